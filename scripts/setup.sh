@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs every build and test dependency on a fresh Debian machine. Safe to run again.
+set -euo pipefail
+PKGS=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+      libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
+      emscripten espeak-ng sox lame chromium ca-certificates)
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
