@@ -43,7 +43,6 @@ class HeadlessApp {
   HeadlessApp(const HeadlessApp&) = delete;
   HeadlessApp& operator=(const HeadlessApp&) = delete;
 
-  Engine engine;
   MemoryPreferences memoryPrefs;
   DiskFiles files;
   HeadlessLocalization localization;
@@ -51,6 +50,9 @@ class HeadlessApp {
   Random random;
   OpenSslCrypto crypto;
   HeadlessDevice device;
+  // Declared after the services so the scene (whose components hold audio sources and clip loads)
+  // is torn down before them.
+  Engine engine;
   std::vector<LogLine> log;
   float frameSeconds = 1.0f / 60.0f;
   // Called after every frame (the simulator prints what changed).
