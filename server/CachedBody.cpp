@@ -23,7 +23,10 @@ std::string HttpDate(std::time_t time) {
 
 std::string GzipTag(const std::string& etag) {
   // Same quotes, distinct value: the gzip bytes are another representation.
-  return etag.substr(0, etag.size() - 1) + "-gz\"";
+  std::string tag = etag;
+  if (!tag.empty()) tag.pop_back();
+  tag.append("-gz\"");
+  return tag;
 }
 
 // If-None-Match holds "*" or a list of ETags, each possibly weak ("W/").
@@ -61,7 +64,9 @@ void SendBytes(httplib::Response& response, const CachedBodyPtr& body, const std
 CachedBodyPtr MakeCachedBody(std::string bytes, std::string_view contentType, int gzipLevel,
                              std::time_t modified) {
   auto body = std::make_shared<CachedBody>();
-  body->etag = "\"" + Sha256Hex(bytes, 20) + "\"";
+  body->etag.push_back('"');
+  body->etag.append(Sha256Hex(bytes, 20));
+  body->etag.push_back('"');
   if (gzipLevel > 0 && bytes.size() >= kMinimumCompressedSize) {
     std::string gzip = GzipCompress(bytes, gzipLevel);
     if (!gzip.empty() && gzip.size() < bytes.size()) body->gzip = std::move(gzip);

@@ -25,6 +25,9 @@ HushgroveServer::HushgroveServer(const ServerSettings& settings, const ServerCon
     http_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   }
   http_.set_keep_alive_max_count(kKeepAliveRequests);
+  // Headers and body go out in separate writes; without this a reply that fits in a few
+  // packets waits for the client's delayed ACK (some 40 ms) before its last packet leaves.
+  http_.set_tcp_nodelay(true);
   http_.Get("/bridge.php", [this](const httplib::Request& request, httplib::Response& response) {
     wordLists_.Handle(request, response);
   });
