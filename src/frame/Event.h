@@ -1,6 +1,7 @@
 // Change events: a list of listeners raised synchronously. Listeners are added and removed at run
 // time; removing or adding during a raise is safe (a raise works on a snapshot). Listeners are not
-// data: copying a record that owns events gives the copy empty events.
+// data: copying a record that owns events gives the copy empty events, and assigning a record
+// over another drops the listeners of the one overwritten.
 #pragma once
 
 #include <algorithm>
@@ -18,7 +19,10 @@ class Event {
 
   Event() = default;
   Event(const Event&) {}
-  Event& operator=(const Event&) { return *this; }
+  Event& operator=(const Event&) {
+    listeners_.clear();
+    return *this;
+  }
 
   Id Add(Listener listener) {
     const Id id = nextId_++;
