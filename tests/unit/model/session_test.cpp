@@ -168,7 +168,8 @@ TEST_F(SessionTest, DrawingEndsWhenListsShareWordsOrTheGameDifficultyIsEmpty) {
 }
 
 TEST_F(SessionTest, CustomListsByKeyAndABadDifficultyIsSkippedWithAWarning) {
-  CustomListsDatastore store;
+  std::unique_ptr<CustomListsDatastore> owned = CustomListsDatastore::Load();
+  CustomListsDatastore& store = *owned;
   auto good = std::make_shared<WordListData>();
   good->listname = "Mine";
   good->difficulty = "1";
@@ -177,8 +178,8 @@ TEST_F(SessionTest, CustomListsByKeyAndABadDifficultyIsSkippedWithAWarning) {
   bad->listname = "Odd";
   bad->difficulty = "7";
   bad->wordlist = "zebra";
-  store.customLists["Mine-1"] = good;
-  store.customLists["Odd-7"] = bad;
+  ASSERT_TRUE(store.SaveCustomList(good, false));
+  ASSERT_TRUE(store.SaveCustomList(bad, false));
   Object* o = app.engine.CreateObject("Hushgrove");
   // A menu root without the bootstrap scene would only load it; register it as the test's own.
   struct Root : Hushgrove {
