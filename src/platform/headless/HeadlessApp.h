@@ -43,7 +43,6 @@ class HeadlessApp {
   HeadlessApp(const HeadlessApp&) = delete;
   HeadlessApp& operator=(const HeadlessApp&) = delete;
 
-  Engine engine;
   MemoryPreferences memoryPrefs;
   DiskFiles files;
   HeadlessLocalization localization;
@@ -51,6 +50,7 @@ class HeadlessApp {
   Random random;
   OpenSslCrypto crypto;
   HeadlessDevice device;
+  Engine engine;  // after the services: its objects release sources and clips on teardown
   std::vector<LogLine> log;
   float frameSeconds = 1.0f / 60.0f;
   // Called after every frame (the simulator prints what changed).
