@@ -36,7 +36,8 @@ struct Fixture {
     std::string stored;
     for (int i = 0; i < 10000; ++i) {
       // One in ten played words is also in the lists.
-      history.push_back(i % 10 == 0 ? "word" + std::to_string(i * 3) : "played" + std::to_string(i));
+      history.push_back(i % 10 == 0 ? "word" + std::to_string(i * 3)
+                                    : "played" + std::to_string(i));
       if (i) stored += ',';
       stored += history.back();
     }

@@ -1,7 +1,6 @@
 // The durable preference store under a process killed at random moments while settings are saved:
 // the store always opens again and holds one whole value that was written.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,7 +18,8 @@ namespace hg {
 namespace {
 
 TEST(PrefsKillTest, KilledWritersNeverLeaveAHalfWrittenValue) {
-  const auto dir = std::filesystem::temp_directory_path() / ("hushgrove-kill-" + std::to_string(getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("hushgrove-kill-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "prefs.db").string();
   std::mt19937 rng(7);
@@ -34,7 +34,8 @@ TEST(PrefsKillTest, KilledWritersNeverLeaveAHalfWrittenValue) {
       SetPlatform(p);
       Settings s;
       // Big enough that a torn write would be visible.
-      for (int i = 0; i < 300; ++i) s.enabledCustomLists.push_back("List number " + std::to_string(i) + "-1");
+      for (int i = 0; i < 300; ++i)
+        s.enabledCustomLists.push_back("List number " + std::to_string(i) + "-1");
       for (int i = 0;; ++i) {
         s.selectedRoles = {i};
         Settings::Save(s);
@@ -58,7 +59,8 @@ TEST(PrefsKillTest, KilledWritersNeverLeaveAHalfWrittenValue) {
 }
 
 TEST(SqlitePreferencesTest, KeysAreDataNotSql) {
-  const auto dir = std::filesystem::temp_directory_path() / ("hushgrove-sql-" + std::to_string(getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("hushgrove-sql-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "prefs.db").string();
   {

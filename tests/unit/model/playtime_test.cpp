@@ -1,7 +1,8 @@
 // The pausable game clock.
+#include "model/PlayTime.h"
+
 #include <gtest/gtest.h>
 
-#include "model/PlayTime.h"
 #include "platform/headless/HeadlessApp.h"
 
 namespace hg {
@@ -15,10 +16,8 @@ TEST(PlayTimeTest, FixedStepFollowsTheDisplayRate) {
     float expectedFixed;
   };
   const Case cases[] = {
-      {60, 1, -1, 0.016666668f},
-      {30, 1, -1, 2 * 0.016666668f},
-      {60, 2, -1, 2 * 0.016666668f},
-      {60, 0, -1, 0},
+      {60, 1, -1, 0.016666668f},     {30, 1, -1, 2 * 0.016666668f},
+      {60, 2, -1, 2 * 0.016666668f}, {60, 0, -1, 0},
       {60, 0, 30, 2 * 0.016666668f},
   };
   HeadlessApp app;

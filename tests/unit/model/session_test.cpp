@@ -1,13 +1,14 @@
 // The session's roles, losses and play-again, and the magic-word selection.
+#include "model/Session.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "frame/Hushgrove.h"
 #include "model/ChosenWords.h"
-#include "model/Session.h"
 #include "model/Settings.h"
 #include "platform/headless/HeadlessApp.h"
-#include "frame/Hushgrove.h"
 #include "wordlists/CustomListsDatastore.h"
 
 namespace hg {
@@ -23,7 +24,8 @@ class SessionTest : public ::testing::Test {
   void SetUp() override {
     auto c = std::make_unique<GameContent>();
     content = c.get();
-    c->builtinLists.push_back({"en", "Animals", {"cat,dog,Paris,7up,cat", "horse,otter", "", "yak"}, true});
+    c->builtinLists.push_back(
+        {"en", "Animals", {"cat,dog,Paris,7up,cat", "horse,otter", "", "yak"}, true});
     c->builtinLists.push_back({"de", "Animals", {"Katze,Hund", "", "", ""}, true});
     c->builtinLists.push_back({"en", "Food", {"dog,pear", "apple,otter"}, false});
     SetSharedContent(std::move(c));
@@ -80,7 +82,8 @@ TEST_F(SessionTest, LossesCountOnlyWithAutoIncrease) {
 
 TEST_F(SessionTest, WordListsFollowTheLocaleTheHistoryAndTheProperNounRule) {
   Start({"Animals", "Food", "Missing"});
-  EXPECT_EQ(Session::wordLists[0], (std::vector<std::string>{"cat", "dog", "Paris", "7up", "pear"}));
+  EXPECT_EQ(Session::wordLists[0],
+            (std::vector<std::string>{"cat", "dog", "Paris", "7up", "pear"}));
   EXPECT_EQ(Session::wordLists[1], (std::vector<std::string>{"horse", "otter", "apple"}));
   EXPECT_TRUE(Session::wordLists[2].empty());  // the empty history holds the empty word
   settings.SetWordChoice(static_cast<int>(WordChoice::NoProperNouns));

@@ -1,10 +1,11 @@
 // Settings: setter rules, edition and language effects, events and the stored form.
+#include "model/Settings.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "model/Session.h"
-#include "model/Settings.h"
 #include "platform/headless/HeadlessApp.h"
 
 namespace hg {
@@ -133,7 +134,7 @@ TEST(SettingsTest, LanguageChangeResetsListsAndLeavesNonBaseEditions) {
   s.SetLanguageCode("de");
   EXPECT_EQ(languageEvents, 1);
   EXPECT_EQ(s.edition, Edition::Base);
-  EXPECT_EQ(s.playerCount, 10);  // clamped to Base's 4..10
+  EXPECT_EQ(s.playerCount, 10);                // clamped to Base's 4..10
   EXPECT_TRUE(s.enabledBuiltinLists.empty());  // no menu root here: no default lists to add
   EXPECT_TRUE(app.LogContains("languageCode is de; switching to Base edition"));
   s.SetLanguageCode("de");
