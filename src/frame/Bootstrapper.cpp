@@ -1,0 +1,25 @@
+// Scene start through the bootstrap scene.
+#include "frame/Bootstrapper.h"
+
+#include "platform/Log.h"
+
+namespace hg {
+
+void Bootstrapper::OnCreate() {
+  if (!RegisterSingleton()) return;
+  log::Info("Bootstrapper.OnCreate()");
+  if (!sceneToLoad.empty())
+    engine().LoadScene(sceneToLoad);
+  else
+    log::Error("sceneToLoad is " + sceneToLoad);
+}
+
+void Bootstrapper::Load() {
+  if (Engine* e = Engine::Current()) e->LoadScene("Bootstrapper");
+}
+
+bool Bootstrapper::IsLoaded() {
+  return Instance() != nullptr;
+}
+
+}  // namespace hg

@@ -1,0 +1,81 @@
+// The played-word history.
+#include "model/ChosenWords.h"
+
+#include "model/Session.h"
+#include "platform/Platform.h"
+
+namespace hg {
+
+void ChosenWords::Load() {
+  Preferences* prefs = platform().prefs;
+  if (!prefs) {
+    chosenWords.clear();
+    counts_.clear();
+    loaded_ = true;
+    return;
+  }
+  if (!prefs->HasKey(KEY)) {
+    chosenWords.clear();
+    Save();
+  }
+  // A value stored as something other than text (an integer under the key) cannot be read as
+  // a history: keep it aside and start a new one.
+  const std::string marker = "\x01";
+  std::string text = prefs->GetString(KEY, marker);
+  if (text == marker) {
+    prefs->SetString(BACKUP_KEY, std::to_string(prefs->GetInt(KEY, 0)));
+    log::Error("Stored played words could not be read; the value is kept under " +
+               std::string(BACKUP_KEY));
+    text.clear();
+    prefs->SetString(KEY, text);
+  }
+  chosenWords = SplitWords(text);
+  counts_.clear();
+  for (const auto& w : chosenWords) ++counts_[w];
+  loaded_ = true;
+}
+
+void ChosenWords::EnsureLoaded() {
+  if (!loaded_) Load();
+}
+
+void ChosenWords::Save() {
+  std::string text;
+  for (size_t i = 0; i < chosenWords.size(); ++i) {
+    if (i) text += ',';
+    text += chosenWords[i];
+  }
+  if (platform().prefs) platform().prefs->SetString(KEY, text);
+}
+
+void ChosenWords::AddWord(const std::string& word) {
+  EnsureLoaded();
+  chosenWords.push_back(word);
+  ++counts_[word];
+  Save();
+}
+
+void ChosenWords::Clear() {
+  EnsureLoaded();
+  chosenWords.clear();
+  counts_.clear();
+  Save();
+}
+
+bool ChosenWords::Contains(const std::string& word) {
+  EnsureLoaded();
+  return counts_.count(word) > 0;
+}
+
+const std::vector<std::string>& ChosenWords::GetList() {
+  EnsureLoaded();
+  return chosenWords;
+}
+
+void ChosenWords::Unload() {
+  loaded_ = false;
+  chosenWords.clear();
+  counts_.clear();
+}
+
+}  // namespace hg

@@ -1,0 +1,61 @@
+// Authored, read-only content records: role cards, presets, card descriptions and built-in word
+// lists, loaded once from content/ (roles/cards.json, roles/presets.json, wordlists/<code>.json).
+// Role cards are compared by identity: every physical card is one RoleData object that lives as
+// long as the content.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Enums.h"
+
+namespace hg {
+
+struct RoleData {
+  Edition edition = Edition::Base;
+  Role role = Role::MaleVillager;
+  std::string localizedDisplayName;  // string-table key of the shown name
+  std::string portrait;              // image path under content/
+  std::string background;
+};
+
+struct RolePreset {
+  std::vector<const RoleData*> roles;
+  int PlayerCount() const { return static_cast<int>(roles.size()); }
+};
+
+struct CardData {
+  std::string description;
+  const RoleData* roleData = nullptr;
+  std::string state;
+};
+
+struct BuiltinListData {
+  std::string locale;  // locale code, such as "en"
+  std::string listName;
+  std::vector<std::string> wordLists;  // at most four: Easy, Medium, Hard, Ridiculous
+  bool isDefault = false;
+};
+
+struct GameContent {
+  std::array<std::vector<const RoleData*>, kEditionCount> roles;  // per edition, card order
+  std::array<const RoleData*, kEditionCount> mayorRoleData{};
+  std::array<std::vector<RolePreset>, kEditionCount> presets;
+  std::vector<CardData> cardDescriptions;
+  std::vector<BuiltinListData> builtinLists;     // every locale
+  std::vector<std::unique_ptr<RoleData>> cards;  // owns every record
+
+  // Reads everything through platform().files; problems are logged and the rest loads.
+  static std::unique_ptr<GameContent> Load();
+  // A card made at run time (tests, the simulator): owned by this content.
+  const RoleData* AddCard(Edition edition, Role role);
+};
+
+// The content of the running app, loaded on first use.
+GameContent& SharedContent();
+// Replaces the shared content (tests and tools).
+void SetSharedContent(std::unique_ptr<GameContent> content);
+
+}  // namespace hg

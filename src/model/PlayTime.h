@@ -1,0 +1,34 @@
+// The pausable game clock. Every timer and animation of a game counts down by DeltaTime(), which is
+// 0 while the game is paused. Updates itself once a frame.
+#pragma once
+
+#include "frame/Event.h"
+#include "frame/Singleton.h"
+
+namespace hg {
+
+class PlayTime : public Singleton<PlayTime> {
+ public:
+  enum class TimeType { DeltaTime = 0, UnscaledDeltaTime = 1, FixedDeltaTime = 2 };
+  static constexpr float FIXED_DELTA_TIME_BASE = 0.016666668f;
+
+  TimeType timeType = TimeType::DeltaTime;
+  float deltaTime = 0, deltaTimeUnscaled = 0, deltaTimeFixed = 0;
+  float deltaFrameCount = 0, deltaFrameCountUnscaled = 0, deltaFrameCountFixed = 0;
+  float totalFrameCount = 0, totalFrameCountUnscaled = 0, totalFrameCountFixed = 0;
+  bool isPaused = false;
+  Event<> onPause, onUnpause;
+
+  float DeltaTime() const;
+  float DeltaFrameCount() const;
+  float TotalFrameCount() const;
+  void Pause();
+  void Resume();
+
+  void OnCreate() override;
+  void OnUpdate() override;
+  // One frame's work, given the frame loop's values (OnUpdate calls it).
+  void Tick(float scaled, float unscaled, float refreshRate, int vSyncCount, int targetFrameRate);
+};
+
+}  // namespace hg

@@ -1,0 +1,232 @@
+// The game session: start, roles in play, and the magic-word selection.
+#include "model/Session.h"
+
+#include <unordered_set>
+
+#include "frame/Hushgrove.h"
+#include "model/ChosenWords.h"
+#include "model/Settings.h"
+#include "platform/Platform.h"
+#include "wordlists/CustomListsDatastore.h"
+
+namespace hg {
+
+std::vector<std::string> SplitWords(const std::string& text) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = text.find(',', start);
+    if (comma == std::string::npos) {
+      words.push_back(text.substr(start));
+      return words;
+    }
+    words.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+}
+
+int Session::NumberOfWords() {
+  return numberOfWords >= 1 ? numberOfWords : static_cast<int>(difficulty) + 2;
+}
+
+void Session::Initialize(const Settings& s) {
+  edition = s.edition;
+  playerCount = s.playerCount;
+  difficulty = s.difficulty;
+  narrationEnabled = s.narrationEnabled;
+  narrationVolume = s.narrationVolume;
+  backgroundAudio = s.backgroundAudio;
+  backgroundAudioVolume = s.backgroundAudioVolume;
+  daytimeMusic = s.daytimeMusic;
+  daytimeMusicVolume = s.daytimeMusicVolume;
+  gameTimerEnabled = s.gameTimerEnabled;
+  gameTimer = s.gameTimer;
+  oneMinWarningEnabled = s.oneMinWarningEnabled;
+  thirtySecWarningEnabled = s.thirtySecWarningEnabled;
+  roleTimer = s.roleTimer;
+  speedwordsEnabled = s.speedwordsEnabled;
+  numberOfWords = s.numberOfWords;
+  wordChoice = s.wordChoice;
+  colorCodeWordsEnabled = s.colorCodeWordsEnabled;
+  randomWordNotes = s.randomWordNotes;
+  randomCongrats = s.randomCongrats;
+  randomFail = s.randomFail;
+  fortuneTellerLetters = s.fortuneTellerLetters;
+  lettersAutoIncreaseEnabled = s.lettersAutoIncreaseEnabled;
+  // The settings' lists are shared, not copied, in the original design; a copy taken here is
+  // refreshed on every Initialize, which is when the session reads them.
+  enabledBuiltinLists = s.enabledBuiltinLists;
+  enabledCustomLists = s.enabledCustomLists;
+
+  playerRoles.clear();
+  masonRoles.clear();
+  werewolfRoles.clear();
+  villagerRoles.clear();
+  mayorRole = mayorsSecretRole = doppelgangerRole = seerRole = fortuneTellerRole = nullptr;
+  apprenticeRole = beholderRole = thingRole = minionRole = nullptr;
+  PlayAgain();
+}
+
+void Session::AddRole(const RoleData* r) {
+  if (!r) return;
+  switch (r->role) {
+    case Role::Mayor:
+      mayorRole = r;
+      return;
+    case Role::Doppelganger:
+      doppelgangerRole = r;
+      break;
+    case Role::Seer:
+      seerRole = r;
+      break;
+    case Role::FortuneTeller:
+      fortuneTellerRole = r;
+      break;
+    case Role::Apprentice:
+      apprenticeRole = r;
+      break;
+    case Role::Beholder:
+      beholderRole = r;
+      break;
+    case Role::Thing:
+      thingRole = r;
+      break;
+    case Role::Minion:
+      minionRole = r;
+      break;
+    case Role::Mason:
+      masonRoles.push_back(r);
+      break;
+    case Role::Werewolf:
+      werewolfRoles.push_back(r);
+      break;
+    case Role::MaleVillager:
+    case Role::FemaleVillager:
+      villagerRoles.push_back(r);
+      break;
+  }
+  playerRoles.push_back(r);
+}
+
+void Session::PlayAgain() {
+  magicWord.reset();
+  LoadWordLists();
+  mayorsSecretRole = nullptr;
+  doppelgangerSecretRole = nullptr;
+  sessionDifficulty = difficulty;
+}
+
+void Session::AddLoss() {
+  if (lettersAutoIncreaseEnabled) ++lossesInARow;
+}
+
+const BuiltinListData* Session::GetBuiltinList(const std::string& listName) {
+  Hushgrove* root = Hushgrove::Instance();
+  const std::vector<BuiltinListData>& lists =
+      root ? root->builtinLists() : SharedContent().builtinLists;
+  const std::string locale =
+      platform().localization ? platform().localization->SelectedLocale() : std::string();
+  for (const BuiltinListData& l : lists)
+    if (l.listName == listName && l.locale == locale) return &l;
+  return nullptr;
+}
+
+static bool IsProperNoun(const std::string& word) {
+  if (word.empty()) return false;
+  const char c = word[0];
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool Session::IsValidWordChoice(const std::string& word) {
+  if (wordChoice == WordChoice::AllWords) return true;
+  const bool proper = IsProperNoun(word);
+  const bool valid = wordChoice == WordChoice::NoProperNouns     ? !proper
+                     : wordChoice == WordChoice::OnlyProperNouns ? proper
+                                                                 : true;
+  if (!valid)
+    log::Info(std::string("wordChoice: ") + WordChoiceName(wordChoice) + ", skipping word " + word);
+  return valid;
+}
+
+void Session::LoadWordLists() {
+  wordLists = {};
+  // Repeats are dropped as words are added (first occurrence kept, order kept); the result is the
+  // same as appending everything and removing repeats afterwards, in linear time.
+  std::array<std::unordered_set<std::string>, kDifficultyCount> seen;
+  auto add = [&](int d, const std::string& word) {
+    if (ChosenWords::Contains(word) || !IsValidWordChoice(word)) return;
+    if (seen[d].insert(word).second) wordLists[d].push_back(word);
+  };
+  for (const std::string& name : enabledBuiltinLists) {
+    const BuiltinListData* list = GetBuiltinList(name);
+    if (!list) continue;
+    for (size_t i = 0; i < list->wordLists.size() && i < kDifficultyCount; ++i)
+      for (const std::string& w : SplitWords(list->wordLists[i])) add(static_cast<int>(i), w);
+  }
+  Hushgrove* root = Hushgrove::Instance();
+  CustomListsDatastore* store = root ? root->customListsDatastore : nullptr;
+  for (const std::string& key : enabledCustomLists) {
+    const WordListData* list = store ? store->GetCustomList(key) : nullptr;
+    if (!list) continue;
+    const std::string& d = list->difficulty;
+    if (d.size() != 1 || d[0] < '0' || d[0] > '3') {
+      log::Warning("Custom list " + key + " has difficulty \"" + d + "\"; its words are skipped");
+      continue;
+    }
+    for (const std::string& w : SplitWords(list->wordlist)) add(d[0] - '0', w);
+  }
+}
+
+void Session::SetMagicWordChoices() {
+  magicWordChoices = {};
+  const int base = static_cast<int>(difficulty);
+  if (mayorsSecretRole) {
+    int key = -1;
+    switch (mayorsSecretRole->role) {
+      case Role::Seer:
+      case Role::FortuneTeller:
+        key = base > 0 ? base - 1 : 0;
+        break;
+      case Role::Werewolf:
+        key = base < 3 ? base + 1 : 3;
+        break;
+      default:
+        break;
+    }
+    if (key >= 0 && !wordLists[key].empty()) sessionDifficulty = static_cast<Difficulty>(key);
+  }
+  const int shifted = static_cast<int>(sessionDifficulty);
+  // Only lists that hold words can be drawn from, and a draw can only succeed while some distinct
+  // word is not yet a candidate; both limits keep the loop finite.
+  std::unordered_set<std::string> distinct(wordLists[base].begin(), wordLists[base].end());
+  if (shifted != base) distinct.insert(wordLists[shifted].begin(), wordLists[shifted].end());
+  size_t available = wordLists[base].size();
+  if (shifted != base) available += wordLists[shifted].size();
+  const int n = std::min(NumberOfWords(), static_cast<int>(available));
+  std::unordered_set<std::string> chosen;
+  Random* random = platform().random;
+  for (int i = 0; i < n && chosen.size() < distinct.size(); ++i) {
+    for (;;) {
+      int d = base;
+      if (shifted != base && random->Range(0, 100) % 2 == 1) d = shifted;
+      if (wordLists[d].empty()) d = d == base ? shifted : base;
+      const auto& list = wordLists[d];
+      const std::string& word =
+          list[static_cast<size_t>(random->Range(0, static_cast<int>(list.size())))];
+      if (chosen.count(word)) continue;
+      chosen.insert(word);
+      magicWordChoices[d].push_back(word);
+      break;
+    }
+  }
+  for (Difficulty d : kDifficulties)
+    log::Info(std::string(DifficultyName(d)) + ", " +
+              std::to_string(magicWordChoices[Index(d)].size()) + " words");
+}
+
+void Session::SetMagicWord(const std::string& word) {
+  magicWord = word;
+  ChosenWords::AddWord(*magicWord);
+}
+
+}  // namespace hg

@@ -1,0 +1,356 @@
+// Settings: setter rules, events and the stored JSON form.
+#include "model/Settings.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "frame/Hushgrove.h"
+#include "model/Session.h"
+#include "platform/Platform.h"
+#include "wordlists/WordListData.h"
+
+namespace hg {
+
+using ojson = nlohmann::ordered_json;
+
+static int Clamp(int v, int lo, int hi) {
+  return std::min(std::max(v, lo), hi);
+}
+
+void Settings::SetEdition(Edition value) {
+  edition = value;
+  if (value == Edition::Deluxe) {
+    SetSpeedwordsEnabled(speedwordsEnabled);
+    SetPlayerCount(Clamp(playerCount, 2, 20));
+  } else if (value == Edition::Base) {
+    SetPlayerCount(Clamp(playerCount, 4, 10));
+  } else if (value == Edition::Classic) {
+    SetPlayerCount(Clamp(playerCount, 4, 11));
+  }
+  onEditionChanged.Raise();
+}
+
+void Settings::SetPlayerCount(int value) {
+  playerCount = value;
+  if (edition == Edition::Deluxe) {
+    if (playerCount > 20) playerCount = 2;
+  } else if (edition == Edition::Base) {
+    if (playerCount > 10) playerCount = 4;
+  } else if (playerCount > 11) {
+    playerCount = 4;
+  }
+  onPlayerCountChanged.Raise();
+}
+
+void Settings::SetDifficulty(int value) {
+  difficulty = value >= 4 || value < 0 ? Difficulty::Easy : static_cast<Difficulty>(value);
+  onDifficultyChanged.Raise();
+}
+
+void Settings::SetNarrationEnabled(bool value) {
+  narrationEnabled = value;
+  onNarrationEnabledChanged.Raise();
+}
+void Settings::SetNarrationVolume(int value) {
+  narrationVolume = Clamp(value, 1, 10);
+  onNarrationVolumeChanged.Raise();
+}
+void Settings::SetBackgroundAudio(int value) {
+  backgroundAudio = value >= 13 ? 0 : value;
+  onBackgroundAudioChanged.Raise();
+}
+void Settings::SetDaytimeMusic(int value) {
+  daytimeMusic = value >= 2 ? 0 : value;
+  onDaytimeMusicChanged.Raise();
+}
+void Settings::SetBackgroundAudioVolume(int value) {
+  backgroundAudioVolume = Clamp(value, 1, 10);
+  onBackgroundAudioVolumeChanged.Raise();
+}
+void Settings::SetDaytimeMusicVolume(int value) {
+  daytimeMusicVolume = Clamp(value, 1, 10);
+  onDaytimeMusicVolumeChanged.Raise();
+}
+void Settings::SetGameTimerEnabled(bool value) {
+  gameTimerEnabled = value;
+  onGameTimerEnabledChanged.Raise();
+}
+void Settings::SetGameTimer(int value) {
+  gameTimer = Clamp(value, 1, 10);
+  onGameTimerChanged.Raise();
+}
+void Settings::SetGameTimerSettings(int value) {
+  SetGameTimer(value);
+}
+void Settings::SetOneMinWarningEnabled(bool value) {
+  oneMinWarningEnabled = value;
+  onOneMinWarningEnabledChanged.Raise();
+}
+void Settings::SetThirtySecWarningEnabled(bool value) {
+  thirtySecWarningEnabled = value;
+  onThirtySecWarningEnabledChanged.Raise();
+}
+void Settings::SetRoleTimer(int value) {
+  roleTimer = Clamp(value, 1, 30);
+  onRoleTimerChanged.Raise();
+}
+void Settings::SetSpeedwordsEnabled(bool value) {
+  speedwordsEnabled = value;
+  onSpeedwordsEnabledChanged.Raise();
+  onGameTimerChanged.Raise();
+}
+void Settings::SetNumberOfWords(int value) {
+  numberOfWords = value > 5 ? 0 : value < 0 ? 5 : value;
+  onNumberOfWordsChanged.Raise();
+}
+void Settings::SetWordChoice(int value) {
+  wordChoice = static_cast<WordChoice>(Clamp(value, 0, 2));
+  onWordChoiceChanged.Raise();
+}
+void Settings::SetColorCodeWordsEnabled(bool value) {
+  colorCodeWordsEnabled = value;
+  onColorCodeWordsEnabledChanged.Raise();
+}
+void Settings::SetRandomWordNotes(int value) {
+  randomWordNotes = Clamp(value, 0, 100);
+  onRandomWordNotesChanged.Raise();
+}
+void Settings::SetRandomCongrats(int value) {
+  randomCongrats = Clamp(value, 0, 100);
+  onRandomCongratsChanged.Raise();
+}
+void Settings::SetRandomFail(int value) {
+  randomFail = Clamp(value, 0, 100);
+  onRandomFailChanged.Raise();
+}
+void Settings::SetFortuneTellerLetters(int value) {
+  fortuneTellerLetters = Clamp(value, 1, 10);
+  onFortuneTellerLettersChanged.Raise();
+  SetLossesInARow(0);
+}
+void Settings::SetLettersAutoIncreaseEnabled(bool value) {
+  lettersAutoIncreaseEnabled = value;
+  onLettersAutoIncreaseEnabledChanged.Raise();
+}
+void Settings::SetLossesInARow(int value) {
+  Session::lossesInARow = value;
+  onLossesInARowChanged.Raise();
+  onLettersNextGameChanged.Raise();
+}
+
+int Settings::LossesInARow() const {
+  return Session::lossesInARow;
+}
+int Settings::LettersNextGame() const {
+  return fortuneTellerLetters + Session::lossesInARow;
+}
+
+void Settings::SetLanguageCode(const std::string& value) {
+  if (value == languageCode) return;
+  languageCode = value;
+  ResetSelectedLists();
+  onLanguageCodeChanged.Raise();
+  if (value != "en" && edition != Edition::Base) {
+    log::Info("languageCode is " + value + "; switching to " + EditionName(Edition::Base) +
+              " edition");
+    SetEdition(Edition::Base);
+  }
+}
+
+void Settings::ToggleList(const std::string& name, std::vector<std::string>& list,
+                          Event<const std::string&, bool>& event) {
+  auto it = std::find(list.begin(), list.end(), name);
+  if (it == list.end()) {
+    list.push_back(name);
+    event.Raise(name, true);
+  } else {
+    list.erase(it);
+    event.Raise(name, false);
+  }
+}
+
+void Settings::ToggleBuiltinList(const BuiltinListData& list) {
+  ToggleList(list.listName, enabledBuiltinLists, onEnabledBuiltinListsChanged);
+}
+
+void Settings::ToggleCustomList(const WordListData& list) {
+  ToggleList(list.listname + "-" + list.difficulty, enabledCustomLists,
+             onEnabledCustomListsChanged);
+}
+
+bool Settings::IsBuiltinListEnabled(const BuiltinListData& list) const {
+  return std::find(enabledBuiltinLists.begin(), enabledBuiltinLists.end(), list.listName) !=
+         enabledBuiltinLists.end();
+}
+
+bool Settings::IsCustomListEnabled(const WordListData& list) const {
+  const std::string key = list.listname + "-" + list.difficulty;
+  return std::find(enabledCustomLists.begin(), enabledCustomLists.end(), key) !=
+         enabledCustomLists.end();
+}
+
+void Settings::ResetSelectedLists() {
+  enabledBuiltinLists = {};
+  Hushgrove* root = Hushgrove::Instance();
+  if (!root) return;
+  for (const BuiltinListData& l : root->builtinLists())
+    if (l.isDefault && l.locale == languageCode) enabledBuiltinLists.push_back(l.listName);
+}
+
+std::string Settings::Serialize() const {
+  ojson j;
+  j["edition"] = static_cast<int>(edition);
+  j["playerCount"] = playerCount;
+  j["difficulty"] = static_cast<int>(difficulty);
+  j["narrationEnabled"] = narrationEnabled;
+  j["narrationVolume"] = narrationVolume;
+  j["backgroundAudio"] = backgroundAudio;
+  j["daytimeMusic"] = daytimeMusic;
+  j["backgroundAudioVolume"] = backgroundAudioVolume;
+  j["daytimeMusicVolume"] = daytimeMusicVolume;
+  j["gameTimerEnabled"] = gameTimerEnabled;
+  j["gameTimer"] = gameTimer;
+  j["oneMinWarningEnabled"] = oneMinWarningEnabled;
+  j["thirtySecWarningEnabled"] = thirtySecWarningEnabled;
+  j["roleTimer"] = roleTimer;
+  j["speedwordsEnabled"] = speedwordsEnabled;
+  j["numberOfWords"] = numberOfWords;
+  j["wordChoice"] = static_cast<int>(wordChoice);
+  j["colorCodeWordsEnabled"] = colorCodeWordsEnabled;
+  j["randomWordNotes"] = randomWordNotes;
+  j["randomCongrats"] = randomCongrats;
+  j["randomFail"] = randomFail;
+  j["fortuneTellerLetters"] = fortuneTellerLetters;
+  j["lettersAutoIncreaseEnabled"] = lettersAutoIncreaseEnabled;
+  j["enabledBuiltinLists"] = enabledBuiltinLists;
+  j["enabledCustomLists"] = enabledCustomLists;
+  j["selectedRoles"] = selectedRoles;
+  j["languageCode"] = languageCode;
+  return j.dump();
+}
+
+namespace {
+// Reads one member when present; a member of the wrong type leaves the field and marks `ok` false.
+struct Reader {
+  const ojson& j;
+  bool ok = true;
+  void Int(const char* k, int* v) {
+    if (!j.contains(k)) return;
+    if (j[k].is_number_integer()) {
+      const auto x = j[k].get<long long>();
+      if (x >= INT32_MIN && x <= INT32_MAX) {
+        *v = static_cast<int>(x);
+        return;
+      }
+    }
+    ok = false;
+  }
+  void Bool(const char* k, bool* v) {
+    if (!j.contains(k)) return;
+    if (j[k].is_boolean())
+      *v = j[k].get<bool>();
+    else
+      ok = false;
+  }
+  template <class E>
+  void Enum(const char* k, E* v) {
+    int x = static_cast<int>(*v);
+    Int(k, &x);
+    *v = static_cast<E>(x);
+  }
+  void Text(const char* k, std::string* v) {
+    if (!j.contains(k)) return;
+    if (j[k].is_string())
+      *v = j[k].get<std::string>();
+    else
+      ok = false;
+  }
+  void Texts(const char* k, std::vector<std::string>* v) {
+    if (!j.contains(k)) return;
+    std::vector<std::string> out;
+    if (j[k].is_array()) {
+      for (const auto& e : j[k]) {
+        if (!e.is_string()) {
+          ok = false;
+          return;
+        }
+        out.push_back(e.get<std::string>());
+      }
+      *v = std::move(out);
+    } else {
+      ok = false;
+    }
+  }
+  void Ints(const char* k, std::vector<int>* v) {
+    if (!j.contains(k)) return;
+    std::vector<int> out;
+    if (j[k].is_array()) {
+      for (const auto& e : j[k]) {
+        if (!e.is_number_integer()) {
+          ok = false;
+          return;
+        }
+        out.push_back(e.get<int>());
+      }
+      *v = std::move(out);
+    } else {
+      ok = false;
+    }
+  }
+};
+}  // namespace
+
+bool Settings::Deserialize(const std::string& text, Settings* s) {
+  const ojson j = ojson::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return false;
+  Reader r{j};
+  r.Enum("edition", &s->edition);
+  r.Int("playerCount", &s->playerCount);
+  r.Enum("difficulty", &s->difficulty);
+  r.Bool("narrationEnabled", &s->narrationEnabled);
+  r.Int("narrationVolume", &s->narrationVolume);
+  r.Int("backgroundAudio", &s->backgroundAudio);
+  r.Int("daytimeMusic", &s->daytimeMusic);
+  r.Int("backgroundAudioVolume", &s->backgroundAudioVolume);
+  r.Int("daytimeMusicVolume", &s->daytimeMusicVolume);
+  r.Bool("gameTimerEnabled", &s->gameTimerEnabled);
+  r.Int("gameTimer", &s->gameTimer);
+  r.Bool("oneMinWarningEnabled", &s->oneMinWarningEnabled);
+  r.Bool("thirtySecWarningEnabled", &s->thirtySecWarningEnabled);
+  r.Int("roleTimer", &s->roleTimer);
+  r.Bool("speedwordsEnabled", &s->speedwordsEnabled);
+  r.Int("numberOfWords", &s->numberOfWords);
+  r.Enum("wordChoice", &s->wordChoice);
+  r.Bool("colorCodeWordsEnabled", &s->colorCodeWordsEnabled);
+  r.Int("randomWordNotes", &s->randomWordNotes);
+  r.Int("randomCongrats", &s->randomCongrats);
+  r.Int("randomFail", &s->randomFail);
+  r.Int("fortuneTellerLetters", &s->fortuneTellerLetters);
+  r.Bool("lettersAutoIncreaseEnabled", &s->lettersAutoIncreaseEnabled);
+  r.Texts("enabledBuiltinLists", &s->enabledBuiltinLists);
+  r.Texts("enabledCustomLists", &s->enabledCustomLists);
+  r.Ints("selectedRoles", &s->selectedRoles);
+  r.Text("languageCode", &s->languageCode);
+  return r.ok;
+}
+
+Settings Settings::Load() {
+  Preferences* prefs = platform().prefs;
+  Settings settings;
+  if (!prefs) return settings;
+  if (!prefs->HasKey(KEY)) Save(settings);
+  const std::string text = prefs->GetString(KEY, "");
+  if (!Deserialize(text, &settings)) {
+    prefs->SetString(BACKUP_KEY, text);
+    log::Error("Stored settings could not be read; the unreadable text is kept under " +
+               std::string(BACKUP_KEY));
+    Save(settings);
+  }
+  return settings;
+}
+
+void Settings::Save(const Settings& settings) {
+  if (platform().prefs) platform().prefs->SetString(KEY, settings.Serialize());
+}
+
+}  // namespace hg

@@ -1,0 +1,127 @@
+// The persistent record of the user's choices. Data fields are read directly; every change goes
+// through a setter, which clamps or wraps the value and then raises the value's change event.
+// Stored as one JSON text under the preference key "Settings".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frame/Event.h"
+#include "model/Content.h"
+#include "model/Enums.h"
+
+namespace hg {
+
+struct WordListData;
+
+class Settings {
+ public:
+  static constexpr const char* KEY = "Settings";
+  // Where an unreadable stored text is kept so nothing is lost.
+  static constexpr const char* BACKUP_KEY = "Settings.unreadable";
+
+  // Data fields, in stored order.
+  Edition edition = Edition::Base;
+  int playerCount = 4;
+  Difficulty difficulty = Difficulty::Easy;
+  bool narrationEnabled = true;
+  int narrationVolume = 10;
+  int backgroundAudio = 1;
+  int daytimeMusic = 1;
+  int backgroundAudioVolume = 5;
+  int daytimeMusicVolume = 5;
+  bool gameTimerEnabled = true;
+  int gameTimer = 4;
+  bool oneMinWarningEnabled = true;
+  bool thirtySecWarningEnabled = true;
+  int roleTimer = 5;
+  bool speedwordsEnabled = false;
+  int numberOfWords = 0;
+  WordChoice wordChoice = WordChoice::AllWords;
+  bool colorCodeWordsEnabled = false;
+  int randomWordNotes = 10;
+  int randomCongrats = 10;
+  int randomFail = 10;
+  int fortuneTellerLetters = 1;
+  bool lettersAutoIncreaseEnabled = true;
+  std::vector<std::string> enabledBuiltinLists;
+  std::vector<std::string> enabledCustomLists;
+  std::vector<int> selectedRoles;
+  std::string languageCode;
+
+  // Change events.
+  Event<> onEditionChanged, onPlayerCountChanged, onDifficultyChanged, onNarrationEnabledChanged,
+      onNarrationVolumeChanged, onBackgroundAudioChanged, onDaytimeMusicChanged,
+      onBackgroundAudioVolumeChanged, onDaytimeMusicVolumeChanged, onGameTimerEnabledChanged,
+      onGameTimerChanged, onOneMinWarningEnabledChanged, onThirtySecWarningEnabledChanged,
+      onRoleTimerChanged, onSpeedwordsEnabledChanged, onNumberOfWordsChanged, onWordChoiceChanged,
+      onColorCodeWordsEnabledChanged, onRandomWordNotesChanged, onRandomCongratsChanged,
+      onRandomFailChanged, onFortuneTellerLettersChanged, onLettersAutoIncreaseEnabledChanged,
+      onLanguageCodeChanged, onLossesInARowChanged, onLettersNextGameChanged;
+  Event<const std::string&, bool> onEnabledBuiltinListsChanged, onEnabledCustomListsChanged;
+
+  // Setters (every one raises its event, also when nothing changed, except SetLanguageCode).
+  void SetEdition(Edition value);
+  void SetPlayerCount(int value);
+  void SetDifficulty(int value);
+  void SetDifficulty(Difficulty value) { SetDifficulty(static_cast<int>(value)); }
+  void SetNarrationEnabled(bool value);
+  void SetNarrationVolume(int value);
+  void SetBackgroundAudio(int value);
+  void SetDaytimeMusic(int value);
+  void SetBackgroundAudioVolume(int value);
+  void SetDaytimeMusicVolume(int value);
+  void SetGameTimerEnabled(bool value);
+  void SetGameTimer(int value);
+  void SetGameTimerSettings(int value);
+  void SetOneMinWarningEnabled(bool value);
+  void SetThirtySecWarningEnabled(bool value);
+  void SetRoleTimer(int value);
+  void SetSpeedwordsEnabled(bool value);
+  void SetNumberOfWords(int value);
+  void SetWordChoice(int value);
+  void SetColorCodeWordsEnabled(bool value);
+  void SetRandomWordNotes(int value);
+  void SetRandomCongrats(int value);
+  void SetRandomFail(int value);
+  void SetFortuneTellerLetters(int value);
+  void SetLettersAutoIncreaseEnabled(bool value);
+  void SetLossesInARow(int value);
+  void SetLanguageCode(const std::string& value);
+
+  // Derived values.
+  bool SpeedwordsEnabled() const { return edition == Edition::Deluxe && speedwordsEnabled; }
+  int GameTimer() const { return SpeedwordsEnabled() ? gameTimer / 2 : gameTimer; }
+  int GameTimerSettings() const { return gameTimer; }
+  int GameTimerMinutes() const { return GameTimer() / 2; }
+  int GameTimerSeconds() const { return gameTimer % 2 != 0 ? 3 : 0; }
+  int LossesInARow() const;
+  int LettersNextGame() const;
+  int EnabledBuiltinListsCount() const { return static_cast<int>(enabledBuiltinLists.size()); }
+  int EnabledCustomListsCount() const { return static_cast<int>(enabledCustomLists.size()); }
+  int EnabledListsCount() const { return EnabledBuiltinListsCount() + EnabledCustomListsCount(); }
+
+  // Lists.
+  void ToggleBuiltinList(const BuiltinListData& list);
+  void ToggleCustomList(const WordListData& list);
+  bool IsBuiltinListEnabled(const BuiltinListData& list) const;
+  bool IsCustomListEnabled(const WordListData& list) const;
+  void ResetSelectedLists();
+
+  // Stored form.
+  std::string Serialize() const;
+  // Reads a stored text into a record. Members that are missing keep their defaults; members of
+  // the wrong type keep their defaults too and make the result report false.
+  static bool Deserialize(const std::string& text, Settings* out);
+  // Reads "Settings" (creating and storing the defaults when absent). An unreadable text is kept
+  // under BACKUP_KEY, logged, and the defaults are used for what cannot be read.
+  static Settings Load();
+  static void Save(const Settings& settings);
+  void Save() const { Save(*this); }
+
+ private:
+  void ToggleList(const std::string& name, std::vector<std::string>& list,
+                  Event<const std::string&, bool>& event);
+};
+
+}  // namespace hg

@@ -1,0 +1,46 @@
+// The localization service: locales, the selected locale, string tables and narration clips.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/Event.h"
+#include "platform/Audio.h"
+
+namespace hg {
+
+struct Locale {
+  std::string code;  // identifier code, such as "en"
+  std::string name;  // shown name, such as "English"
+};
+
+// An asynchronous load of a clip by entry name ("male_" + key) for the selected locale.
+struct ClipLoad {
+  bool isDone = false;
+  AudioClipPtr clip;  // none when the entry does not exist
+};
+
+class Localization {
+ public:
+  virtual ~Localization() = default;
+  // True once the tables of the start locale are ready; the service starts asynchronously.
+  virtual bool IsInitialized() const = 0;
+  virtual std::vector<Locale> AvailableLocales() const = 0;
+  virtual std::string SelectedLocale() const = 0;  // the code; empty before initialization
+  // Switching is asynchronous: onSelectedLocaleChanged is raised once the new tables are ready.
+  virtual void SetSelectedLocale(const std::string& code) = 0;
+  Event<> onSelectedLocaleChanged;
+
+  // The string table of the selected locale.
+  virtual bool HasString(const std::string& key) const = 0;
+  // The formatted text of `key`; the key itself when the table has no entry.
+  virtual std::string GetString(const std::string& key,
+                                const std::vector<std::string>& args) const = 0;
+  // Starts loading the clip of `entry` for the selected locale.
+  virtual std::shared_ptr<ClipLoad> LoadClip(const std::string& entry) = 0;
+  // Advances asynchronous work; called once per frame by the frame loop's backend.
+  virtual void Tick() {}
+};
+
+}  // namespace hg

@@ -1,0 +1,31 @@
+// The platform services the logic reaches, set once by the backend that runs the app or the test.
+#pragma once
+
+#include "platform/Audio.h"
+#include "platform/Crypto.h"
+#include "platform/Device.h"
+#include "platform/Files.h"
+#include "platform/Http.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+
+namespace hg {
+
+struct Platform {
+  Preferences* prefs = nullptr;
+  Localization* localization = nullptr;
+  Audio* audio = nullptr;
+  Files* files = nullptr;
+  Random* random = nullptr;
+  Http* http = nullptr;
+  Crypto* crypto = nullptr;
+  Device* device = nullptr;
+};
+
+// The installed services; every pointer is set by the backend before the first frame.
+Platform& platform();
+void SetPlatform(const Platform& services);
+
+}  // namespace hg

@@ -1,0 +1,85 @@
+// Everything a test or the simulator needs to run the core without a screen: the frame loop, the
+// headless services installed as the platform, a captured log, and input helpers that act as a
+// player would (tap a named control, type, press back).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/Engine.h"
+#include "platform/Platform.h"
+#include "platform/headless/DiskFiles.h"
+#include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/HeadlessDevice.h"
+#include "platform/headless/HeadlessLocalization.h"
+#include "platform/headless/MemoryPreferences.h"
+#include "platform/native/OpenSslCrypto.h"
+
+namespace hg {
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+struct HeadlessOptions {
+  std::string contentRoot;  // default: DefaultContentRoot()
+  std::string dataPath;     // default: a fresh temporary folder
+  uint64_t seed = 1;
+  float clipSeconds = 1.0f;
+  std::string locale;            // start locale; default the first available
+  Preferences* prefs = nullptr;  // default: in-memory
+  Http* http = nullptr;          // default: none (tests of the network install a real client)
+};
+
+class HeadlessApp {
+  std::string tempDir_;  // first: the file service below is built from it
+
+ public:
+  explicit HeadlessApp(const HeadlessOptions& options = {});
+  ~HeadlessApp();
+  HeadlessApp(const HeadlessApp&) = delete;
+  HeadlessApp& operator=(const HeadlessApp&) = delete;
+
+  MemoryPreferences memoryPrefs;
+  DiskFiles files;
+  HeadlessLocalization localization;
+  HeadlessAudio audio;
+  Random random;
+  OpenSslCrypto crypto;
+  HeadlessDevice device;
+  Engine engine;  // after the services: its objects release sources and clips on teardown
+  std::vector<LogLine> log;
+  float frameSeconds = 1.0f / 60.0f;
+  // Called after every frame (the simulator prints what changed).
+  std::function<void()> afterFrame;
+
+  // Frames.
+  void Step(int frames = 1);
+  void RunFor(float seconds);
+  // Steps until `done` holds or `maxSeconds` pass; true when it held.
+  bool RunUntil(const std::function<bool()>& done, float maxSeconds = 60);
+
+  // The UI as a player sees it.
+  UiTree& ui() { return engine.ui(); }
+  Element* Find(const std::string& name);       // first element of that name, shown or not
+  Element* FindShown(const std::string& name);  // first one active in the hierarchy
+  bool IsShown(const std::string& name);
+  std::string TextOf(const std::string& name);  // of the first shown element; "" when none
+  // Input: queued on the frame loop, then one frame is run. False when no shown, interactable
+  // element of that name exists.
+  bool Tap(const std::string& name);
+  bool Tap(Element* element);
+  bool Hold(const std::string& name, float seconds);
+  bool Type(const std::string& name, const std::string& text, bool endEdit = true);
+
+  bool LogContains(const std::string& text) const;
+  int LogCount(LogLevel level) const;
+
+ private:
+  log::Sink previousSink_;
+};
+
+}  // namespace hg
