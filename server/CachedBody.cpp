@@ -6,7 +6,7 @@
 #include "Crypto.h"
 #include "Gzip.h"
 
-namespace hushgrove::server {
+namespace hg::server {
 
 namespace {
 
@@ -105,4 +105,4 @@ void SendCached(const httplib::Request& request, httplib::Response& response,
   }
 }
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

@@ -12,7 +12,7 @@ struct Request;
 struct Response;
 }  // namespace httplib
 
-namespace hushgrove::server {
+namespace hg::server {
 
 struct CachedBody {
   std::string bytes;
@@ -35,4 +35,4 @@ CachedBodyPtr MakeCachedBody(std::string bytes, std::string_view contentType, in
 void SendCached(const httplib::Request& request, httplib::Response& response,
                 const CachedBodyPtr& body, std::string_view cacheControl);
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 
-namespace hushgrove::server {
+namespace hg::server {
 
 const char* const kUsage =
     "usage: hushgrove-server [--host H] [--port N] [--lan] [--web-root DIR] [--packs DIR]\n"
@@ -107,4 +107,4 @@ bool ParseCommandLine(const std::vector<std::string>& args, const CommandDefault
   return true;
 }
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

@@ -10,7 +10,7 @@
 
 #include "HushgroveServer.h"
 
-namespace hushgrove::server {
+namespace hg::server {
 
 enum class CommandKind { Serve, ListsAdd, ListsRemove, Help };
 
@@ -40,4 +40,4 @@ bool ParseCommandLine(const std::vector<std::string>& args, const CommandDefault
 
 extern const char* const kUsage;
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

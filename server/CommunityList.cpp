@@ -5,9 +5,10 @@
 #include <array>
 #include <charconv>
 
-#include "WordRule.h"
+#include "wordlists/CustomListsDatastore.h"
+#include "wordlists/WordRule.h"
 
-namespace hushgrove::server {
+namespace hg::server {
 
 namespace {
 
@@ -101,7 +102,8 @@ bool ReadSubmittedList(const nlohmann::json& json, const CommunityMeta& meta, Co
       !ReadText(json, "wordlist", &words, error)) {
     return false;
   }
-  if (!IsListNameValid(read.listname)) {
+  // The app's own checks: a list that fails them could not be saved on a device.
+  if (!CustomListsDatastore::IsListNameValid(read.listname)) {
     *error = "\"listname\" needs at least two characters";
     return false;
   }
@@ -119,16 +121,14 @@ bool ReadSubmittedList(const nlohmann::json& json, const CommunityMeta& meta, Co
     *error = "\"Language\" must be one of the service's locales";
     return false;
   }
-  if (!IsWordListValid(words)) {
+  const std::vector<std::string> cleaned = CleanWordList(words);
+  if (cleaned.size() <= kMinWordCountExclusive) {
     *error = "\"wordlist\" needs at least five distinct words of 1 to 20 characters";
     return false;
   }
-  for (const std::string& word : CleanWords(words)) {
-    if (!read.wordlist.empty()) read.wordlist += ',';
-    read.wordlist += word;
-  }
+  read.wordlist = JoinWords(cleaned);
   *list = std::move(read);
   return true;
 }
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace hushgrove::server {
+namespace hg::server {
 
 // On the wire entry 0 of `languages` and `categories` names the "no filter" choice; language k
 // names locales[k - 1] and category k is the list category numbered k.
@@ -33,9 +33,10 @@ struct CommunityList {
 bool ReadCommunityMeta(const nlohmann::json& json, CommunityMeta* meta, std::string* error);
 
 // Reads one submitted list (the app's word list record; `dhuid` is ignored, the service gives
-// ids) and checks it: the app's name and word rules, a difficulty on the service's scale, a
-// known category and locale. The stored word text is the cleaned words joined with ",".
+// ids) and checks it: the app's name and word rules (src/wordlists), a difficulty on the
+// service's scale, a known category and locale. The stored word text is the cleaned words
+// joined with ",".
 bool ReadSubmittedList(const nlohmann::json& json, const CommunityMeta& meta, CommunityList* list,
                        std::string* error);
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace hushgrove::server {
+namespace hg::server {
 
 namespace {
 
@@ -48,4 +48,4 @@ ContentType ContentTypeFor(std::string_view fileName) {
   return {"application/octet-stream", false};
 }
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace hushgrove::server {
+namespace hg::server {
 
 struct ContentType {
   std::string_view mime;
@@ -12,4 +12,4 @@ struct ContentType {
 
 ContentType ContentTypeFor(std::string_view fileName);
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

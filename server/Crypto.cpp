@@ -5,7 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
-namespace hushgrove::server {
+namespace hg::server {
 
 namespace {
 
@@ -43,4 +43,4 @@ bool ConstantTimeEquals(std::string_view a, std::string_view b) {
   return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace hushgrove::server {
+namespace hg::server {
 
 // Standard Base64 (with fill characters) of the SHA-256 digest of the text's bytes.
 std::string Sha256Base64(std::string_view text);
@@ -16,4 +16,4 @@ std::string Sha256Hex(std::string_view bytes, size_t hexDigits);
 // Compares without an early exit, so the time taken says nothing about where the texts differ.
 bool ConstantTimeEquals(std::string_view a, std::string_view b);
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

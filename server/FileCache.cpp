@@ -6,7 +6,7 @@
 
 #include "ContentTypes.h"
 
-namespace hushgrove::server {
+namespace hg::server {
 
 namespace {
 
@@ -63,4 +63,4 @@ CachedBodyPtr FileCache::Get(const std::filesystem::path& path) {
   return body;
 }
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

@@ -11,7 +11,7 @@
 
 #include "CachedBody.h"
 
-namespace hushgrove::server {
+namespace hg::server {
 
 class FileCache {
  public:
@@ -29,4 +29,4 @@ class FileCache {
   std::unordered_map<std::string, Slot> slots_;
 };
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

@@ -3,7 +3,7 @@
 
 #include <zlib.h>
 
-namespace hushgrove::server {
+namespace hg::server {
 
 std::string GzipCompress(std::string_view bytes, int level) {
   z_stream stream{};
@@ -47,4 +47,4 @@ bool AcceptsGzip(std::string_view acceptEncoding) {
   return false;
 }
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

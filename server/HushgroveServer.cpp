@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-namespace hushgrove::server {
+namespace hg::server {
 
 namespace {
 
@@ -77,4 +77,4 @@ void HushgroveServer::Stop() {
   thread_.join();
 }
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

@@ -17,7 +17,7 @@
 #include "StaticSite.h"
 #include "WordListService.h"
 
-namespace hushgrove::server {
+namespace hg::server {
 
 struct ServerSettings {
   std::string host = "127.0.0.1";
@@ -54,4 +54,4 @@ class HushgroveServer {
   int port_ = 0;
 };
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

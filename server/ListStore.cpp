@@ -6,7 +6,7 @@
 #include "TextFile.h"
 #include "WireFormat.h"
 
-namespace hushgrove::server {
+namespace hg::server {
 
 namespace {
 
@@ -319,4 +319,4 @@ int64_t ListStore::ListCount() {
   return sqlite3_column_int64(count.get(), 0);
 }
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

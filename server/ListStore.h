@@ -15,7 +15,7 @@
 #include "CachedBody.h"
 #include "CommunityList.h"
 
-namespace hushgrove::server {
+namespace hg::server {
 
 class ListStore {
  public:
@@ -58,4 +58,4 @@ class ListStore {
   CachedBodyPtr catalogueBody_;
 };
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

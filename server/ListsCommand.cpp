@@ -6,7 +6,7 @@
 #include "ListStore.h"
 #include "TextFile.h"
 
-namespace hushgrove::server {
+namespace hg::server {
 
 namespace {
 
@@ -92,4 +92,4 @@ int RunListsCommand(const CommandLine& command, std::string* out, std::string* e
   return 1;
 }
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

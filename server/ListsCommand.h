@@ -7,9 +7,9 @@
 
 #include "CommandLine.h"
 
-namespace hushgrove::server {
+namespace hg::server {
 
 // Returns the process exit code; what to print goes to `out` (success) and `err` (problems).
 int RunListsCommand(const CommandLine& command, std::string* out, std::string* err);
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

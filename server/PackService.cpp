@@ -7,7 +7,7 @@
 #include "Crypto.h"
 #include "SafePath.h"
 
-namespace hushgrove::server {
+namespace hg::server {
 
 PackService::PackService(std::filesystem::path packsDir, std::string gameId,
                          const std::string& publicApiKey, FileCache* files)
@@ -42,4 +42,4 @@ void PackService::Handle(const httplib::Request& request, httplib::Response& res
   SendCached(request, response, body, "private, no-cache");
 }
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

@@ -13,7 +13,7 @@ struct Request;
 struct Response;
 }  // namespace httplib
 
-namespace hushgrove::server {
+namespace hg::server {
 
 class PackService {
  public:
@@ -32,4 +32,4 @@ class PackService {
   FileCache* files_;
 };
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

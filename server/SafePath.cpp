@@ -1,7 +1,7 @@
 // Segment-by-segment check of request paths.
 #include "SafePath.h"
 
-namespace hushgrove::server {
+namespace hg::server {
 
 ResolvedPath ResolveBelow(const std::filesystem::path& root, std::string_view relative) {
   ResolvedPath result;
@@ -33,4 +33,4 @@ ResolvedPath ResolveBelow(const std::filesystem::path& root, std::string_view re
   return result;
 }
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

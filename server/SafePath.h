@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace hushgrove::server {
+namespace hg::server {
 
 enum class PathCheck {
   Ok,
@@ -21,4 +21,4 @@ struct ResolvedPath {
 // The check is made on the text alone: nothing outside the root is ever looked at.
 ResolvedPath ResolveBelow(const std::filesystem::path& root, std::string_view relative);
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

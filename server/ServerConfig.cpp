@@ -5,7 +5,7 @@
 
 #include "TextFile.h"
 
-namespace hushgrove::server {
+namespace hg::server {
 
 namespace {
 
@@ -56,4 +56,4 @@ bool LoadServerConfig(const std::string& path, ServerConfig* config, std::string
   return true;
 }
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

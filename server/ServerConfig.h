@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace hushgrove::server {
+namespace hg::server {
 
 struct ServerConfig {
   std::string accessCode;
@@ -17,4 +17,4 @@ struct ServerConfig {
 bool ReadServerConfig(const std::string& text, ServerConfig* config, std::string* error);
 bool LoadServerConfig(const std::string& path, ServerConfig* config, std::string* error);
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

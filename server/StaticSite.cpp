@@ -7,7 +7,7 @@
 
 #include "SafePath.h"
 
-namespace hushgrove::server {
+namespace hg::server {
 
 namespace {
 
@@ -73,4 +73,4 @@ void StaticSite::Handle(const httplib::Request& request, httplib::Response& resp
   SendCached(request, response, body, CachePolicyFor(resolved.path.filename().string()));
 }
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

@@ -13,7 +13,7 @@ struct Request;
 struct Response;
 }  // namespace httplib
 
-namespace hushgrove::server {
+namespace hg::server {
 
 // The Cache-Control value for a file name (no folders).
 std::string_view CachePolicyFor(std::string_view fileName);
@@ -30,4 +30,4 @@ class StaticSite {
   FileCache* files_;
 };
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace hushgrove::server {
+namespace hg::server {
 
 bool ReadTextFile(const std::string& path, std::string* text) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -23,4 +23,4 @@ bool ReadTextFile(const std::string& path, std::string* text) {
   return got == 0;
 }
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

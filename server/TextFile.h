@@ -3,8 +3,8 @@
 
 #include <string>
 
-namespace hushgrove::server {
+namespace hg::server {
 
 bool ReadTextFile(const std::string& path, std::string* text);
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

@@ -2,7 +2,7 @@
 // thousand lists is built in one pass into one buffer.
 #include "WireFormat.h"
 
-namespace hushgrove::server {
+namespace hg::server {
 
 namespace {
 
@@ -95,4 +95,4 @@ std::string ListReply(const CommunityList& list) {
   return out;
 }
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

@@ -8,7 +8,7 @@
 
 #include "CommunityList.h"
 
-namespace hushgrove::server {
+namespace hg::server {
 
 // [[locale,...],[language,...],[category,...]]
 std::string MetaReply(const CommunityMeta& meta);
@@ -26,4 +26,4 @@ std::string ListReply(const CommunityList& list);
 // characters are escaped).
 void AppendJsonString(std::string* out, std::string_view text);
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

@@ -9,7 +9,7 @@
 #include "Crypto.h"
 #include "WireFormat.h"
 
-namespace hushgrove::server {
+namespace hg::server {
 
 namespace {
 
@@ -70,4 +70,4 @@ void WordListService::Handle(const httplib::Request& request, httplib::Response&
   }
 }
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

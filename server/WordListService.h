@@ -12,7 +12,7 @@ struct Request;
 struct Response;
 }  // namespace httplib
 
-namespace hushgrove::server {
+namespace hg::server {
 
 class WordListService {
  public:
@@ -26,4 +26,4 @@ class WordListService {
   std::string accessCode_;
 };
 
-}  // namespace hushgrove::server
+}  // namespace hg::server

@@ -14,7 +14,7 @@
 #include "HushgroveServer.h"
 #include "ListsCommand.h"
 
-using namespace hushgrove::server;
+using namespace hg::server;
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "CommandLine.h"
 
-namespace hushgrove::server {
+namespace hg::server {
 namespace {
 
 CommandDefaults Defaults() {
@@ -76,4 +76,4 @@ TEST(CommandLineTest, MistakesAreReported) {
 }
 
 }  // namespace
-}  // namespace hushgrove::server
+}  // namespace hg::server

@@ -7,7 +7,7 @@
 #include "ListsCommand.h"
 #include "ServerFixture.h"
 
-namespace hushgrove::server::testing {
+namespace hg::server::testing {
 namespace {
 
 class ListsCommandTest : public ::testing::Test {
@@ -154,4 +154,4 @@ TEST_F(ListsCommandTest, RemovedIdsAreNotHandedOutAgain) {
 }
 
 }  // namespace
-}  // namespace hushgrove::server::testing
+}  // namespace hg::server::testing

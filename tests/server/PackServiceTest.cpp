@@ -3,7 +3,7 @@
 #include "Crypto.h"
 #include "ServerFixture.h"
 
-namespace hushgrove::server::testing {
+namespace hg::server::testing {
 namespace {
 
 class PackServiceTest : public ServerTest {
@@ -123,4 +123,4 @@ TEST_F(PackServiceTest, RebuiltPackIsServedAtOnce) {
 }
 
 }  // namespace
-}  // namespace hushgrove::server::testing
+}  // namespace hg::server::testing

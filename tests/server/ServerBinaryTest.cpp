@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-namespace hushgrove::server::testing {
+namespace hg::server::testing {
 namespace {
 
 const std::string kBinary = std::string(HUSHGROVE_BINARY_DIR) + "/server/hushgrove-server";
@@ -67,4 +67,4 @@ TEST(ServerBinaryTest, PrintsItsAddressServesAndStopsOnSigterm) {
 }
 
 }  // namespace
-}  // namespace hushgrove::server::testing
+}  // namespace hg::server::testing

@@ -8,7 +8,7 @@
 #include "ServerConfig.h"
 #include "TextFile.h"
 
-namespace hushgrove::server {
+namespace hg::server {
 namespace {
 
 const std::string kDefaultConfig =
@@ -62,4 +62,4 @@ TEST(ServerConfigTest, UnusableConfigsAreRefused) {
 }
 
 }  // namespace
-}  // namespace hushgrove::server
+}  // namespace hg::server

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 
-namespace hushgrove::server::testing {
+namespace hg::server::testing {
 
 TempDir::TempDir() {
   std::string pattern =
@@ -110,4 +110,4 @@ httplib::Result ServerTest::Get(const std::string& target, const httplib::Header
   return client_->Get(target, headers);
 }
 
-}  // namespace hushgrove::server::testing
+}  // namespace hg::server::testing

@@ -13,7 +13,7 @@
 #include "ListStore.h"
 #include "ServerConfig.h"
 
-namespace hushgrove::server::testing {
+namespace hg::server::testing {
 
 // A folder under the system's temporary folder, removed with the object.
 class TempDir {
@@ -53,4 +53,4 @@ class ServerTest : public ::testing::Test {
   std::unique_ptr<httplib::Client> client_;
 };
 
-}  // namespace hushgrove::server::testing
+}  // namespace hg::server::testing

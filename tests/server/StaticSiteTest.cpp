@@ -3,7 +3,7 @@
 #include "ServerFixture.h"
 #include "StaticSite.h"
 
-namespace hushgrove::server::testing {
+namespace hg::server::testing {
 namespace {
 
 class StaticSiteTest : public ServerTest {
@@ -139,4 +139,4 @@ TEST_F(StaticSiteTest, MissingFilesGet404) {
 }
 
 }  // namespace
-}  // namespace hushgrove::server::testing
+}  // namespace hg::server::testing

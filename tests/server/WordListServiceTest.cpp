@@ -5,9 +5,10 @@
 #include <set>
 
 #include "ServerFixture.h"
-#include "WordRule.h"
+#include "wordlists/CustomListsDatastore.h"
+#include "wordlists/WordRule.h"
 
-namespace hushgrove::server::testing {
+namespace hg::server::testing {
 namespace {
 
 using nlohmann::ordered_json;
@@ -173,7 +174,7 @@ TEST_F(WordListServiceTest, EverySeedListCanBeFetchedAndSavedOnADevice) {
     const ordered_json full = ordered_json::parse(one->body, nullptr, false);
     ASSERT_TRUE(full.is_array() && full.size() == 1) << one->body;
     EXPECT_EQ(full[0]["listname"], record["listname"]);
-    EXPECT_TRUE(IsListNameValid(full[0]["listname"].get<std::string>()));
+    EXPECT_TRUE(CustomListsDatastore::IsListNameValid(full[0]["listname"].get<std::string>()));
     EXPECT_TRUE(IsWordListValid(full[0]["wordlist"].get<std::string>())) << id;
     languages.insert(record["Language"].get<std::string>());
   }
@@ -240,4 +241,4 @@ TEST_F(WordListServiceTest, CatalogueOfTenThousandLists) {
 }
 
 }  // namespace
-}  // namespace hushgrove::server::testing
+}  // namespace hg::server::testing
