@@ -9,11 +9,18 @@ namespace hg::server {
 
 namespace {
 
-bool ReadMember(const nlohmann::json& json, const char* name, std::string* value,
-                std::string* error) {
-  const auto found = json.find(name);
-  if (found == json.end() || !found->is_string() || found->get_ref<const std::string&>().empty()) {
-    *error = std::string("\"") + name + "\" must be a non-empty text";
+bool ReadMember(const nlohmann::json& json, const char* section, const char* name,
+                std::string* value, std::string* error) {
+  const auto object = json.find(section);
+  const std::string where = std::string("\"") + section + "." + name + "\"";
+  if (object == json.end() || !object->is_object()) {
+    *error = where + " must be a non-empty text";
+    return false;
+  }
+  const auto found = object->find(name);
+  if (found == object->end() || !found->is_string() ||
+      found->get_ref<const std::string&>().empty()) {
+    *error = where + " must be a non-empty text";
     return false;
   }
   *value = found->get<std::string>();
@@ -29,14 +36,14 @@ bool ReadServerConfig(const std::string& text, ServerConfig* config, std::string
     return false;
   }
   ServerConfig read;
-  if (!ReadMember(json, "accessCode", &read.accessCode, error) ||
-      !ReadMember(json, "gameId", &read.gameId, error) ||
-      !ReadMember(json, "publicApiKey", &read.publicApiKey, error)) {
+  if (!ReadMember(json, "community", "accessCode", &read.accessCode, error) ||
+      !ReadMember(json, "contentPacks", "gameId", &read.gameId, error) ||
+      !ReadMember(json, "contentPacks", "publicApiKey", &read.publicApiKey, error)) {
     return false;
   }
   // The gameId is one segment of the pack path.
   if (read.gameId.find('/') != std::string::npos) {
-    *error = "\"gameId\" may not contain \"/\"";
+    *error = "\"contentPacks.gameId\" may not contain \"/\"";
     return false;
   }
   *config = std::move(read);

@@ -1,6 +1,7 @@
-// The deployment values the server checks requests against, read from a JSON file (by default
-// config.default.json beside the binary): the community service's access code and the
-// content-pack service's gameId and publicApiKey. They must equal the app's deployment config.
+// The deployment values the server checks requests against: the community service's access
+// code and the content-pack service's gameId and publicApiKey. The file has the shape of the
+// app's deployment config (content/config/deployment.json), so the server can be pointed at
+// that very file; by default it reads config.default.json beside the binary.
 #pragma once
 
 #include <string>
@@ -13,7 +14,8 @@ struct ServerConfig {
   std::string publicApiKey;
 };
 
-// {"accessCode":"...","gameId":"...","publicApiKey":"..."}; other members are ignored.
+// {"community":{"accessCode":"..."},"contentPacks":{"gameId":"...","publicApiKey":"..."}};
+// other members (base URLs, languages, limits) are ignored.
 bool ReadServerConfig(const std::string& text, ServerConfig* config, std::string* error);
 bool LoadServerConfig(const std::string& path, ServerConfig* config, std::string* error);
 

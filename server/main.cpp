@@ -56,6 +56,14 @@ int Serve(const CommandLine& command) {
     fprintf(stderr, "hushgrove-server: %s\n", error.c_str());
     return 1;
   }
+  // Served folders may be built after the server starts; say so rather than refuse to start.
+  std::error_code ignored;
+  for (const std::string& dir : {command.settings.webRoot, command.settings.packsDir}) {
+    if (!dir.empty() && !std::filesystem::is_directory(dir, ignored)) {
+      fprintf(stderr, "hushgrove-server: %s is not a folder (yet); its files answer 404\n",
+              dir.c_str());
+    }
+  }
   // Block the stop signals before the server's threads exist, so that they all inherit the mask
   // and only sigwait below sees the signals.
   sigset_t stopSignals;

@@ -24,34 +24,33 @@ TEST(ServerConfigTest, ShippedDefaults) {
 }
 
 TEST(ServerConfigTest, DefaultsMatchTheAppsDeploymentConfig) {
+  // The server reads the app's deployment file as it is; its values and the defaults must agree,
+  // or the app's requests are refused.
   const std::string deployment =
       std::string(HUSHGROVE_SOURCE_DIR) + "/content/config/deployment.json";
   std::string text;
   if (!ReadTextFile(deployment, &text)) GTEST_SKIP() << "no content/config/deployment.json yet";
-  const nlohmann::json app = nlohmann::json::parse(text, nullptr, false);
-  ASSERT_TRUE(app.is_object());
-  ServerConfig config;
+  ServerConfig app;
+  ServerConfig defaults;
   std::string error;
-  ASSERT_TRUE(LoadServerConfig(kDefaultConfig, &config, &error)) << error;
-  // Every value the two files share must agree, or the app's requests are refused.
-  for (const auto& [key, value] :
-       {std::pair{"accessCode", config.accessCode}, std::pair{"gameId", config.gameId},
-        std::pair{"publicApiKey", config.publicApiKey}}) {
-    const auto found = app.find(key);
-    if (found != app.end()) {
-      EXPECT_EQ(*found, value) << key;
-    }
-  }
+  ASSERT_TRUE(ReadServerConfig(text, &app, &error)) << error;
+  ASSERT_TRUE(LoadServerConfig(kDefaultConfig, &defaults, &error)) << error;
+  EXPECT_EQ(app.accessCode, defaults.accessCode);
+  EXPECT_EQ(app.gameId, defaults.gameId);
+  EXPECT_EQ(app.publicApiKey, defaults.publicApiKey);
 }
 
 TEST(ServerConfigTest, UnusableConfigsAreRefused) {
   const char* const cases[] = {
       "",
       "[]",
-      R"({"gameId":"hushgrove","publicApiKey":"k"})",
-      R"({"accessCode":"","gameId":"hushgrove","publicApiKey":"k"})",
-      R"({"accessCode":"Rk2TvQ8w","gameId":7,"publicApiKey":"k"})",
-      R"({"accessCode":"Rk2TvQ8w","gameId":"a/b","publicApiKey":"k"})",
+      R"({"accessCode":"Rk2TvQ8w","gameId":"hushgrove","publicApiKey":"k"})",
+      R"({"contentPacks":{"gameId":"hushgrove","publicApiKey":"k"}})",
+      R"({"community":"Rk2TvQ8w","contentPacks":{"gameId":"hushgrove","publicApiKey":"k"}})",
+      R"({"community":{"accessCode":""},"contentPacks":{"gameId":"hushgrove","publicApiKey":"k"}})",
+      R"({"community":{"accessCode":"Rk2TvQ8w"},"contentPacks":{"gameId":7,"publicApiKey":"k"}})",
+      R"({"community":{"accessCode":"Rk2TvQ8w"},"contentPacks":{"gameId":"a/b","publicApiKey":"k"}})",
+      R"({"community":{"accessCode":"Rk2TvQ8w"},"contentPacks":{"gameId":"hushgrove"}})",
   };
   for (const char* text : cases) {
     ServerConfig config;
