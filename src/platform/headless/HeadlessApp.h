@@ -50,6 +50,7 @@ class HeadlessApp {
   Random random;
   OpenSslCrypto crypto;
   HeadlessDevice device;
+  Keys keys;  // a test presses keys with keys.SetDown between frames
   Engine engine;  // after the services: its objects release sources and clips on teardown
   std::vector<LogLine> log;
   float frameSeconds = 1.0f / 60.0f;

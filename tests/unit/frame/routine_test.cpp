@@ -108,6 +108,32 @@ TEST_F(RoutineTest, AwaitedChildRunsInlineAndParentGoesOnWhenItEnds) {
   EXPECT_TRUE(h.Finished());
 }
 
+// Children that never wait hand control back to their parent within the same resume, however
+// deep, and a child that waits after an immediate sibling still resumes on the next frame.
+Routine Immediate(std::vector<std::string>* trace, int depth) {
+  trace->push_back("i" + std::to_string(depth));
+  if (depth > 0) co_await Immediate(trace, depth - 1);
+}
+
+TEST_F(RoutineTest, ChildrenThatEndAtOnceReturnToTheirParentInTheSameFrame) {
+  Recorder* r = Make("a");
+  trace.clear();
+  auto parent = [](std::vector<std::string>* t) -> Routine {
+    co_await Immediate(t, 2);
+    t->push_back("p1");
+    co_await Immediate(t, 0);
+    co_await Steps(t, "c");
+    t->push_back("p2");
+  };
+  RoutineHandle h = r->StartRoutine(parent(&trace));
+  EXPECT_EQ(trace, (std::vector<std::string>{"i2", "i1", "i0", "p1", "i0", "c0"}));
+  app.Step(1);
+  EXPECT_EQ(trace.back(), "c1");
+  app.Step(1);
+  EXPECT_EQ(trace.back(), "p2");
+  EXPECT_TRUE(h.Finished());
+}
+
 TEST_F(RoutineTest, WaitUntilWaitWhileAndWaitFor) {
   Recorder* r = Make("a");
   bool flag = false;
