@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs every build and test dependency on a fresh Debian machine. Safe to run again.
 set -euo pipefail
-PKGS=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+PKGS=(cmake ninja-build pkg-config g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
       libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
       emscripten espeak-ng sox lame chromium ca-certificates)
 missing=()

@@ -23,25 +23,30 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
-coro::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+bool Routine::await_suspend(Handle parent) noexcept {
   RoutineTask* task = parent.promise().task;
   handle_.promise().task = task;
-  handle_.promise().continuation = parent;
-  if (task) {
-    task->current = handle_;
-    task->ready = nullptr;
+  if (!task) {
+    // Not started by a scheduler: run the child here; it cannot wait without a task.
+    handle_.resume();
+    return false;
   }
-  return handle_;
+  handle_.promise().continuation = parent;
+  task->current = handle_;
+  task->ready = nullptr;
+  task->hop = true;
+  return true;
 }
 
-coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
+  if (!p.task) return;
   if (p.continuation) {
-    if (p.task) p.task->current = p.continuation;
-    return p.continuation;
+    p.task->current = p.continuation;
+    p.task->hop = true;
+  } else {
+    p.task->done = true;
   }
-  if (p.task) p.task->done = true;
-  return coro::noop_coroutine();
 }
 
 void NextFrame::await_suspend(Routine::Handle h) noexcept {
@@ -103,7 +108,10 @@ void RoutineScheduler::Resume(RoutineTask& task) {
   task.running = true;
   ++depth_;
   task.ready = nullptr;
-  task.current.resume();
+  do {
+    task.hop = false;
+    task.current.resume();
+  } while (task.hop);
   --depth_;
   task.running = false;
   if (task.done) Finish(task);

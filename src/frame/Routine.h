@@ -31,7 +31,7 @@ class Routine {
 
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    coro::coroutine_handle<> await_suspend(Handle h) noexcept;
+    void await_suspend(Handle h) noexcept;
     void await_resume() const noexcept {}
   };
 
@@ -58,7 +58,7 @@ class Routine {
 
   // `co_await child` inside another routine: the child runs inline, in the parent's task.
   bool await_ready() const noexcept { return Done(); }
-  coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
+  bool await_suspend(Handle parent) noexcept;
   void await_resume() const noexcept {}
 
  private:
@@ -93,6 +93,10 @@ struct RoutineTask {
   bool running = false;
   bool stopped = false;
   bool done = false;
+  // Set when the innermost frame changed (a child started, or a child ended into its parent):
+  // the scheduler resumes the new one at once. This trampoline stands in for symmetric transfer,
+  // which needs tail calls that the browser toolchain's WebAssembly target does not enable.
+  bool hop = false;
 };
 
 // Waits, used as `co_await WaitSeconds{1.5f};`.

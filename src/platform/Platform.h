@@ -6,6 +6,7 @@
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
+#include "platform/Keys.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -22,6 +23,7 @@ struct Platform {
   Http* http = nullptr;
   Crypto* crypto = nullptr;
   Device* device = nullptr;
+  Keys* keys = nullptr;
 };
 
 // The installed services; every pointer is set by the backend before the first frame.

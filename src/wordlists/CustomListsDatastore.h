@@ -1,4 +1,8 @@
-// The store of custom word lists: an index of list keys and one preference value per list.
+// The store of custom word lists: an index of list keys under "CustomListsDatastore" and one
+// preference value per list under its list key, loaded once per menu-scene start.
+//
+// The store holds the very records handed to SaveCustomList (shared), not copies: the list editor
+// changes a record it got from the store and saves it again.
 #pragma once
 
 #include <map>
@@ -12,14 +16,41 @@ namespace hg {
 
 class CustomListsDatastore {
  public:
-  std::vector<std::string> listKeys;
+  static constexpr const char* CustomListsDatastoreKey = "CustomListsDatastore";
+
+  std::vector<std::string> listKeys;  // index order = order of first save
   std::map<std::string, std::shared_ptr<WordListData>> customLists;
 
+  // Builds the store from the preference store, repairing the index, then runs the one-time
+  // import of an earlier version's lists. Unreadable stored text is kept under a backup key.
+  static std::unique_ptr<CustomListsDatastore> Load();
+
+  bool IsListKeyInUse(const WordListData& wordListData) const;
+  bool IsListKeyInUse(const std::string& listKey) const;
+  static bool IsListNameValid(const std::string& listName);
+  static bool IsWordListValid(const std::string& input);
+
+  // False when a value exists under the key and overwrite is false (nothing changes), or when the
+  // preference store could not write the list.
+  bool SaveCustomList(std::shared_ptr<WordListData> wordListData, bool overwrite);
+  void DeleteCustomList(const WordListData& wordListData);
+  int ListCount() const { return static_cast<int>(customLists.size()); }
+
   // The record stored under the key, or null.
-  WordListData* GetCustomList(const std::string& listKey) const {
-    auto it = customLists.find(listKey);
-    return it == customLists.end() ? nullptr : it->second.get();
-  }
+  WordListData* GetCustomList(const std::string& listKey) const;
+  std::shared_ptr<WordListData> GetCustomListShared(const std::string& listKey) const;
+
+  // Where an unreadable stored value under `key` is kept: key + ".unreadable" (+ a number when
+  // that key is taken already).
+  static std::string BackupKey(const std::string& key);
+
+ private:
+  CustomListsDatastore() = default;
+  void LoadCustomLists();
+  bool Save();
+  std::string Serialize() const;
+  // False when the text is not an index (bad JSON or the wrong shape).
+  bool Deserialize(const std::string& json);
 };
 
 }  // namespace hg

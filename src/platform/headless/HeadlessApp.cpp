@@ -32,6 +32,7 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& o)
   p.http = o.http;
   p.crypto = &crypto;
   p.device = &device;
+  p.keys = &keys;
   SetPlatform(p);
   previousSink_ = log::SetSink([this](LogLevel level, const std::string& text) {
     log.push_back({level, text});
@@ -58,6 +59,7 @@ void HeadlessApp::Step(int frames) {
     audio.Tick(frameSeconds);
     if (platform().http) platform().http->Poll();
     engine.Step(frameSeconds);
+    keys.EndFrame();
     if (afterFrame) afterFrame();
   }
 }

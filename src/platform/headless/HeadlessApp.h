@@ -50,9 +50,8 @@ class HeadlessApp {
   Random random;
   OpenSslCrypto crypto;
   HeadlessDevice device;
-  // Declared after the services so the scene (whose components hold audio sources and clip loads)
-  // is torn down before them.
-  Engine engine;
+  Keys keys;  // a test presses keys with keys.SetDown between frames
+  Engine engine;  // after the services: its objects release sources and clips on teardown
   std::vector<LogLine> log;
   float frameSeconds = 1.0f / 60.0f;
   // Called after every frame (the simulator prints what changed).

@@ -1,0 +1,110 @@
+// Parsing hushgrove-server's arguments; flags may stand before or after the command words.
+#include "CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace hg::server {
+
+const char* const kUsage =
+    "usage: hushgrove-server [--host H] [--port N] [--lan] [--web-root DIR] [--packs DIR]\n"
+    "                        [--db FILE] [--config FILE] [--seed FILE]\n"
+    "       hushgrove-server lists add FILE.json [--db FILE] [--seed FILE]\n"
+    "       hushgrove-server lists remove ID [--db FILE] [--seed FILE]\n"
+    "  --host H       address to listen on (default 127.0.0.1)\n"
+    "  --port N       port (default 8080; 0 picks a free one)\n"
+    "  --lan          listen on every interface (0.0.0.0), for phones on the local network\n"
+    "  --web-root DIR the built web app\n"
+    "  --packs DIR    the built narration packs (DIR/<locale>/manifest.json, clips.bin)\n"
+    "  --db FILE      the community lists' SQLite file (created on first start)\n"
+    "  --config FILE  accessCode, gameId and publicApiKey (default config.default.json)\n"
+    "  --seed FILE    lists loaded into an empty database (default seed.json)\n";
+
+CommandDefaults DefaultsFor(const std::string& binaryDir) {
+  CommandDefaults defaults;
+  std::string dataDir;
+  if (const char* explicitDir = std::getenv("HUSHGROVE_DATA_DIR"); explicitDir && *explicitDir) {
+    dataDir = explicitDir;
+  } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    dataDir = std::string(xdg) + "/hushgrove";
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    dataDir = std::string(home) + "/.local/share/hushgrove";
+  } else {
+    dataDir = "hushgrove-data";
+  }
+  defaults.databasePath = dataDir + "/community.sqlite3";
+  defaults.configPath = binaryDir + "/config.default.json";
+  defaults.seedPath = binaryDir + "/seed.json";
+  return defaults;
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, const CommandDefaults& defaults,
+                      CommandLine* command, std::string* error) {
+  CommandLine parsed;
+  parsed.databasePath = defaults.databasePath;
+  parsed.configPath = defaults.configPath;
+  parsed.seedPath = defaults.seedPath;
+  std::vector<std::string> words;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      command->kind = CommandKind::Help;
+      return true;
+    }
+    if (arg == "--lan") {
+      parsed.lan = true;
+      continue;
+    }
+    if (arg.rfind("--", 0) != 0) {
+      words.push_back(arg);
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      *error = arg + " needs a value";
+      return false;
+    }
+    const std::string& value = args[++i];
+    if (arg == "--host") {
+      parsed.settings.host = value;
+    } else if (arg == "--port") {
+      int port = -1;
+      const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), port);
+      if (failure != std::errc() || end != value.data() + value.size() || port < 0 ||
+          port > 65535) {
+        *error = "--port needs a number from 0 to 65535";
+        return false;
+      }
+      parsed.settings.port = port;
+    } else if (arg == "--web-root") {
+      parsed.settings.webRoot = value;
+    } else if (arg == "--packs") {
+      parsed.settings.packsDir = value;
+    } else if (arg == "--db") {
+      parsed.databasePath = value;
+    } else if (arg == "--config") {
+      parsed.configPath = value;
+    } else if (arg == "--seed") {
+      parsed.seedPath = value;
+    } else {
+      *error = "unknown option " + arg;
+      return false;
+    }
+  }
+  if (parsed.lan) parsed.settings.host = "0.0.0.0";
+  if (words.empty()) {
+    parsed.kind = CommandKind::Serve;
+  } else if (words.size() == 3 && words[0] == "lists" && words[1] == "add") {
+    parsed.kind = CommandKind::ListsAdd;
+    parsed.argument = words[2];
+  } else if (words.size() == 3 && words[0] == "lists" && words[1] == "remove") {
+    parsed.kind = CommandKind::ListsRemove;
+    parsed.argument = words[2];
+  } else {
+    *error = "unknown command: " + words[0];
+    return false;
+  }
+  *command = std::move(parsed);
+  return true;
+}
+
+}  // namespace hg::server

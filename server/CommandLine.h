@@ -1,0 +1,43 @@
+// hushgrove-server's command line:
+//   hushgrove-server [--host H] [--port N] [--lan] [--web-root DIR] [--packs DIR]
+//                    [--db FILE] [--config FILE] [--seed FILE]
+//   hushgrove-server lists add FILE.json [--db FILE] [--seed FILE]
+//   hushgrove-server lists remove ID [--db FILE] [--seed FILE]
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "HushgroveServer.h"
+
+namespace hg::server {
+
+enum class CommandKind { Serve, ListsAdd, ListsRemove, Help };
+
+struct CommandLine {
+  CommandKind kind = CommandKind::Serve;
+  ServerSettings settings;
+  bool lan = false;
+  std::string databasePath;
+  std::string configPath;
+  std::string seedPath;
+  std::string argument;  // the file of "lists add", the id of "lists remove"
+};
+
+// Where files are looked for when no flag names them.
+struct CommandDefaults {
+  std::string databasePath;  // in the user's data folder
+  std::string configPath;    // config.default.json beside the binary
+  std::string seedPath;      // seed.json beside the binary
+};
+
+// The defaults for a binary in `binaryDir`, with the environment's data folder
+// ($HUSHGROVE_DATA_DIR, else $XDG_DATA_HOME/hushgrove, else ~/.local/share/hushgrove).
+CommandDefaults DefaultsFor(const std::string& binaryDir);
+
+bool ParseCommandLine(const std::vector<std::string>& args, const CommandDefaults& defaults,
+                      CommandLine* command, std::string* error);
+
+extern const char* const kUsage;
+
+}  // namespace hg::server

@@ -1,0 +1,16 @@
+// gzip compression of replies that are built once and sent many times (the catalogue, the app's
+// files). The HTTP library would otherwise compress every reply again, and slowly.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace hg::server {
+
+// The bytes in gzip format, or empty text when zlib fails (the caller then sends them plain).
+std::string GzipCompress(std::string_view bytes, int level);
+
+// True when the request's Accept-Encoding names gzip with a non-zero quality.
+bool AcceptsGzip(std::string_view acceptEncoding);
+
+}  // namespace hg::server

@@ -1,0 +1,35 @@
+// GET /api/asset-bundles/<gameId>/<path>: the built narration packs (packs/<locale>/...) for
+// the app's content-pack loader. Every request must carry X-Authorization, the Base64 SHA-256
+// of "<gameId>:<publicApiKey>"; without it the reply is 401 with no body.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "FileCache.h"
+
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace hg::server {
+
+class PackService {
+ public:
+  PackService(std::filesystem::path packsDir, std::string gameId, const std::string& publicApiKey,
+              FileCache* files);
+
+  // `rest` is the decoded request path after "/api/asset-bundles/".
+  void Handle(const httplib::Request& request, httplib::Response& response, std::string_view rest);
+
+  const std::string& ExpectedAuthorization() const { return authorization_; }
+
+ private:
+  std::filesystem::path packsDir_;
+  std::string gameId_;
+  std::string authorization_;
+  FileCache* files_;
+};
+
+}  // namespace hg::server

@@ -1,0 +1,117 @@
+// hushgrove-server: serves the web app, the community word lists and the narration packs on one
+// origin, or adds and removes community lists ("lists add" / "lists remove").
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "CommandLine.h"
+#include "HushgroveServer.h"
+#include "ListsCommand.h"
+
+using namespace hg::server;
+
+namespace {
+
+std::string BinaryDir(const char* argv0) {
+  std::error_code failed;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
+  if (failed) self = std::filesystem::absolute(argv0, failed);
+  return self.parent_path().string();
+}
+
+// The address to print for --lan: one a phone on the same network can open.
+std::string LanAddress() {
+  std::string address = "0.0.0.0";
+  ifaddrs* interfaces = nullptr;
+  if (getifaddrs(&interfaces) != 0) return address;
+  for (ifaddrs* item = interfaces; item; item = item->ifa_next) {
+    if (!item->ifa_addr || item->ifa_addr->sa_family != AF_INET) continue;
+    const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(item->ifa_addr);
+    char text[INET_ADDRSTRLEN];
+    if (!inet_ntop(AF_INET, &ipv4->sin_addr, text, sizeof text)) continue;
+    if (std::string_view(text).rfind("127.", 0) == 0) continue;
+    address = text;
+    break;
+  }
+  freeifaddrs(interfaces);
+  return address;
+}
+
+int Serve(const CommandLine& command) {
+  std::string error;
+  ServerConfig config;
+  if (!LoadServerConfig(command.configPath, &config, &error)) {
+    fprintf(stderr, "hushgrove-server: %s\n", error.c_str());
+    return 1;
+  }
+  std::unique_ptr<ListStore> store =
+      ListStore::Open(command.databasePath, command.seedPath, &error);
+  if (!store) {
+    fprintf(stderr, "hushgrove-server: %s\n", error.c_str());
+    return 1;
+  }
+  // Served folders may be built after the server starts; say so rather than refuse to start.
+  std::error_code ignored;
+  for (const std::string& dir : {command.settings.webRoot, command.settings.packsDir}) {
+    if (!dir.empty() && !std::filesystem::is_directory(dir, ignored)) {
+      fprintf(stderr, "hushgrove-server: %s is not a folder (yet); its files answer 404\n",
+              dir.c_str());
+    }
+  }
+  // Block the stop signals before the server's threads exist, so that they all inherit the mask
+  // and only sigwait below sees the signals.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  HushgroveServer server(command.settings, config, store.get());
+  if (!server.Start(&error)) {
+    fprintf(stderr, "hushgrove-server: %s\n", error.c_str());
+    return 1;
+  }
+  const std::string host = command.lan ? LanAddress() : command.settings.host;
+  printf("Hushgrove is running at http://%s:%d/\n", host.c_str(), server.Port());
+  fflush(stdout);
+  int received = 0;
+  sigwait(&stopSignals, &received);
+  server.Stop();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  CommandLine command;
+  std::string error;
+  if (!ParseCommandLine(args, DefaultsFor(BinaryDir(argv[0])), &command, &error)) {
+    fprintf(stderr, "hushgrove-server: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  switch (command.kind) {
+    case CommandKind::Help:
+      printf("%s", kUsage);
+      return 0;
+    case CommandKind::Serve:
+      return Serve(command);
+    case CommandKind::ListsAdd:
+    case CommandKind::ListsRemove: {
+      std::string out;
+      std::string err;
+      const int code = RunListsCommand(command, &out, &err);
+      fputs(out.c_str(), stdout);
+      fputs(err.c_str(), stderr);
+      return code;
+    }
+  }
+  return 2;
+}

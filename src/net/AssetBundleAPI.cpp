@@ -1,0 +1,112 @@
+// The content-pack service's authorization and the pack download with its file cache.
+#include "net/AssetBundleAPI.h"
+
+#include "net/DeploymentConfig.h"
+#include "net/SafePath.h"
+#include "net/WebRequestClient.h"
+#include "platform/Platform.h"
+
+namespace hg {
+
+void AssetBundleAPI::OnCreate() {
+  if (!RegisterSingleton()) return;
+  if (useDeploymentConfig) {
+    const DeploymentConfig& config = Deployment();
+    gameId = config.gameId;
+    publicApiKey = config.publicApiKey;
+    baseUrl = config.contentPackBaseUrl;
+    limits = config.limits;
+  }
+  auto alive = object()->aliveToken();
+  platform().crypto->Sha256(gameId + ":" + publicApiKey, [this, alive](const std::string& digest) {
+    if (*alive) authorization = Base64Encode(digest);
+  });
+  ContentPackLoader::Instance().webRequestOverride = [this, alive](HttpRequest& request) {
+    if (*alive) WebRequestOverride(request);
+  };
+}
+
+AssetBundleAPI::~AssetBundleAPI() {
+  // The override must not outlive the component it calls.
+  if (Instance() == this || !Instance()) ContentPackLoader::Instance().webRequestOverride = nullptr;
+}
+
+void AssetBundleAPI::WebRequestOverride(HttpRequest& request) const {
+  SetAuthorizationHeader(request);
+}
+
+void AssetBundleAPI::SetAuthorizationHeader(HttpRequest& request) const {
+  for (auto& [key, value] : request.headers)
+    if (key == "X-Authorization") {
+      value = authorization;
+      return;
+    }
+  request.headers.emplace_back("X-Authorization", authorization);
+}
+
+Routine AssetBundleAPI::Get(std::string endpoint,
+                            std::function<void(const std::string&)> onResponse,
+                            ErrorCallback onError, DownloadProgress onProgress) {
+  // The browser's digest arrives a frame or so after creation.
+  co_await WaitUntil{[this] { return !authorization.empty(); }};
+  HttpRequest request;
+  request.url = baseUrl + endpoint;
+  request.limits = limits;
+  SetAuthorizationHeader(request);
+  WarnIfPlainHttp(baseUrl);
+  std::shared_ptr<HttpOperation> op;
+  co_await SendAndWait(std::move(request), &op, [&onProgress](const HttpOperation& o) {
+    if (onProgress) onProgress(o.body.size(), o.downloadProgress);
+  });
+  if (op->result == HttpResult::ConnectionError || op->result == HttpResult::ProtocolError) {
+    log::Error(op->error);
+    if (onError) onError(op->error);
+    co_return;
+  }
+  if (onResponse) onResponse(op->body);
+}
+
+RoutineHandle AssetBundleAPI::LoadAssetBundle(
+    std::string assetBundlePath, std::function<void(std::shared_ptr<ContentPack>)> onResponse,
+    ErrorCallback onError, DownloadProgress onDownloadProgress,
+    std::function<void(float)> onLoadProgress, bool loadFromCache) {
+  return StartRoutine(LoadRoutine(std::move(assetBundlePath), std::move(onResponse),
+                                  std::move(onError), std::move(onDownloadProgress),
+                                  std::move(onLoadProgress), loadFromCache));
+}
+
+Routine AssetBundleAPI::LoadRoutine(std::string assetBundlePath,
+                                    std::function<void(std::shared_ptr<ContentPack>)> onResponse,
+                                    ErrorCallback onError, DownloadProgress onDownloadProgress,
+                                    std::function<void(float)> onLoadProgress, bool loadFromCache) {
+  std::string cacheFile;
+  if (!JoinInside(platform().files->PersistentDataPath(), assetBundlePath, &cacheFile)) {
+    const std::string error =
+        "Refused the AssetBundle path " + assetBundlePath + ": it leaves the data directory";
+    log::Error(error);
+    if (onError) onError(error);
+    co_return;
+  }
+  if (!loadFromCache || !platform().files->Exists(cacheFile)) {
+    auto store = [cacheFile](const std::string& bytes) {
+      Files& files = *platform().files;
+      if (!files.CreateDirectory(ParentPath(cacheFile)) || !files.WriteAllBytes(cacheFile, bytes))
+        log::Error("Could not write file " + cacheFile);
+    };
+    co_await Get("/api/asset-bundles/" + gameId + "/" + assetBundlePath, store, onError,
+                 onDownloadProgress);
+  }
+  auto load = ContentPackLoader::Instance().LoadFromFile(cacheFile);
+  while (!load->isDone) {
+    if (onLoadProgress) onLoadProgress(load->progress);
+    co_await NextFrame{};
+    ContentPackLoader::Instance().Tick();
+  }
+  if (!load->pack) {
+    if (onError) onError("Failed to read data for the AssetBundle " + assetBundlePath);
+    co_return;
+  }
+  if (onResponse) onResponse(load->pack);
+}
+
+}  // namespace hg

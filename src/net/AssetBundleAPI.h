@@ -1,0 +1,53 @@
+// The app's side of the content-pack service: the "X-Authorization" header (Base64 of the SHA-256
+// of "gameId:publicApiKey"), put on every request of the content-pack loader, and the download of
+// one pack into the persistent data directory, kept there as a cache, then loaded. The key and the
+// header value are credentials: they never go to the log.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "frame/Singleton.h"
+#include "net/ContentPackLoader.h"
+#include "platform/Http.h"
+
+namespace hg {
+
+class AssetBundleAPI : public Singleton<AssetBundleAPI> {
+ public:
+  using ErrorCallback = std::function<void(const std::string&)>;
+  using DownloadProgress = std::function<void(uint64_t bytes, float progress)>;
+
+  std::string gameId;
+  std::string publicApiKey;
+  std::string baseUrl;
+  std::string authorization;  // set once when created (a later frame in the browser)
+  HttpLimits limits;
+  // Read gameId, publicApiKey, baseUrl and limits from the deployment config when created.
+  bool useDeploymentConfig = true;
+
+  void OnCreate() override;
+  ~AssetBundleAPI() override;
+
+  void WebRequestOverride(HttpRequest& request) const;
+  void SetAuthorizationHeader(HttpRequest& request) const;
+
+  // Refuses (onError, nothing written) a path that is absolute, has a ".." segment or otherwise
+  // would leave the persistent data directory.
+  RoutineHandle LoadAssetBundle(std::string assetBundlePath,
+                                std::function<void(std::shared_ptr<ContentPack>)> onResponse,
+                                ErrorCallback onError, DownloadProgress onDownloadProgress,
+                                std::function<void(float)> onLoadProgress, bool loadFromCache);
+  Routine Get(std::string endpoint, std::function<void(const std::string&)> onResponse,
+              ErrorCallback onError, DownloadProgress onProgress);
+
+ private:
+  Routine LoadRoutine(std::string assetBundlePath,
+                      std::function<void(std::shared_ptr<ContentPack>)> onResponse,
+                      ErrorCallback onError, DownloadProgress onDownloadProgress,
+                      std::function<void(float)> onLoadProgress, bool loadFromCache);
+};
+
+}  // namespace hg

@@ -1,0 +1,41 @@
+// The deployment's values, read from content/config/deployment.json: the community service's base
+// URL and access code, the content-pack service's base URL and credentials, the enabled languages
+// and the HTTP limits. An empty base URL means the origin the app was loaded from. The access code
+// and the key are credentials: they never go to the log.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Http.h"
+
+namespace hg {
+
+struct DeploymentConfig {
+  std::string communityBaseUrl;
+  std::string accessCode;
+  std::string contentPackBaseUrl;
+  std::string gameId;
+  std::string publicApiKey;
+  std::vector<std::string> enabledLanguages;
+  HttpLimits limits;
+};
+
+// The config path under content/.
+constexpr const char* kDeploymentConfigPath = "config/deployment.json";
+
+// Parses a deployment text; false (and `error` set) when it is not a JSON object or a member has
+// the wrong type. Missing members keep their defaults.
+bool ParseDeploymentConfig(const std::string& json, DeploymentConfig* out, std::string* error);
+// The shipped deployment, read once through the platform's content files and then kept. When it
+// cannot be read an error line is logged and the defaults (all empty) are used.
+const DeploymentConfig& Deployment();
+
+// Logs a warning (once per host) when a base URL sends in the clear to a host other than loopback.
+void WarnIfPlainHttp(const std::string& baseUrl);
+// Percent-encodes everything but letters, digits and "-_.~" (for a URL query value).
+std::string EncodeQueryValue(const std::string& value);
+// The first `maxChars` bytes of a text, with "..." when it was longer (for log lines).
+std::string Shorten(const std::string& text, size_t maxChars = 200);
+
+}  // namespace hg

@@ -1,0 +1,44 @@
+// The small HTTP base of the community client: a base URL joined with endpoint paths, session
+// headers on every request, one request per routine, and the outcome sorted into a success or an
+// error callback. A scene-wide single component; the scene's instance is a WordListsAPI.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "frame/Singleton.h"
+#include "platform/Http.h"
+
+namespace hg {
+
+class WebRequestClient : public Singleton<WebRequestClient> {
+ public:
+  using TextCallback = std::function<void(const std::string&)>;
+  // Raw bytes of the body, held in a std::string.
+  using BytesCallback = std::function<void(const std::string&)>;
+  using ErrorCallback = std::function<void(const std::string&)>;
+
+  std::string baseUrl;  // endpoints are appended as they are, no separator added
+  std::map<std::string, std::string> headers;
+  HttpLimits limits;  // connect, total time and body-size limits of every request
+
+  void SetSessionHeader(const std::string& key, const std::string& value);
+  // The routines only build the request; the caller starts them on an owner of its choice.
+  Routine Get(std::string endpoint, TextCallback onResponse, ErrorCallback onError);
+  Routine GetBytes(std::string endpoint, BytesCallback onResponse, ErrorCallback onError);
+  Routine Post(std::string endpoint, std::string json, TextCallback onResponse,
+               ErrorCallback onError);
+  void SetHeaders(HttpRequest& request) const;
+
+ private:
+  Routine Send(std::string method, std::string endpoint, std::string body,
+               std::function<void(const std::string&)> onResponse, ErrorCallback onError);
+};
+
+// Sends `request` and waits for its end; a routine stopped early cancels the transfer. The result
+// lands in *out (a ConnectionError when no HTTP backend is installed).
+Routine SendAndWait(HttpRequest request, std::shared_ptr<HttpOperation>* out,
+                    std::function<void(const HttpOperation&)> eachFrame = nullptr);
+
+}  // namespace hg

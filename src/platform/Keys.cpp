@@ -1,0 +1,29 @@
+// Key state across frames.
+#include "platform/Keys.h"
+
+namespace hg {
+
+void Keys::SetDown(Key key, bool down) {
+  State& s = state_[Index(key)];
+  if (down) {
+    if (!s.held) s.wentDown = true;
+    s.held = true;
+    s.releasePending = false;
+  } else if (s.wentDown) {
+    s.releasePending = true;  // pressed and released between two frames: let one frame see it
+  } else {
+    s.held = false;
+  }
+}
+
+void Keys::EndFrame() {
+  for (State& s : state_) {
+    s.wentDown = false;
+    if (s.releasePending) {
+      s.held = false;
+      s.releasePending = false;
+    }
+  }
+}
+
+}  // namespace hg

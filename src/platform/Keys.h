@@ -1,0 +1,30 @@
+// The keys the app reads: the platform back key (Escape on a keyboard, the browser's history back,
+// a phone's back gesture) and the screenshot key. A backend reports changes between frames; the
+// frame loop's backend calls EndFrame after every frame, so "went down" holds for exactly one
+// frame and a press released before the next frame is still seen as held in that frame.
+#pragma once
+
+namespace hg {
+
+enum class Key { Back, S, Count };
+
+class Keys {
+ public:
+  bool IsHeld(Key key) const { return state_[Index(key)].held; }
+  bool WentDown(Key key) const { return state_[Index(key)].wentDown; }
+
+  // From the backend.
+  void SetDown(Key key, bool down);
+  void EndFrame();
+
+ private:
+  struct State {
+    bool held = false;
+    bool wentDown = false;
+    bool releasePending = false;
+  };
+  static int Index(Key key) { return static_cast<int>(key); }
+  State state_[static_cast<int>(Key::Count)];
+};
+
+}  // namespace hg

@@ -1,0 +1,146 @@
+// Saving, deleting and loading custom lists, and the repair of the stored index at load.
+#include "wordlists/CustomListsDatastore.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "platform/Platform.h"
+#include "wordlists/LegacyCustomWordListImporter.h"
+#include "wordlists/WordRule.h"
+
+namespace hg {
+
+static Preferences& Prefs() {
+  return *platform().prefs;
+}
+
+// Keeps an unreadable value under its backup key and removes the original, so a new save under
+// the same key is not refused because of text nobody can read.
+static void KeepUnreadable(const std::string& key, const std::string& text) {
+  const std::string backup = CustomListsDatastore::BackupKey(key);
+  if (Prefs().SetString(backup, text)) {
+    log::Error("Could not read the stored value " + key + "; kept it under " + backup);
+    if (key != CustomListsDatastore::CustomListsDatastoreKey) Prefs().DeleteKey(key);
+  } else {
+    log::Error("Could not read the stored value " + key + " and could not keep a copy of it");
+  }
+}
+
+std::string CustomListsDatastore::BackupKey(const std::string& key) {
+  std::string backup = key + ".unreadable";
+  for (int n = 2; Prefs().HasKey(backup); ++n) backup = key + ".unreadable" + std::to_string(n);
+  return backup;
+}
+
+std::unique_ptr<CustomListsDatastore> CustomListsDatastore::Load() {
+  std::unique_ptr<CustomListsDatastore> store(new CustomListsDatastore());
+  if (!Prefs().HasKey(CustomListsDatastoreKey)) store->Save();
+  const std::string text = Prefs().GetString(CustomListsDatastoreKey, "");
+  if (!store->Deserialize(text)) {
+    KeepUnreadable(CustomListsDatastoreKey, text);
+    store->listKeys.clear();
+    store->Save();
+  }
+  store->LoadCustomLists();
+  LegacyCustomWordListImporter(store.get()).Import();
+  return store;
+}
+
+void CustomListsDatastore::LoadCustomLists() {
+  bool removed = false;
+  for (size_t i = listKeys.size(); i-- > 0;) {
+    const std::string key = listKeys[i];
+    std::optional<WordListData> record;
+    if (Prefs().HasKey(key)) {
+      const std::string value = Prefs().GetString(key, "");
+      record = WordListData::Deserialize(value);
+      if (!record) KeepUnreadable(key, value);
+    }
+    if (record) {
+      customLists[key] = std::make_shared<WordListData>(std::move(*record));
+    } else {
+      listKeys.erase(listKeys.begin() + static_cast<std::ptrdiff_t>(i));
+      removed = true;
+    }
+  }
+  if (removed) Save();
+}
+
+bool CustomListsDatastore::IsListKeyInUse(const WordListData& wordListData) const {
+  return IsListKeyInUse(wordListData.ListKey());
+}
+
+bool CustomListsDatastore::IsListKeyInUse(const std::string& listKey) const {
+  return std::find(listKeys.begin(), listKeys.end(), listKey) != listKeys.end();
+}
+
+bool CustomListsDatastore::IsListNameValid(const std::string& listName) {
+  return Utf8Length(listName) >= 2;
+}
+
+bool CustomListsDatastore::IsWordListValid(const std::string& input) {
+  return hg::IsWordListValid(input);
+}
+
+bool CustomListsDatastore::SaveCustomList(std::shared_ptr<WordListData> wordListData,
+                                          bool overwrite) {
+  if (!wordListData) return false;
+  const std::string key = wordListData->ListKey();
+  if (Prefs().HasKey(key) && !overwrite) return false;
+  if (!Prefs().SetString(key, wordListData->Serialize())) return false;
+  if (IsListKeyInUse(key)) {
+    customLists[key] = std::move(wordListData);
+  } else {
+    listKeys.push_back(key);
+    customLists[key] = std::move(wordListData);
+  }
+  return Save();
+}
+
+void CustomListsDatastore::DeleteCustomList(const WordListData& wordListData) {
+  const std::string key = wordListData.ListKey();
+  if (Prefs().HasKey(key)) Prefs().DeleteKey(key);
+  customLists.erase(key);
+  auto it = std::find(listKeys.begin(), listKeys.end(), key);
+  if (it != listKeys.end()) {
+    listKeys.erase(it);
+    Save();
+  }
+}
+
+WordListData* CustomListsDatastore::GetCustomList(const std::string& listKey) const {
+  auto it = customLists.find(listKey);
+  return it == customLists.end() ? nullptr : it->second.get();
+}
+
+std::shared_ptr<WordListData> CustomListsDatastore::GetCustomListShared(
+    const std::string& listKey) const {
+  auto it = customLists.find(listKey);
+  return it == customLists.end() ? nullptr : it->second;
+}
+
+bool CustomListsDatastore::Save() {
+  return Prefs().SetString(CustomListsDatastoreKey, Serialize());
+}
+
+std::string CustomListsDatastore::Serialize() const {
+  nlohmann::json j = nlohmann::json::object();
+  j["listKeys"] = listKeys;
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool CustomListsDatastore::Deserialize(const std::string& json) {
+  const nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return false;
+  listKeys.clear();
+  auto it = j.find("listKeys");
+  if (it == j.end()) return true;  // an index without keys
+  if (!it->is_array()) return false;
+  for (const auto& key : *it) {
+    if (!key.is_string()) return false;
+    listKeys.push_back(key.get<std::string>());
+  }
+  return true;
+}
+
+}  // namespace hg

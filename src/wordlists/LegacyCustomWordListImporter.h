@@ -1,0 +1,56 @@
+// The one-time import of custom lists made with an earlier version of the app: the old settings
+// document "boxes/settings.box" names each list, and one "<entry name>.csv" file per list holds
+// its words, all under the persistent data directory.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hg {
+
+class CustomListsDatastore;
+
+// One scalar of the old settings document, with its JSON type.
+struct LegacyValue {
+  enum class Type { String, Integer, Float, Boolean, Null };
+  Type type = Type::Null;
+  std::string text;     // String
+  int64_t integer = 0;  // Integer (JSON integers are read as 64-bit)
+  double number = 0;    // Float
+  bool boolean = false;
+};
+
+class LegacyCustomWordListImporter {
+ public:
+  static constexpr const char* importKey = "LegacyImport";
+
+  explicit LegacyCustomWordListImporter(CustomListsDatastore* customListsDatastore)
+      : customListsDatastore_(customListsDatastore) {}
+
+  static bool HasImported();
+  void Import();
+
+  // Token reader over the old settings document (filled by a SAX parse).
+  struct Token {
+    enum class Kind { StartObject, EndObject, StartArray, EndArray, PropertyName, Scalar };
+    Kind kind;
+    std::string name;   // PropertyName
+    LegacyValue value;  // Scalar
+  };
+  using Entry = std::map<std::string, LegacyValue>;
+
+ private:
+  bool HasLegacySettings(const std::string& path) const;
+  bool LoadLegacySettings(const std::string& path, std::string* json) const;
+  bool ImportCustomLists(const std::string& json);
+  // Reads the entry's object starting at tokens[*pos]; false on data of an unexpected form.
+  bool ReadCustomListData(const std::vector<Token>& tokens, size_t* pos, Entry* entry) const;
+  void ImportCustomList(const std::string& filename, const Entry& customListData);
+
+  CustomListsDatastore* customListsDatastore_;
+};
+
+}  // namespace hg

@@ -1,0 +1,17 @@
+// The word-list settings screens, built for the menu scene's state machine: the hub, built-in,
+// custom and community lists, the community filter, the language screen, the list editor and the
+// list view. The menu scene's factory calls CreateWordListStates and adds the states it returns.
+#pragma once
+
+#include <vector>
+
+#include "frame/Engine.h"
+#include "frame/State.h"
+#include "platform/Ui.h"
+
+namespace hg {
+
+// Creates the state objects (each named after its class) and their UI under screenRoot.
+std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot);
+
+}  // namespace hg

@@ -1,0 +1,71 @@
+// The word rule: cleaning a typed word text and the minimum size of a list.
+#include "wordlists/WordRule.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace hg {
+
+static bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+size_t Utf8Length(const std::string& text) {
+  size_t n = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    // Count lead bytes and ASCII; continuation bytes (10xxxxxx) belong to the character before,
+    // unless they stand at the start.
+    if ((c & 0xC0) != 0x80 || i == 0) ++n;
+  }
+  return n;
+}
+
+std::vector<std::string> CleanWordList(const std::string& input) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (char c : input) {
+    if (c == ',' || c == '\n') {
+      pieces.push_back(std::move(piece));
+      piece.clear();
+    } else {
+      piece.push_back(c);
+    }
+  }
+  pieces.push_back(std::move(piece));
+
+  // Trimmed from the last piece to the first; the order of what stays is unchanged.
+  for (size_t i = pieces.size(); i-- > 0;) {
+    std::string& p = pieces[i];
+    size_t begin = 0, end = p.size();
+    while (begin < end && IsSpace(p[begin])) ++begin;
+    while (end > begin && IsSpace(p[end - 1])) --end;
+    std::string trimmed = p.substr(begin, end - begin);
+    const size_t length = Utf8Length(trimmed);
+    if (length == 0 || length > kMaxWordLength)
+      pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      p = std::move(trimmed);
+  }
+
+  std::vector<std::string> words;
+  std::unordered_set<std::string> seen;
+  for (std::string& p : pieces)
+    if (seen.insert(p).second) words.push_back(std::move(p));
+  return words;
+}
+
+bool IsWordListValid(const std::string& input) {
+  return CleanWordList(input).size() > kMinWordCountExclusive;
+}
+
+std::string JoinWords(const std::vector<std::string>& words) {
+  std::string out;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i) out += ',';
+    out += words[i];
+  }
+  return out;
+}
+
+}  // namespace hg

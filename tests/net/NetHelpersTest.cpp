@@ -1,0 +1,94 @@
+// The network helpers: the deployment file, paths from outside input, query encoding and the
+// plain-HTTP warning.
+#include <gtest/gtest.h>
+
+#include "net/DeploymentConfig.h"
+#include "net/SafePath.h"
+#include "platform/headless/HeadlessApp.h"
+
+namespace hg {
+namespace {
+
+TEST(Deployment, ShippedFileHoldsTheDeploymentValues) {
+  HeadlessApp app;
+  const DeploymentConfig& c = Deployment();
+  EXPECT_EQ(c.communityBaseUrl, "");
+  EXPECT_EQ(c.accessCode, "Rk2TvQ8w");
+  EXPECT_EQ(c.contentPackBaseUrl, "");
+  EXPECT_EQ(c.gameId, "hushgrove");
+  EXPECT_EQ(c.publicApiKey, "hg-public-3f9a1c");
+  EXPECT_EQ(c.enabledLanguages, (std::vector<std::string>{"en", "de"}));
+  EXPECT_EQ(c.limits.connectTimeoutMs, 10000);
+  EXPECT_EQ(c.limits.totalTimeoutMs, 30000);
+  EXPECT_EQ(c.limits.maxBodyBytes, 16u << 20);
+}
+
+TEST(Deployment, ParseRefusesWrongTypesAndKeepsDefaultsForMissingMembers) {
+  DeploymentConfig c;
+  std::string error;
+  EXPECT_TRUE(ParseDeploymentConfig(R"({"community":{"accessCode":"abc"}})", &c, &error));
+  EXPECT_EQ(c.accessCode, "abc");
+  EXPECT_EQ(c.limits.totalTimeoutMs, HttpLimits{}.totalTimeoutMs);
+  for (const char* bad : {"", "[]", R"({"community":[]})", R"({"community":{"baseUrl":1}})",
+                          R"({"http":{"totalTimeoutMs":-5}})", R"({"enabledLanguages":"en"})",
+                          R"({"enabledLanguages":[1]})"}) {
+    error.clear();
+    EXPECT_FALSE(ParseDeploymentConfig(bad, &c, &error)) << bad;
+    EXPECT_FALSE(error.empty()) << bad;
+  }
+}
+
+TEST(SafePath, OnlyPathsStrictlyInsideAreJoined) {
+  const struct {
+    const char* path;
+    bool safe;
+  } cases[] = {
+      {"a.pack", true},
+      {"packs/en/a.pack", true},
+      {"./a.pack", true},
+      {"a..b", true},
+      {"...csv", true},
+      {"a//b", true},
+      {"", false},
+      {"/etc/passwd", false},
+      {"\\share\\x", false},
+      {"C:/x", false},
+      {"..", false},
+      {"../x", false},
+      {"a/../../x", false},
+      {"a/..", false},
+      {"a\\..\\..\\x", false},
+      {".", false},
+      {"a/.", false},
+      {"a/", false},
+  };
+  for (const auto& c : cases) {
+    std::string out = "unset";
+    EXPECT_EQ(JoinInside("/data", c.path, &out), c.safe) << c.path;
+    EXPECT_EQ(out, c.safe ? std::string("/data/") + c.path : "unset") << c.path;
+  }
+  EXPECT_FALSE(IsSafeRelativePath(std::string("a\0b", 3)));
+  EXPECT_EQ(ParentPath("/data/packs/en/a.pack"), "/data/packs/en");
+}
+
+TEST(QueryEncoding, EverythingButUnreservedIsPercentEncoded) {
+  EXPECT_EQ(EncodeQueryValue("abc-_.~XYZ09"), "abc-_.~XYZ09");
+  EXPECT_EQ(EncodeQueryValue("a b&c=d/é"), "a%20b%26c%3Dd%2F%C3%A9");
+  EXPECT_EQ(EncodeQueryValue(""), "");
+}
+
+TEST(PlainHttpWarning, OnlyForHostsOtherThanLoopbackAndOncePerHost) {
+  HeadlessApp app;
+  for (const char* url : {"http://127.0.0.1:8080", "http://localhost/x", "http://[::1]:9/",
+                          "https://lists.example.org", ""})
+    WarnIfPlainHttp(url);
+  EXPECT_EQ(app.LogCount(LogLevel::Warning), 0);
+  WarnIfPlainHttp("http://user:secret@lists.example.org:8080/api");
+  WarnIfPlainHttp("http://lists.example.org:8080/other");
+  EXPECT_EQ(app.LogCount(LogLevel::Warning), 1);
+  EXPECT_TRUE(app.LogContains("Plain HTTP to lists.example.org:8080"));
+  EXPECT_FALSE(app.LogContains("secret"));
+}
+
+}  // namespace
+}  // namespace hg

@@ -1,0 +1,79 @@
+// hushgrove-server's flags and commands.
+#include <gtest/gtest.h>
+
+#include "CommandLine.h"
+
+namespace hg::server {
+namespace {
+
+CommandDefaults Defaults() {
+  return {"/data/community.sqlite3", "/bin/config.default.json", "/bin/seed.json"};
+}
+
+TEST(CommandLineTest, DefaultsServeOnLoopback8080) {
+  CommandLine command;
+  std::string error;
+  ASSERT_TRUE(ParseCommandLine({}, Defaults(), &command, &error)) << error;
+  EXPECT_EQ(command.kind, CommandKind::Serve);
+  EXPECT_EQ(command.settings.host, "127.0.0.1");
+  EXPECT_EQ(command.settings.port, 8080);
+  EXPECT_EQ(command.databasePath, "/data/community.sqlite3");
+  EXPECT_EQ(command.configPath, "/bin/config.default.json");
+  EXPECT_EQ(command.seedPath, "/bin/seed.json");
+}
+
+TEST(CommandLineTest, FlagsSetTheirValues) {
+  CommandLine command;
+  std::string error;
+  ASSERT_TRUE(
+      ParseCommandLine({"--host", "10.0.0.2", "--port", "0", "--web-root", "build/web", "--packs",
+                        "build/packs", "--db", "x.db", "--config", "c.json", "--seed", "s.json"},
+                       Defaults(), &command, &error))
+      << error;
+  EXPECT_EQ(command.settings.host, "10.0.0.2");
+  EXPECT_EQ(command.settings.port, 0);
+  EXPECT_EQ(command.settings.webRoot, "build/web");
+  EXPECT_EQ(command.settings.packsDir, "build/packs");
+  EXPECT_EQ(command.databasePath, "x.db");
+  EXPECT_EQ(command.configPath, "c.json");
+  EXPECT_EQ(command.seedPath, "s.json");
+}
+
+TEST(CommandLineTest, LanListensOnEveryInterface) {
+  CommandLine command;
+  std::string error;
+  ASSERT_TRUE(ParseCommandLine({"--host", "127.0.0.1", "--lan"}, Defaults(), &command, &error));
+  EXPECT_TRUE(command.lan);
+  EXPECT_EQ(command.settings.host, "0.0.0.0");
+}
+
+TEST(CommandLineTest, ListsCommandsTakeTheirArgumentAndFlagsAnywhere) {
+  CommandLine command;
+  std::string error;
+  ASSERT_TRUE(
+      ParseCommandLine({"--db", "x.db", "lists", "add", "new.json"}, Defaults(), &command, &error));
+  EXPECT_EQ(command.kind, CommandKind::ListsAdd);
+  EXPECT_EQ(command.argument, "new.json");
+  EXPECT_EQ(command.databasePath, "x.db");
+  ASSERT_TRUE(
+      ParseCommandLine({"lists", "remove", "12", "--db", "y.db"}, Defaults(), &command, &error));
+  EXPECT_EQ(command.kind, CommandKind::ListsRemove);
+  EXPECT_EQ(command.argument, "12");
+  EXPECT_EQ(command.databasePath, "y.db");
+}
+
+TEST(CommandLineTest, MistakesAreReported) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--port"}, {"--port", "http"}, {"--port", "65536"},    {"--port", "-1"}, {"--colour", "red"},
+      {"lists"},  {"lists", "add"},   {"lists", "show", "1"}, {"start"},
+  };
+  for (const auto& args : cases) {
+    CommandLine command;
+    std::string error;
+    EXPECT_FALSE(ParseCommandLine(args, Defaults(), &command, &error)) << args[0];
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace hg::server

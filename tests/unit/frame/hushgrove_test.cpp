@@ -1,0 +1,57 @@
+// The menu root's services: built-in list count per language, colours and menu narration.
+#include "frame/Hushgrove.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/Bootstrapper.h"
+#include "platform/headless/HeadlessApp.h"
+
+namespace hg {
+namespace {
+
+struct HushgroveTest : ::testing::Test {
+  HeadlessApp app;
+  Hushgrove* root = nullptr;
+  void SetUp() override {
+    auto content = std::make_unique<GameContent>();
+    content->builtinLists = {{"en", "A", {}, true}, {"de", "A", {}, true}, {"de", "B", {}, false}};
+    SetSharedContent(std::move(content));
+    Object* boot = app.engine.CreateObject("Bootstrapper");
+    boot->AddComponent<Bootstrapper>();
+    app.engine.Instantiate(boot);
+    Object* o = app.engine.CreateObject("Hushgrove");
+    o->AddComponent<FiniteStateMachine>();
+    root = o->AddComponent<Hushgrove>();
+    app.engine.Instantiate(o);
+    app.Step();
+  }
+  void TearDown() override { SetSharedContent(nullptr); }
+};
+
+TEST_F(HushgroveTest, CountsOnlyTheListsOfTheLanguageAndResetsToItsDefaults) {
+  root->settings.SetLanguageCode("de");
+  EXPECT_EQ(root->BuiltinListsCount(), 2);
+  EXPECT_EQ(root->settings.enabledBuiltinLists, (std::vector<std::string>{"A"}));
+  EXPECT_EQ(root->GetDifficultyColor(Difficulty::Ridiculous), (Color{1, 0, 1, 1}));
+  EXPECT_EQ(root->GetLocalizedString("key", {"1"}).arguments.size(), 1u);
+}
+
+TEST_F(HushgroveTest, MenuNarrationEndsWithItsClipAndAMissingClipIsSilence) {
+  app.localization.clipsNeedCaption = false;
+  app.localization.clipSeconds = 0.5f;
+  RoutineHandle h = root->StartRoutine(root->PlayAudio("easter_egg"));
+  app.RunFor(0.3f);
+  EXPECT_FALSE(h.Finished());
+  app.RunFor(0.4f);
+  EXPECT_TRUE(h.Finished());
+  EXPECT_EQ(app.localization.clipRequests.back(), "male_easter_egg");
+  app.localization.missingClips.insert("male_nothing");
+  const int errorsBefore = app.LogCount(LogLevel::Error);
+  RoutineHandle silent = root->StartRoutine(root->PlayAudio("nothing"));
+  app.Step(3);
+  EXPECT_TRUE(silent.Finished());
+  EXPECT_EQ(app.LogCount(LogLevel::Error), errorsBefore);
+}
+
+}  // namespace
+}  // namespace hg

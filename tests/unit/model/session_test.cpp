@@ -1,0 +1,203 @@
+// The session's roles, losses and play-again, and the magic-word selection.
+#include "model/Session.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "frame/Hushgrove.h"
+#include "model/ChosenWords.h"
+#include "model/Settings.h"
+#include "platform/headless/HeadlessApp.h"
+#include "wordlists/CustomListsDatastore.h"
+
+namespace hg {
+namespace {
+
+// A session over two small built-in lists in "en" and a custom list, with a fresh history.
+class SessionTest : public ::testing::Test {
+ protected:
+  HeadlessApp app;
+  Settings settings;
+  GameContent* content = nullptr;
+
+  void SetUp() override {
+    auto c = std::make_unique<GameContent>();
+    content = c.get();
+    c->builtinLists.push_back(
+        {"en", "Animals", {"cat,dog,Paris,7up,cat", "horse,otter", "", "yak"}, true});
+    c->builtinLists.push_back({"de", "Animals", {"Katze,Hund", "", "", ""}, true});
+    c->builtinLists.push_back({"en", "Food", {"dog,pear", "apple,otter"}, false});
+    SetSharedContent(std::move(c));
+    ChosenWords::Unload();
+    app.Step();  // the localization service starts ("en")
+    Session::lossesInARow = 0;
+  }
+  void TearDown() override {
+    SetSharedContent(nullptr);
+    ChosenWords::Unload();
+  }
+  void Start(std::vector<std::string> builtin, Difficulty d = Difficulty::Easy) {
+    settings.enabledBuiltinLists = std::move(builtin);
+    settings.SetDifficulty(d);
+    Session::Initialize(settings);
+  }
+  const RoleData* Card(Role r) { return content->AddCard(Edition::Base, r); }
+};
+
+TEST_F(SessionTest, RolesAreSortedByWhatTheyDo) {
+  Start({"Animals"});
+  Session::AddRole(Card(Role::Mayor));
+  const RoleData* seer1 = Card(Role::Seer);
+  const RoleData* seer2 = Card(Role::Seer);
+  for (const RoleData* r : {Card(Role::Werewolf), Card(Role::Mason), Card(Role::Werewolf),
+                            Card(Role::Mason), Card(Role::Werewolf), seer1, seer2})
+    Session::AddRole(r);
+  EXPECT_TRUE(Session::IsMayorEnabled());
+  EXPECT_EQ(Session::WerewolfCount(), 3);
+  EXPECT_EQ(Session::MasonCount(), 2);
+  EXPECT_EQ(Session::playerRoles.size(), 7u);
+  EXPECT_EQ(Session::seerRole, seer2);
+  for (const RoleData* r : Session::playerRoles) EXPECT_NE(r->role, Role::Mayor);
+  Session::mayorsSecretRole = seer1;
+  Session::magicWord = "cat";
+  Session::PlayAgain();
+  EXPECT_FALSE(Session::magicWord.has_value());
+  EXPECT_EQ(Session::mayorsSecretRole, nullptr);
+  EXPECT_EQ(Session::playerRoles.size(), 7u);
+}
+
+TEST_F(SessionTest, LossesCountOnlyWithAutoIncrease) {
+  settings.SetLettersAutoIncreaseEnabled(false);
+  Start({});
+  Session::AddLoss();
+  EXPECT_EQ(Session::lossesInARow, 0);
+  settings.SetLettersAutoIncreaseEnabled(true);
+  Start({});
+  for (int i = 0; i < 3; ++i) Session::AddLoss();
+  EXPECT_EQ(Session::lossesInARow, 3);
+  Session::ResetLosses();
+  EXPECT_EQ(Session::lossesInARow, 0);
+}
+
+TEST_F(SessionTest, WordListsFollowTheLocaleTheHistoryAndTheProperNounRule) {
+  Start({"Animals", "Food", "Missing"});
+  EXPECT_EQ(Session::wordLists[0],
+            (std::vector<std::string>{"cat", "dog", "Paris", "7up", "pear"}));
+  EXPECT_EQ(Session::wordLists[1], (std::vector<std::string>{"horse", "otter", "apple"}));
+  EXPECT_TRUE(Session::wordLists[2].empty());  // the empty history holds the empty word
+  settings.SetWordChoice(static_cast<int>(WordChoice::NoProperNouns));
+  Start({"Animals"});
+  EXPECT_EQ(Session::wordLists[0], (std::vector<std::string>{"cat", "dog"}));
+  EXPECT_TRUE(app.LogContains("wordChoice: NoProperNouns, skipping word Paris"));
+  settings.SetWordChoice(static_cast<int>(WordChoice::OnlyProperNouns));
+  Start({"Animals"});
+  EXPECT_EQ(Session::wordLists[0], (std::vector<std::string>{"Paris", "7up"}));
+  settings.SetWordChoice(0);
+  Session::SetMagicWord("dog");
+  Start({"Animals", "Food"});
+  EXPECT_EQ(Session::wordLists[0], (std::vector<std::string>{"cat", "Paris", "7up", "pear"}));
+  EXPECT_EQ(app.memoryPrefs.GetString("ChosenWords", "?"), ",dog");
+}
+
+TEST_F(SessionTest, EmptyHistoryHoldsOneEmptyWordUntilCleared) {
+  EXPECT_TRUE(ChosenWords::Contains(""));
+  EXPECT_EQ(app.memoryPrefs.GetString("ChosenWords", "?"), "");
+  ChosenWords::Clear();
+  EXPECT_FALSE(ChosenWords::Contains(""));
+  Start({"Animals"});
+  EXPECT_EQ(Session::wordLists[2], (std::vector<std::string>{""}));
+}
+
+TEST_F(SessionTest, NumberOfCandidatesAndTheSecretRoleShift) {
+  struct Case {
+    Difficulty difficulty;
+    int numberOfWords;
+    Role secret;
+    Difficulty expectedSession;
+    size_t expectedCount;
+  };
+  const Case cases[] = {
+      {Difficulty::Easy, 0, Role::MaleVillager, Difficulty::Easy, 2},
+      {Difficulty::Medium, 0, Role::Seer, Difficulty::Easy, 3},
+      {Difficulty::Easy, 0, Role::Seer, Difficulty::Easy, 2},
+      {Difficulty::Ridiculous, 0, Role::Werewolf, Difficulty::Ridiculous, 1},
+      // Hard has no word (its empty word is in the history): every draw takes from Ridiculous.
+      {Difficulty::Hard, 0, Role::Werewolf, Difficulty::Ridiculous, 1},
+      {Difficulty::Easy, 1, Role::FortuneTeller, Difficulty::Easy, 1},
+      {Difficulty::Easy, 5, Role::Thing, Difficulty::Easy, 5},
+  };
+  for (const Case& c : cases) {
+    settings.SetNumberOfWords(c.numberOfWords);
+    Start({"Animals", "Food"}, c.difficulty);
+    Session::mayorsSecretRole = Card(c.secret);
+    Session::SetMagicWordChoices();
+    EXPECT_EQ(Session::sessionDifficulty, c.expectedSession) << DifficultyName(c.difficulty);
+    size_t total = 0;
+    std::set<std::string> distinct;
+    for (int d = 0; d < kDifficultyCount; ++d) {
+      if (d != Index(c.difficulty) && d != Index(c.expectedSession))
+        EXPECT_TRUE(Session::magicWordChoices[d].empty());
+      total += Session::magicWordChoices[d].size();
+      distinct.insert(Session::magicWordChoices[d].begin(), Session::magicWordChoices[d].end());
+    }
+    EXPECT_EQ(total, c.expectedCount) << DifficultyName(c.difficulty);
+    EXPECT_EQ(distinct.size(), total);
+  }
+}
+
+TEST_F(SessionTest, DrawingEndsWhenListsShareWordsOrTheGameDifficultyIsEmpty) {
+  // Medium and Hard share every word: fewer distinct words than the count says.
+  auto c = std::make_unique<GameContent>();
+  c->builtinLists.push_back({"en", "Same", {"", "a,b", "a,b", ""}, false});
+  content = c.get();
+  SetSharedContent(std::move(c));
+  settings.SetNumberOfWords(4);
+  Start({"Same"}, Difficulty::Medium);
+  Session::mayorsSecretRole = Card(Role::Werewolf);
+  Session::SetMagicWordChoices();
+  EXPECT_EQ(Session::magicWordChoices[1].size() + Session::magicWordChoices[2].size(), 2u);
+  // The game's difficulty has no words but the shifted one does: every draw takes a word.
+  auto c2 = std::make_unique<GameContent>();
+  c2->builtinLists.push_back({"en", "HardOnly", {"", "", "x,y,z", ""}, false});
+  content = c2.get();
+  SetSharedContent(std::move(c2));
+  settings.SetNumberOfWords(3);
+  Start({"HardOnly"}, Difficulty::Medium);
+  Session::mayorsSecretRole = Card(Role::Werewolf);
+  Session::SetMagicWordChoices();
+  EXPECT_EQ(Session::magicWordChoices[2].size(), 3u);
+  EXPECT_TRUE(Session::magicWordChoices[1].empty());
+}
+
+TEST_F(SessionTest, CustomListsByKeyAndABadDifficultyIsSkippedWithAWarning) {
+  std::unique_ptr<CustomListsDatastore> owned = CustomListsDatastore::Load();
+  CustomListsDatastore& store = *owned;
+  auto good = std::make_shared<WordListData>();
+  good->listname = "Mine";
+  good->difficulty = "1";
+  good->wordlist = "kiwi,lime,kiwi";
+  auto bad = std::make_shared<WordListData>();
+  bad->listname = "Odd";
+  bad->difficulty = "7";
+  bad->wordlist = "zebra";
+  ASSERT_TRUE(store.SaveCustomList(good, false));
+  ASSERT_TRUE(store.SaveCustomList(bad, false));
+  Object* o = app.engine.CreateObject("Hushgrove");
+  // A menu root without the bootstrap scene would only load it; register it as the test's own.
+  struct Root : Hushgrove {
+    void OnCreate() override { RegisterSingleton(); }
+  };
+  Root* root = o->AddComponent<Root>();
+  app.engine.Instantiate(o);
+  root->customListsDatastore = &store;
+  settings.enabledCustomLists = {"Mine-1", "Odd-7", "Gone-0"};
+  Start({});
+  EXPECT_EQ(Session::wordLists[1], (std::vector<std::string>{"kiwi", "lime"}));
+  EXPECT_EQ(app.LogCount(LogLevel::Warning), 1);
+  for (int d = 0; d < kDifficultyCount; ++d)
+    for (const auto& w : Session::wordLists[d]) EXPECT_NE(w, "zebra");
+}
+
+}  // namespace
+}  // namespace hg

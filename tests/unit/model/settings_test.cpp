@@ -1,0 +1,223 @@
+// Settings: setter rules, edition and language effects, events and the stored form.
+#include "model/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "model/Session.h"
+#include "platform/headless/HeadlessApp.h"
+
+namespace hg {
+namespace {
+
+struct SetterCase {
+  const char* what;
+  std::function<void(Settings&)> set;
+  std::function<int(const Settings&)> read;
+  int expected;
+};
+
+TEST(SettingsTest, SettersClampAndWrap) {
+  const SetterCase cases[] = {
+      {"difficulty past Ridiculous", [](Settings& s) { s.SetDifficulty(4); },
+       [](const Settings& s) { return static_cast<int>(s.difficulty); }, 0},
+      {"words 6", [](Settings& s) { s.SetNumberOfWords(6); },
+       [](const Settings& s) { return s.numberOfWords; }, 0},
+      {"words -1", [](Settings& s) { s.SetNumberOfWords(-1); },
+       [](const Settings& s) { return s.numberOfWords; }, 5},
+      {"background 13", [](Settings& s) { s.SetBackgroundAudio(13); },
+       [](const Settings& s) { return s.backgroundAudio; }, 0},
+      {"background 12", [](Settings& s) { s.SetBackgroundAudio(12); },
+       [](const Settings& s) { return s.backgroundAudio; }, 12},
+      {"music 2", [](Settings& s) { s.SetDaytimeMusic(2); },
+       [](const Settings& s) { return s.daytimeMusic; }, 0},
+      {"narration volume 0", [](Settings& s) { s.SetNarrationVolume(0); },
+       [](const Settings& s) { return s.narrationVolume; }, 1},
+      {"timer 11", [](Settings& s) { s.SetGameTimer(11); },
+       [](const Settings& s) { return s.gameTimer; }, 10},
+      {"role timer 31", [](Settings& s) { s.SetRoleTimer(31); },
+       [](const Settings& s) { return s.roleTimer; }, 30},
+      {"word notes 101", [](Settings& s) { s.SetRandomWordNotes(101); },
+       [](const Settings& s) { return s.randomWordNotes; }, 100},
+      {"word choice 3", [](Settings& s) { s.SetWordChoice(3); },
+       [](const Settings& s) { return static_cast<int>(s.wordChoice); }, 2},
+      {"letters 0", [](Settings& s) { s.SetFortuneTellerLetters(0); },
+       [](const Settings& s) { return s.fortuneTellerLetters; }, 1},
+      {"Base 11 players", [](Settings& s) { s.SetPlayerCount(11); },
+       [](const Settings& s) { return s.playerCount; }, 4},
+      {"Base 1 player", [](Settings& s) { s.SetPlayerCount(1); },
+       [](const Settings& s) { return s.playerCount; }, 1},
+      {"Classic 11 players",
+       [](Settings& s) {
+         s.SetEdition(Edition::Classic);
+         s.SetPlayerCount(11);
+       },
+       [](const Settings& s) { return s.playerCount; }, 11},
+      {"Classic 12 players",
+       [](Settings& s) {
+         s.SetEdition(Edition::Classic);
+         s.SetPlayerCount(12);
+       },
+       [](const Settings& s) { return s.playerCount; }, 4},
+      {"Deluxe 21 players",
+       [](Settings& s) {
+         s.SetEdition(Edition::Deluxe);
+         s.SetPlayerCount(21);
+       },
+       [](const Settings& s) { return s.playerCount; }, 2},
+      {"Deluxe 2 to Base",
+       [](Settings& s) {
+         s.SetEdition(Edition::Deluxe);
+         s.SetPlayerCount(2);
+         s.SetEdition(Edition::Base);
+       },
+       [](const Settings& s) { return s.playerCount; }, 4},
+      {"Base 10 to Deluxe",
+       [](Settings& s) {
+         s.SetPlayerCount(10);
+         s.SetEdition(Edition::Deluxe);
+       },
+       [](const Settings& s) { return s.playerCount; }, 10},
+      {"Pellacorn keeps 15",
+       [](Settings& s) {
+         s.SetEdition(Edition::Deluxe);
+         s.SetPlayerCount(15);
+         s.SetEdition(Edition::Pellacorn);
+       },
+       [](const Settings& s) { return s.playerCount; }, 15},
+  };
+  for (const SetterCase& c : cases) {
+    Settings s;
+    c.set(s);
+    EXPECT_EQ(c.read(s), c.expected) << c.what;
+  }
+}
+
+TEST(SettingsTest, SpeedWordsHalveTheDayOnlyInDeluxe) {
+  Settings s;
+  s.SetGameTimer(5);
+  s.SetSpeedwordsEnabled(true);
+  EXPECT_FALSE(s.SpeedwordsEnabled());
+  EXPECT_EQ(s.GameTimer(), 5);
+  EXPECT_EQ(s.GameTimerMinutes(), 2);
+  EXPECT_EQ(s.GameTimerSeconds(), 3);
+  int timerEvents = 0;
+  s.onGameTimerChanged.Add([&] { ++timerEvents; });
+  s.SetEdition(Edition::Deluxe);
+  EXPECT_EQ(timerEvents, 1);
+  EXPECT_TRUE(s.SpeedwordsEnabled());
+  EXPECT_EQ(s.GameTimer(), 2);
+  EXPECT_EQ(s.GameTimerMinutes(), 1);
+  EXPECT_EQ(s.GameTimerSeconds(), 3);
+  EXPECT_EQ(s.GameTimerSettings(), 5);
+}
+
+TEST(SettingsTest, EditionRaisesPlayerCountBeforeEdition) {
+  Settings s;
+  std::vector<std::string> order;
+  s.onPlayerCountChanged.Add([&] { order.push_back("count"); });
+  s.onEditionChanged.Add([&] { order.push_back("edition"); });
+  s.onSpeedwordsEnabledChanged.Add([&] { order.push_back("speed"); });
+  s.SetEdition(Edition::Deluxe);
+  EXPECT_EQ(order, (std::vector<std::string>{"speed", "count", "edition"}));
+}
+
+TEST(SettingsTest, LanguageChangeResetsListsAndLeavesNonBaseEditions) {
+  HeadlessApp app;
+  Settings s;
+  s.SetEdition(Edition::Deluxe);
+  s.SetPlayerCount(14);
+  s.enabledBuiltinLists = {"Something"};
+  int languageEvents = 0;
+  s.onLanguageCodeChanged.Add([&] { ++languageEvents; });
+  s.SetLanguageCode("de");
+  EXPECT_EQ(languageEvents, 1);
+  EXPECT_EQ(s.edition, Edition::Base);
+  EXPECT_EQ(s.playerCount, 10);                // clamped to Base's 4..10
+  EXPECT_TRUE(s.enabledBuiltinLists.empty());  // no menu root here: no default lists to add
+  EXPECT_TRUE(app.LogContains("languageCode is de; switching to Base edition"));
+  s.SetLanguageCode("de");
+  EXPECT_EQ(languageEvents, 1);
+}
+
+TEST(SettingsTest, LettersResetTheLossesInARow) {
+  Settings s;
+  Session::lossesInARow = 3;
+  EXPECT_EQ(s.LettersNextGame(), 4);
+  int letterEvents = 0;
+  s.onLettersNextGameChanged.Add([&] { ++letterEvents; });
+  s.SetFortuneTellerLetters(2);
+  EXPECT_EQ(s.LossesInARow(), 0);
+  EXPECT_EQ(s.LettersNextGame(), 2);
+  EXPECT_EQ(letterEvents, 1);
+}
+
+TEST(SettingsTest, ToggleTwiceRestoresTheListAndRaisesTrueThenFalse) {
+  Settings s;
+  BuiltinListData list;
+  list.listName = "Animals";
+  std::vector<bool> seen;
+  s.onEnabledBuiltinListsChanged.Add([&](const std::string& n, bool on) {
+    EXPECT_EQ(n, "Animals");
+    seen.push_back(on);
+  });
+  s.ToggleBuiltinList(list);
+  EXPECT_TRUE(s.IsBuiltinListEnabled(list));
+  s.ToggleBuiltinList(list);
+  EXPECT_FALSE(s.IsBuiltinListEnabled(list));
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
+TEST(SettingsTest, StoredFormRoundTripsInDeclarationOrder) {
+  HeadlessApp app;
+  Settings s;
+  s.SetEdition(Edition::Classic);
+  s.SetRoleTimer(12);
+  s.enabledCustomLists = {"Animals-2"};
+  s.selectedRoles = {0, 3, 3};
+  s.SetLanguageCode("en");
+  const std::string text = s.Serialize();
+  EXPECT_EQ(text.find("{\"edition\":0,\"playerCount\":"), 0u);
+  EXPECT_LT(text.find("selectedRoles"), text.find("languageCode"));
+  Settings back;
+  ASSERT_TRUE(Settings::Deserialize(text, &back));
+  EXPECT_EQ(back.Serialize(), text);
+}
+
+TEST(SettingsTest, LoadCreatesDefaultsAndKeepsOutOfRangeStoredValues) {
+  HeadlessApp app;
+  Settings first = Settings::Load();
+  EXPECT_TRUE(app.memoryPrefs.HasKey("Settings"));
+  EXPECT_EQ(first.edition, Edition::Base);
+  app.memoryPrefs.SetString("Settings", "{\"gameTimer\":42,\"unknown\":1}");
+  Settings s = Settings::Load();
+  EXPECT_EQ(s.gameTimer, 42);  // reading does not pass values through the setters
+  EXPECT_EQ(s.roleTimer, 5);
+}
+
+TEST(SettingsTest, UnreadableStoredTextIsKeptAsideAndDefaultsAreUsed) {
+  struct Case {
+    const char* stored;
+    int expectedRoleTimer;
+  };
+  const Case cases[] = {
+      {"{not json", 5},
+      {"[1,2,3]", 5},
+      {"{\"roleTimer\":\"twelve\",\"gameTimer\":7}", 5},
+      {"{\"roleTimer\":9,\"selectedRoles\":[\"a\"]}", 9},
+  };
+  for (const Case& c : cases) {
+    HeadlessApp app;
+    app.memoryPrefs.SetString("Settings", c.stored);
+    Settings s = Settings::Load();
+    EXPECT_EQ(s.roleTimer, c.expectedRoleTimer) << c.stored;
+    EXPECT_EQ(app.memoryPrefs.GetString(Settings::BACKUP_KEY, ""), c.stored);
+    EXPECT_GT(app.LogCount(LogLevel::Error), 0) << c.stored;
+    Settings again;
+    EXPECT_TRUE(Settings::Deserialize(app.memoryPrefs.GetString("Settings", ""), &again));
+  }
+}
+
+}  // namespace
+}  // namespace hg

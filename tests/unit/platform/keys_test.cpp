@@ -1,0 +1,44 @@
+// The back key as the frame loop sees it: held, went down, and a tap shorter than a frame.
+#include "platform/Keys.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/HeadlessApp.h"
+
+namespace hg {
+namespace {
+
+struct Seen {
+  bool held, wentDown;
+  bool operator==(const Seen& o) const { return held == o.held && wentDown == o.wentDown; }
+};
+
+// What a component sees of the back key in each frame.
+struct KeyWatcher : Component {
+  std::vector<Seen>* seen = nullptr;
+  void OnUpdate() override {
+    seen->push_back({platform().keys->IsHeld(Key::Back), platform().keys->WentDown(Key::Back)});
+  }
+};
+
+TEST(KeysTest, PressHoldReleaseAndATapBetweenTwoFrames) {
+  HeadlessApp app;
+  std::vector<Seen> seen;
+  Object* o = app.engine.CreateObject("watcher");
+  o->AddComponent<KeyWatcher>()->seen = &seen;
+  app.engine.Instantiate(o);
+
+  app.keys.SetDown(Key::Back, true);
+  app.Step(2);  // held: went down in the first frame only
+  app.keys.SetDown(Key::Back, false);
+  app.Step(1);
+  app.keys.SetDown(Key::Back, true);  // a history-back tap: down and up before the next frame
+  app.keys.SetDown(Key::Back, false);
+  app.Step(2);
+  EXPECT_EQ(seen, (std::vector<Seen>{
+                      {true, true}, {true, false}, {false, false}, {true, true}, {false, false}}));
+  EXPECT_FALSE(app.keys.IsHeld(Key::S));
+}
+
+}  // namespace
+}  // namespace hg

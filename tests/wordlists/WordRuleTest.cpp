@@ -1,0 +1,51 @@
+// The word rule: cleaning, de-duplication, the length limit and the minimum list size.
+#include <gtest/gtest.h>
+
+#include "wordlists/WordRule.h"
+
+namespace hg {
+namespace {
+
+using Words = std::vector<std::string>;
+
+TEST(WordRule, CleansSplitsTrimsAndDropsRepeats) {
+  const struct {
+    const char* input;
+    Words words;
+  } cases[] = {
+      {"a, b ,a,,c\nd", {"a", "b", "c", "d"}},
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"\t  \n , ,", {}},
+      {"", {}},
+      {"Cat,cat,CAT", {"Cat", "cat", "CAT"}},
+      {"ice cream, ice cream ", {"ice cream"}},
+      {"b,a,b,a", {"b", "a"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CleanWordList(c.input), c.words) << c.input;
+}
+
+TEST(WordRule, KeepsTwentyCharactersAndDropsTwentyOne) {
+  const std::string twenty(20, 'x');
+  const std::string twentyOne(21, 'y');
+  EXPECT_EQ(CleanWordList(twenty + "," + twentyOne), Words{twenty});
+  // Characters, not bytes: twenty umlauts are forty bytes and still one word.
+  std::string umlauts;
+  for (int i = 0; i < 20; ++i) umlauts += "\xC3\xA4";
+  EXPECT_EQ(CleanWordList(umlauts), Words{umlauts});
+  EXPECT_TRUE(CleanWordList(umlauts + "\xC3\xA4").empty());
+}
+
+TEST(WordRule, ValidFromFiveDistinctWords) {
+  EXPECT_FALSE(IsWordListValid("a, b ,a,,c\nd"));
+  EXPECT_TRUE(IsWordListValid("a, b ,a,,c\nd,e"));
+  EXPECT_TRUE(IsWordListValid("Tree,tree,TREE,tRee,treE"));
+  EXPECT_FALSE(IsWordListValid("a,b,c,d," + std::string(21, 'z')));
+}
+
+TEST(WordRule, JoinWordsMakesTheStoredText) {
+  EXPECT_EQ(JoinWords(CleanWordList(" a ,b\nb,c ")), "a,b,c");
+  EXPECT_EQ(JoinWords({}), "");
+}
+
+}  // namespace
+}  // namespace hg
