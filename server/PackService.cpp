@@ -5,7 +5,7 @@
 
 #include "ContentTypes.h"
 #include "Crypto.h"
-#include "SafePath.h"
+#include "net/SafePath.h"
 
 namespace hg::server {
 
@@ -27,12 +27,18 @@ void PackService::Handle(const httplib::Request& request, httplib::Response& res
     response.status = 401;
     return;
   }
-  const ResolvedPath resolved = ResolveBelow(packsDir_, rest.substr(slash + 1));
-  if (resolved.check != PathCheck::Ok) {
+  // A folder of a pack is no file of it.
+  const std::string_view packPath = rest.substr(slash + 1);
+  if (packPath.empty() || packPath.back() == '/') {
+    response.status = 404;
+    return;
+  }
+  std::string path;
+  if (!JoinInside(packsDir_.string(), std::string(packPath), &path)) {
     response.status = 400;
     return;
   }
-  const CachedBodyPtr body = resolved.isDirectory ? nullptr : files_->Get(resolved.path);
+  const CachedBodyPtr body = files_->Get(path);
   if (!body) {
     response.status = 404;
     return;

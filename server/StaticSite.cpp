@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "SafePath.h"
+#include "net/SafePath.h"
 
 namespace hg::server {
 
@@ -54,23 +54,23 @@ std::string_view CachePolicyFor(std::string_view fileName) {
 }
 
 void StaticSite::Handle(const httplib::Request& request, httplib::Response& response) {
-  std::string_view relative = request.path;
-  if (!relative.empty() && relative.front() == '/') relative.remove_prefix(1);
-  ResolvedPath resolved = ResolveBelow(root_, relative);
-  if (resolved.check != PathCheck::Ok) {
+  std::string relative = request.path;
+  if (!relative.empty() && relative.front() == '/') relative.erase(0, 1);
+  if (relative.empty() || relative.back() == '/') relative += "index.html";
+  std::string path;
+  if (!JoinInside(root_.string(), relative, &path)) {
     response.status = 400;
     return;
   }
   std::error_code ignored;
-  if (resolved.isDirectory || std::filesystem::is_directory(resolved.path, ignored)) {
-    resolved.path /= "index.html";
-  }
-  const CachedBodyPtr body = files_->Get(resolved.path);
+  if (std::filesystem::is_directory(path, ignored)) path += "/index.html";
+  const CachedBodyPtr body = files_->Get(path);
   if (!body) {
     response.status = 404;
     return;
   }
-  SendCached(request, response, body, CachePolicyFor(resolved.path.filename().string()));
+  SendCached(request, response, body,
+             CachePolicyFor(std::filesystem::path(path).filename().string()));
 }
 
 }  // namespace hg::server

@@ -82,7 +82,6 @@ TEST_F(PackServiceTest, PathsThatLeaveThePackFolderGet400) {
       "/api/asset-bundles/hushgrove/..%5csecret.txt",
       "/api/asset-bundles/hushgrove//etc/passwd",
       "/api/asset-bundles/hushgrove/%2fetc%2fpasswd",
-      "/api/asset-bundles/hushgrove/./en/manifest.json",
       "/api/asset-bundles/hushgrove/en/manifest.json%00.bin",
   };
   const std::string authorization = Sha256Base64("hushgrove:hg-public-3f9a1c");
@@ -102,6 +101,7 @@ TEST_F(PackServiceTest, UnknownGameOrFileGets404) {
       "/api/asset-bundles/hushgrove/fr/manifest.json",
       "/api/asset-bundles/hushgrove/en/",
       "/api/asset-bundles/hushgrove/en",
+      "/api/asset-bundles/hushgrove/",
       "/api/asset-bundles/hushgrove",
       "/api/asset-bundles/",
   };

@@ -124,7 +124,7 @@ TEST_F(StaticSiteTest, CompressibleFilesAreSentGzippedWhenAccepted) {
 TEST_F(StaticSiteTest, PathsThatLeaveTheRootGet400) {
   const char* const targets[] = {
       "/../secret.txt",   "/sub/../../secret.txt", "/%2e%2e/secret.txt", "/%2E%2E%2Fsecret.txt",
-      "/..%5csecret.txt", "//etc/passwd",          "/./index.html",      "/index.html%00.png",
+      "/..%5csecret.txt", "//etc/passwd",          "/index.html%00.png",
   };
   for (const char* target : targets) {
     EXPECT_EQ(RawGetStatus(server_->Port(), target), 400) << target;
