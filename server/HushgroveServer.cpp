@@ -9,8 +9,10 @@ namespace {
 
 constexpr std::string_view kPackPrefix = "/api/asset-bundles/";
 
-// A phone fetching the app's files reuses its connection for many of them.
+// A phone fetching the app's files reuses its connection for many of them. An idle connection
+// is closed after a short while: stopping the server waits for idle connections to close.
 constexpr size_t kKeepAliveRequests = 1000;
+constexpr time_t kKeepAliveSeconds = 2;
 
 }  // namespace
 
@@ -25,6 +27,7 @@ HushgroveServer::HushgroveServer(const ServerSettings& settings, const ServerCon
     http_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   }
   http_.set_keep_alive_max_count(kKeepAliveRequests);
+  http_.set_keep_alive_timeout(kKeepAliveSeconds);
   // Headers and body go out in separate writes; without this a reply that fits in a few
   // packets waits for the client's delayed ACK (some 40 ms) before its last packet leaves.
   http_.set_tcp_nodelay(true);

@@ -119,7 +119,6 @@ RoutineHandle WordListsAPI::GetWordListMeta(
       if (onError) onError(error);
       return;
     }
-    log::Info("Word list metadata: " + Shorten(response->Serialize()));
     if (onResponse) onResponse(*response);
   };
   return StartRoutine(Get("/bridge.php?spw=" + accessCode + "&rm=meta", convert, onError));

@@ -1,12 +1,166 @@
-// Builds the word-list screens' objects and UI for the menu scene.
+// Builds the word-list screens' objects and UI for the menu scene, and the scene-wide network
+// clients they use when the scene does not have them yet.
 #include "wordlists/WordListScreens.h"
+
+#include "net/AssetBundleAPI.h"
+#include "net/WordListsAPI.h"
+#include "platform/Platform.h"
+#include "wordlists/BuiltinListsSettingsState.h"
+#include "wordlists/CommunityListViewSettingsState.h"
+#include "wordlists/CommunityListsFilterSettingsState.h"
+#include "wordlists/CommunityListsSettingsState.h"
+#include "wordlists/CustomListsSettingsState.h"
+#include "wordlists/EditCustomListSettingsState.h"
+#include "wordlists/LanguageSettingsState.h"
+#include "wordlists/WordListsSettingsState.h"
 
 namespace hg {
 
+namespace {
+
+// The parts of one screen's panel every screen has.
+template <class T>
+T* AddScreen(Engine& engine, Element* layout, const char* stateName, const char* panelName,
+             std::vector<Object*>* objects) {
+  Object* o = engine.CreateObject(stateName);
+  T* state = o->AddComponent<T>();
+  state->panel = layout->Find(panelName);
+  if (state->panel) {
+    state->backButton = state->panel->Find("backButton");
+    state->mainButton = state->panel->Find("mainButton");
+  }
+  objects->push_back(o);
+  return state;
+}
+
+Element* In(Element* panel, const char* name) {
+  return panel ? panel->Find(name) : nullptr;
+}
+
+}  // namespace
+
 std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot) {
-  (void)engine;
-  (void)screenRoot;
-  return {};
+  std::string text;
+  if (!platform().files || !platform().files->ReadContent("layouts/wordlists.json", &text)) {
+    log::Error("Layout not found: layouts/wordlists.json");
+    return {};
+  }
+  Element* parent = screenRoot ? screenRoot : engine.ui().root();
+  Element* layout = engine.ui().LoadLayout(text, parent);
+  if (!layout) return {};
+
+  // The layout and the shared message panel live with this object (and so with the scene).
+  Object* holder = engine.CreateObject("WordListScreens");
+  auto* owner = holder->AddComponent<WordListScreensLayout>();
+  owner->root = layout;
+  auto message = std::make_shared<ListMessagePanel>();
+  message->panel = layout->Find("wordListMessagePanel");
+  message->message = In(message->panel, "message");
+  message->okButton = In(message->panel, "okButton");
+  message->cancelButton = In(message->panel, "cancelButton");
+  // Held by the holder object through a small component.
+  struct MessageHolder : Component {
+    std::shared_ptr<ListMessagePanel> panel;
+  };
+  holder->AddComponent<MessageHolder>()->panel = message;
+  ListMessagePanel* messagePanel = message.get();
+
+  std::vector<Object*> objects;
+  auto* hub = AddScreen<WordListsSettingsState>(engine, layout, "WordListsSettingsState",
+                                                "wordListsSettingsPanel", &objects);
+  hub->builtinListsButton = In(hub->panel, "builtinListsButton");
+  hub->customListsButton = In(hub->panel, "customListsButton");
+  hub->communityListsButton = In(hub->panel, "communityListsButton");
+
+  auto* builtin = AddScreen<BuiltinListsSettingsState>(engine, layout, "BuiltinListsSettingsState",
+                                                       "builtinListsSettingsPanel", &objects);
+  builtin->wordListButtonTemplate = In(builtin->panel, "builtinListButtonTemplate");
+  builtin->content = In(builtin->panel, "builtinListContent");
+  builtin->messagePanel = messagePanel;
+
+  auto* editor = AddScreen<EditCustomListSettingsState>(
+      engine, layout, "EditCustomListSettingsState", "editCustomListSettingsPanel", &objects);
+  editor->listNameInput = In(editor->panel, "listNameInput");
+  editor->wordListInput = In(editor->panel, "wordListInput");
+  editor->difficultyButton = In(editor->panel, "difficultyButton");
+  editor->difficultyText = In(editor->panel, "difficultyText");
+  editor->wordCountText = In(editor->panel, "wordCountText");
+  editor->saveButton = In(editor->panel, "saveButton");
+  editor->messagePanel = messagePanel;
+
+  auto* custom = AddScreen<CustomListsSettingsState>(engine, layout, "CustomListsSettingsState",
+                                                     "customListsSettingsPanel", &objects);
+  custom->customListButtonTemplate = In(custom->panel, "customListButtonTemplate");
+  custom->content = In(custom->panel, "customListContent");
+  custom->newButton = In(custom->panel, "newButton");
+  custom->editButton = In(custom->panel, "editModeButton");
+  custom->doneButton = In(custom->panel, "doneButton");
+  custom->messagePanel = messagePanel;
+  custom->editCustomListSettingsState = editor;
+
+  auto* view = AddScreen<CommunityListViewSettingsState>(
+      engine, layout, "CommunityListViewSettingsState", "communityListViewSettingsPanel", &objects);
+  view->listNameText = In(view->panel, "listViewNameText");
+  view->authorText = In(view->panel, "listViewAuthorText");
+  view->languageText = In(view->panel, "listViewLanguageText");
+  view->categoryText = In(view->panel, "listViewCategoryText");
+  view->difficultyText = In(view->panel, "listViewDifficultyText");
+  view->wordCountText = In(view->panel, "listViewWordCountText");
+  view->previewText = In(view->panel, "previewText");
+  view->previewButton = In(view->panel, "previewButton");
+  view->saveButton = In(view->panel, "saveToCustomListsButton");
+  view->closeButton = In(view->panel, "closeButton");
+  view->messagePanel = messagePanel;
+
+  auto* catalogue = AddScreen<CommunityListsSettingsState>(
+      engine, layout, "CommunityListsSettingsState", "communityListsSettingsPanel", &objects);
+  catalogue->wordListButtonTemplate = In(catalogue->panel, "communityListButtonTemplate");
+  catalogue->content = In(catalogue->panel, "communityListContent");
+  catalogue->loadingPanel = In(catalogue->panel, "loadingPanel");
+  catalogue->filterButton = In(catalogue->panel, "filterButton");
+  catalogue->filterStringEvent = In(catalogue->panel, "filterSummaryText");
+  catalogue->messagePanel = messagePanel;
+  catalogue->communityListViewSettingsState = view;
+
+  auto* filter = AddScreen<CommunityListsFilterSettingsState>(
+      engine, layout, "CommunityListsFilterSettingsState", "communityListsFilterSettingsPanel",
+      &objects);
+  filter->filterStringEvent = In(filter->panel, "filterSummaryText");
+  filter->languageFilterButton = In(filter->panel, "languageFilterButton");
+  filter->categoryFilterButton = In(filter->panel, "categoryFilterButton");
+  filter->difficultyFilterButton = In(filter->panel, "difficultyFilterButton");
+  filter->languageFilterText = In(filter->panel, "languageFilterText");
+  filter->categoryFilterText = In(filter->panel, "categoryFilterText");
+  filter->difficultyFilterText = In(filter->panel, "difficultyFilterText");
+  filter->resetButton = In(filter->panel, "resetButton");
+  filter->applyButton = In(filter->panel, "applyButton");
+  filter->communityListsSettingsState = catalogue;
+
+  auto* language = AddScreen<LanguageSettingsState>(engine, layout, "LanguageSettingsState",
+                                                    "languageSettingsPanel", &objects);
+  language->languageButtonTemplate = In(language->panel, "languageButtonTemplate");
+  language->content = In(language->panel, "languageContent");
+  language->loadingPanel = In(language->panel, "loadingPanel");
+
+  // The community client and the content-pack client are scene-wide and kept across loads.
+  if (!WordListsAPI::Client()) {
+    Object* api = engine.CreateObject("WordListsAPI");
+    api->AddComponent<WordListsAPI>();
+    objects.push_back(api);
+  }
+  if (!AssetBundleAPI::Instance()) {
+    Object* packs = engine.CreateObject("AssetBundleAPI");
+    packs->AddComponent<AssetBundleAPI>();
+    objects.push_back(packs);
+  }
+
+  engine.Instantiate(holder);
+  std::vector<State*> states;
+  for (Object* o : objects) {
+    engine.Instantiate(o);
+    if (State* s = o->GetComponent<State>()) states.push_back(s);
+  }
+  return states;
 }
 
 }  // namespace hg

@@ -1,0 +1,33 @@
+// The built-in lists of the current language, each with a checkmark that enables or disables it.
+// The buttons are rebuilt on every entry, so a change of language shows the new locale's lists.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "wordlists/WordListButton.h"
+#include "wordlists/WordListScreenState.h"
+
+namespace hg {
+
+class BuiltinListsSettingsState : public WordListScreenState {
+ public:
+  Element* wordListButtonTemplate = nullptr;
+  Element* content = nullptr;
+  ListMessagePanel* messagePanel = nullptr;
+  std::vector<std::unique_ptr<WordListButton>> wordListButtons;
+  std::vector<ListCheckmark*> checkmarkButtons;  // of the button at the same position
+
+  ~BuiltinListsSettingsState() override;
+  void OnEnableState() override;
+  void OnFirstFrame() override;
+  void SpawnBuiltinListButtons();
+  void OnBuiltinListButtonClicked(WordListButton* wordListButton);
+  void OnEnabledBuiltinListsChanged(const std::string& listName, bool isEnabled);
+  void OnBackButtonClicked() override { ChangeState("WordListsSettingsState"); }
+
+ private:
+  Event<const std::string&, bool>::Id subscription_ = 0;
+};
+
+}  // namespace hg

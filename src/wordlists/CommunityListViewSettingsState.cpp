@@ -1,0 +1,93 @@
+// The list view's details, preview and save.
+#include "wordlists/CommunityListViewSettingsState.h"
+
+#include <algorithm>
+
+#include "frame/FiniteStateMachine.h"
+#include "wordlists/CustomListsDatastore.h"
+
+namespace hg {
+
+void CommunityListViewSettingsState::OnCreate() {
+  WordListScreenState::OnCreate();
+  if (previewButton) previewButton->onClick.Add([this] { OnPreviewWordsButtonClicked(); });
+  if (saveButton) saveButton->onClick.Add([this] { OnSaveToCustomListsButtonClicked(); });
+  if (closeButton) {
+    closeButton->onClick.Add([this] { OnCloseButtonClicked(); });
+    closeButton->SetActive(false);
+  }
+}
+
+void CommunityListViewSettingsState::OnFirstFrame() {
+  WordListScreenState::OnFirstFrame();
+  customListsDatastore = RootStore();
+}
+
+void CommunityListViewSettingsState::OnEnableState() {
+  WordListScreenState::OnEnableState();
+  if (backButton) backButton->SetActive(false);
+  if (mainButton) mainButton->SetActive(false);
+  if (closeButton) closeButton->SetActive(true);
+  if (previewText) previewText->SetActive(false);
+  if (previewButton) previewButton->SetActive(true);
+  UpdateView();
+}
+
+void CommunityListViewSettingsState::OnDisableState() {
+  WordListScreenState::OnDisableState();
+  if (backButton) backButton->SetActive(true);
+  if (mainButton) mainButton->SetActive(true);
+  if (closeButton) closeButton->SetActive(false);
+}
+
+void CommunityListViewSettingsState::UpdateView() {
+  if (!wordListData) return;
+  const WordListData& d = *wordListData;
+  if (listNameText) listNameText->SetText(d.listname);
+  if (authorText) authorText->BindText("community_list_author", {d.authname});
+  // Display names from the service's metadata where it has them; the raw values otherwise.
+  std::string language = d.Language, category = d.category;
+  if (meta) {
+    auto it = std::find(meta->locales.begin(), meta->locales.end(), d.Language);
+    const size_t k = static_cast<size_t>(it - meta->locales.begin()) + 1;
+    if (it != meta->locales.end() && k < meta->languages.size()) language = meta->languages[k];
+    int c = 0;
+    if (ParseInt(d.category, &c) && c > 0 && static_cast<size_t>(c) < meta->categories.size())
+      category = meta->categories[c];
+  }
+  if (languageText) languageText->BindText("community_list_language", {language});
+  if (categoryText) categoryText->BindText("community_list_category", {category});
+  if (difficultyText) difficultyText->BindText("community_list_difficulty", {d.difficulty});
+  if (wordCountText)
+    wordCountText->BindText("community_list_word_count", {std::to_string(WordListWordCount())});
+}
+
+void CommunityListViewSettingsState::OnPreviewWordsButtonClicked() {
+  if (!wordListData) return;
+  if (previewText) {
+    previewText->SetText(FirstCharacters(wordListData->wordlist, kPreviewCharacters) + "...");
+    previewText->SetActive(true);
+  }
+  if (previewButton) previewButton->SetActive(false);
+}
+
+void CommunityListViewSettingsState::OnSaveToCustomListsButtonClicked() {
+  if (!wordListData) return;
+  if (!customListsDatastore) customListsDatastore = RootStore();
+  if (!CustomListsDatastore::IsListNameValid(wordListData->listname) ||
+      !CustomListsDatastore::IsWordListValid(wordListData->wordlist)) {
+    if (messagePanel) messagePanel->ShowOk("community_list_validate_failed");
+    return;
+  }
+  // A record of its own: the view may show another list later, the store keeps this one.
+  auto record = std::make_shared<WordListData>(*wordListData);
+  const bool saved = customListsDatastore && customListsDatastore->SaveCustomList(record, false);
+  if (messagePanel)
+    messagePanel->ShowOk(saved ? "community_list_save_success" : "community_list_save_failed");
+}
+
+void CommunityListViewSettingsState::OnCloseButtonClicked() {
+  if (fsm) fsm->PopState(false);
+}
+
+}  // namespace hg

@@ -1,0 +1,44 @@
+// One community list's details, a preview of its words, and saving it as a custom list.
+#pragma once
+
+#include <memory>
+
+#include "net/WordListsAPI.h"
+#include "wordlists/WordListScreenState.h"
+#include "wordlists/WordListWidgets.h"
+
+namespace hg {
+
+class CommunityListViewSettingsState : public WordListScreenState {
+ public:
+  Element* listNameText = nullptr;
+  Element* authorText = nullptr;
+  Element* languageText = nullptr;
+  Element* categoryText = nullptr;
+  Element* difficultyText = nullptr;
+  Element* wordCountText = nullptr;
+  Element* previewText = nullptr;
+  Element* previewButton = nullptr;
+  Element* saveButton = nullptr;
+  Element* closeButton = nullptr;
+  ListMessagePanel* messagePanel = nullptr;
+  std::shared_ptr<WordListData> wordListData;  // set by the catalogue screen
+  const WordListMeta* meta = nullptr;          // the catalogue's metadata, for display names
+  CustomListsDatastore* customListsDatastore = nullptr;
+
+  // Characters of the word text shown by the preview.
+  static constexpr size_t kPreviewCharacters = 255;
+
+  int WordListWordCount() const { return wordListData ? wordListData->WordCount() : 0; }
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnEnableState() override;
+  void OnDisableState() override;
+  void UpdateView();
+  void OnPreviewWordsButtonClicked();
+  void OnSaveToCustomListsButtonClicked();
+  void OnCloseButtonClicked();
+};
+
+}  // namespace hg

@@ -1,0 +1,222 @@
+// Fetching the community catalogue, reconciling its buttons, the filters, and opening a list.
+#include "wordlists/CommunityListsSettingsState.h"
+
+#include <algorithm>
+#include <set>
+
+#include "frame/FiniteStateMachine.h"
+#include "net/DeploymentConfig.h"
+#include "platform/Log.h"
+#include "wordlists/CommunityListViewSettingsState.h"
+#include "wordlists/WordListWidgets.h"
+
+namespace hg {
+
+template <class F>
+auto CommunityListsSettingsState::Guarded(F f) {
+  return [this, alive = object()->aliveToken(), f](const auto& value) {
+    if (*alive) (this->*f)(value);
+  };
+}
+
+void CommunityListsSettingsState::OnCreate() {
+  WordListScreenState::OnCreate();
+  if (filterButton) filterButton->onClick.Add([this] { OnFilterButtonClicked(); });
+  if (loadingPanel) loadingPanel->SetActive(false);
+}
+
+void CommunityListsSettingsState::OnEnableState() {
+  WordListScreenState::OnEnableState();
+  RefreshFilterString();
+  if (getWordListOnEnable) {
+    StartRoutine(GetWordLists());
+  } else {
+    getWordListOnEnable = true;
+    ApplyFilters();
+  }
+}
+
+void CommunityListsSettingsState::OnDisableState() {
+  WordListScreenState::OnDisableState();
+  // Leaving stops a running request's routine; its panel must not be found shown on return.
+  if (loadingPanel) loadingPanel->SetActive(false);
+}
+
+std::string CommunityListsSettingsState::LanguageFilterString() const {
+  if (!meta || languageFilter < 0 || languageFilter >= static_cast<int>(meta->languages.size()))
+    return "";
+  return meta->languages[languageFilter];
+}
+
+std::string CommunityListsSettingsState::CategoryFilterString() const {
+  if (!meta || categoryFilter < 0 || categoryFilter >= static_cast<int>(meta->categories.size()))
+    return "";
+  return meta->categories[categoryFilter];
+}
+
+std::string CommunityListsSettingsState::DifficultyFilterString() const {
+  if (difficultyFilter < 0 || difficultyFilter >= kDifficultyCount)
+    return std::to_string(difficultyFilter);
+  return DifficultyName(static_cast<Difficulty>(difficultyFilter));
+}
+
+static const char* Bool(bool b) {
+  return b ? "true" : "false";
+}
+
+std::vector<std::string> CommunityListsSettingsState::FilterSummaryArgs() const {
+  return {Bool(IsFiltering()),         Bool(IsFilteringLanguage()), LanguageFilterString(),
+          Bool(IsFilteringCategory()), CategoryFilterString(),      Bool(IsFilteringDifficulty()),
+          DifficultyFilterString()};
+}
+
+void CommunityListsSettingsState::RefreshFilterString() {
+  if (filterStringEvent)
+    filterStringEvent->BindText("community_filter_summary", FilterSummaryArgs());
+}
+
+void CommunityListsSettingsState::SetLanguageFilter(int value) {
+  const int count = meta ? static_cast<int>(meta->languages.size()) : 0;
+  languageFilter = value < count ? value : 0;
+  RefreshFilterString();
+}
+
+void CommunityListsSettingsState::SetCategoryFilter(int value) {
+  const int count = meta ? static_cast<int>(meta->categories.size()) : 0;
+  categoryFilter = value < count ? value : 0;
+  RefreshFilterString();
+}
+
+void CommunityListsSettingsState::SetDifficultyFilter(int value) {
+  difficultyFilter = value < kDifficultyCount ? value : -1;
+  RefreshFilterString();
+}
+
+void CommunityListsSettingsState::OnFilterButtonClicked() {
+  getWordListOnEnable = false;
+  if (fsm) fsm->PushState("CommunityListsFilterSettingsState");
+}
+
+Routine CommunityListsSettingsState::GetWordLists() {
+  if (loadingPanel) loadingPanel->SetActive(true);
+  WordListsAPI* api = WordListsAPI::Client();
+  if (!api) {
+    ReportRequestError("No community word-list client");
+    if (loadingPanel) loadingPanel->SetActive(false);
+    co_return;
+  }
+  if (!meta) {
+    RoutineHandle h =
+        api->GetWordListMeta(Guarded(&CommunityListsSettingsState::OnWordListMetaResponse),
+                             Guarded(&CommunityListsSettingsState::OnWordListMetaError));
+    co_await WaitFor{h};
+  }
+  RoutineHandle h =
+      api->SearchWordLists(Guarded(&CommunityListsSettingsState::OnWordListSearchResponse),
+                           Guarded(&CommunityListsSettingsState::OnWordListSearchError));
+  co_await WaitFor{h};
+  if (loadingPanel) loadingPanel->SetActive(false);
+}
+
+void CommunityListsSettingsState::ReportRequestError(const std::string& error) {
+  log::Error("TODO: implement error handler: " + error);
+  if (messagePanel && !messagePanel->IsShown()) messagePanel->ShowOk(kRequestFailedKey);
+}
+
+void CommunityListsSettingsState::OnWordListMetaResponse(const WordListMetaResponse& response) {
+  log::Info(Shorten(response.Serialize()));
+  meta = response.meta;
+}
+
+void CommunityListsSettingsState::OnWordListMetaError(const std::string& error) {
+  ReportRequestError(error);
+}
+
+void CommunityListsSettingsState::OnWordListSearchResponse(const WordListSearchResponse& response) {
+  std::set<std::string> snapshot;
+  for (const auto& [dhuid, button] : communityListButtons) snapshot.insert(dhuid);
+  for (const WordListData& received : response.data) {
+    auto record = std::make_shared<WordListData>(received);
+    record->ConvertDifficulty();
+    auto it = communityListButtons.find(record->dhuid);
+    if (it != communityListButtons.end())
+      it->second->SetWordListData(record);
+    else
+      SpawnWordListButton(record);
+    snapshot.erase(record->dhuid);
+  }
+  log::Info("dhuids to destroy: " + std::to_string(snapshot.size()));
+  for (const std::string& dhuid : snapshot) communityListButtons.erase(dhuid);
+  log::Info("communityListButtons.Count = " + std::to_string(communityListButtons.size()));
+}
+
+void CommunityListsSettingsState::OnWordListSearchError(const std::string& error) {
+  ReportRequestError(error);
+}
+
+void CommunityListsSettingsState::SpawnWordListButton(
+    const std::shared_ptr<WordListData>& wordListData) {
+  if (!wordListButtonTemplate || !content) return;
+  auto button = std::make_unique<WordListButton>(
+      content->tree()->Instantiate(*wordListButtonTemplate, content));
+  button->SetWordListData(wordListData);
+  button->onClick.Add([this](WordListButton* b) { OnWordListButtonClicked(b); });
+  communityListButtons[wordListData->dhuid] = std::move(button);
+}
+
+void CommunityListsSettingsState::OnWordListButtonClicked(WordListButton* wordListButton) {
+  if (const auto& record = wordListButton->GetWordListData())
+    StartRoutine(GetCommunityList(record->dhuid));
+}
+
+Routine CommunityListsSettingsState::GetCommunityList(std::string dhuid) {
+  if (loadingPanel) loadingPanel->SetActive(true);
+  if (WordListsAPI* api = WordListsAPI::Client()) {
+    RoutineHandle h =
+        api->GetWordList(dhuid, Guarded(&CommunityListsSettingsState::OnGetCommunityListResponse),
+                         Guarded(&CommunityListsSettingsState::OnGetCommunityListError));
+    co_await WaitFor{h};
+  } else {
+    ReportRequestError("No community word-list client");
+  }
+  if (loadingPanel) loadingPanel->SetActive(false);
+  getWordListOnEnable = false;
+  if (fsm && communityListViewSettingsState) fsm->PushState(communityListViewSettingsState);
+}
+
+void CommunityListsSettingsState::OnGetCommunityListResponse(const WordListData& wordListData) {
+  auto record = std::make_shared<WordListData>(wordListData);
+  record->ConvertDifficulty();
+  if (communityListViewSettingsState) {
+    communityListViewSettingsState->wordListData = record;
+    communityListViewSettingsState->meta = meta ? &*meta : nullptr;
+  }
+}
+
+void CommunityListsSettingsState::OnGetCommunityListError(const std::string& error) {
+  ReportRequestError(error);
+}
+
+void CommunityListsSettingsState::ApplyFilters() {
+  for (auto& [dhuid, button] : communityListButtons) {
+    const WordListData* record = button->GetWordListData().get();
+    if (!record) continue;
+    bool show = true;
+    if (languageFilter != 0) {
+      int position = -1;
+      if (meta) {
+        auto it = std::find(meta->locales.begin(), meta->locales.end(), record->Language);
+        if (it != meta->locales.end()) position = static_cast<int>(it - meta->locales.begin());
+      }
+      show = show && position + 1 == languageFilter;
+    }
+    int value = 0;
+    if (categoryFilter != 0)
+      show = show && ParseInt(record->category, &value) && value == categoryFilter;
+    if (difficultyFilter != -1)
+      show = show && ParseInt(record->difficulty, &value) && value == difficultyFilter;
+    button->element->SetActive(show);
+  }
+}
+
+}  // namespace hg

@@ -1,0 +1,83 @@
+// The community catalogue: one button per list of the service, filtered on the device by
+// language, category and difficulty. Entering from the word lists menu fetches the catalogue
+// (and the metadata until it has once arrived); returning from the filter screen or the list view
+// only applies the filters.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "net/WordListsAPI.h"
+#include "wordlists/WordListButton.h"
+#include "wordlists/WordListScreenState.h"
+
+namespace hg {
+
+class CommunityListViewSettingsState;
+
+class CommunityListsSettingsState : public WordListScreenState {
+ public:
+  Element* wordListButtonTemplate = nullptr;
+  Element* content = nullptr;
+  Element* loadingPanel = nullptr;
+  Element* filterButton = nullptr;
+  Element* filterStringEvent = nullptr;  // the filter summary label
+  ListMessagePanel* messagePanel = nullptr;
+  CommunityListViewSettingsState* communityListViewSettingsState = nullptr;
+  std::optional<WordListMeta> meta;
+  std::map<std::string, std::unique_ptr<WordListButton>> communityListButtons;
+  bool getWordListOnEnable = true;
+  int languageFilter = 0;
+  int categoryFilter = 0;
+  int difficultyFilter = -1;
+
+  // Shown when a request fails (the error line is logged too).
+  static constexpr const char* kRequestFailedKey = "community_request_failed";
+
+  void OnCreate() override;
+  void OnEnableState() override;
+  void OnDisableState() override;
+
+  bool IsFiltering() const { return IsFilteringLanguageOrCategory() || IsFilteringDifficulty(); }
+  bool IsFilteringLanguage() const { return languageFilter > 0; }
+  bool IsFilteringCategory() const { return categoryFilter > 0; }
+  bool IsFilteringDifficulty() const { return difficultyFilter >= 0; }
+  bool IsFilteringLanguageOrCategory() const { return languageFilter > 0 || categoryFilter > 0; }
+  std::string LanguageFilterString() const;
+  std::string CategoryFilterString() const;
+  std::string DifficultyFilterString() const;
+  // The arguments of the filter summary text.
+  std::vector<std::string> FilterSummaryArgs() const;
+  void RefreshFilterString();
+
+  int LanguageFilter() const { return languageFilter; }
+  void SetLanguageFilter(int value);
+  int CategoryFilter() const { return categoryFilter; }
+  void SetCategoryFilter(int value);
+  int DifficultyFilter() const { return difficultyFilter; }
+  void SetDifficultyFilter(int value);
+
+  void OnFilterButtonClicked();
+  void OnBackButtonClicked() override { ChangeState("WordListsSettingsState"); }
+  Routine GetWordLists();
+  Routine GetCommunityList(std::string dhuid);
+  void OnWordListMetaResponse(const WordListMetaResponse& response);
+  void OnWordListMetaError(const std::string& error);
+  void OnWordListSearchResponse(const WordListSearchResponse& response);
+  void OnWordListSearchError(const std::string& error);
+  void OnGetCommunityListResponse(const WordListData& wordListData);
+  void OnGetCommunityListError(const std::string& error);
+  void SpawnWordListButton(const std::shared_ptr<WordListData>& wordListData);
+  void OnWordListButtonClicked(WordListButton* wordListButton);
+  void ApplyFilters();
+
+ private:
+  void ReportRequestError(const std::string& error);
+  // Reply handlers run on the client's routine: they must not reach a screen that is gone.
+  template <class F>
+  auto Guarded(F f);
+};
+
+}  // namespace hg

@@ -1,0 +1,152 @@
+// Toggling, editing, deleting and creating custom lists.
+#include "wordlists/CustomListsSettingsState.h"
+
+#include <algorithm>
+
+#include "frame/FiniteStateMachine.h"
+#include "platform/Log.h"
+#include "wordlists/CustomListsDatastore.h"
+#include "wordlists/EditCustomListSettingsState.h"
+
+namespace hg {
+
+CustomListsSettingsState::~CustomListsSettingsState() {
+  if (subscription_ && settings) settings->onEnabledCustomListsChanged.Remove(subscription_);
+}
+
+void CustomListsSettingsState::OnCreate() {
+  WordListScreenState::OnCreate();
+  if (newButton) newButton->onClick.Add([this] { OnNewButtonClicked(); });
+  if (editButton) editButton->onClick.Add([this] { OnEditButtonClicked(); });
+  if (doneButton) {
+    doneButton->onClick.Add([this] { OnDoneButtonClicked(); });
+    doneButton->SetActive(false);
+  }
+}
+
+void CustomListsSettingsState::OnUpdate() {
+  retired_.clear();
+}
+
+void CustomListsSettingsState::OnEnableState() {
+  WordListScreenState::OnEnableState();
+  if (customListsDatastore) SpawnCustomListButtons();
+}
+
+void CustomListsSettingsState::OnFirstFrame() {
+  WordListScreenState::OnFirstFrame();
+  customListsDatastore = RootStore();
+  SpawnCustomListButtons();
+  subscription_ = settings->onEnabledCustomListsChanged.Add(
+      [this](const std::string& key, bool enabled) { OnEnabledCustomListsChanged(key, enabled); });
+}
+
+void CustomListsSettingsState::SpawnCustomListButtons() {
+  if (!customListsDatastore) return;
+  const std::vector<std::string>& keys = customListsDatastore->listKeys;
+  for (const std::string& key : keys) {
+    auto it = customListButtons.find(key);
+    if (it != customListButtons.end())
+      it->second->SetWordListData(customListsDatastore->GetCustomListShared(key));
+    else if (auto record = customListsDatastore->GetCustomListShared(key))
+      SpawnCustomListButton(record);
+  }
+  for (auto it = customListButtons.begin(); it != customListButtons.end();) {
+    if (std::find(keys.begin(), keys.end(), it->first) == keys.end()) {
+      checkmarkButtons.erase(it->first);
+      it = customListButtons.erase(it);  // the button hides and removes its element
+    } else {
+      ++it;
+    }
+  }
+  if (editButton) editButton->SetInteractable(!customListButtons.empty());
+}
+
+void CustomListsSettingsState::SpawnCustomListButton(
+    const std::shared_ptr<WordListData>& wordListData) {
+  if (!customListButtonTemplate || !content) return;
+  auto button = std::make_unique<WordListButton>(
+      content->tree()->Instantiate(*customListButtonTemplate, content));
+  button->SetWordListData(wordListData);
+  button->onClick.Add([this](WordListButton* b) { OnCustomListButtonClicked(b); });
+  const std::string key = wordListData->ListKey();
+  button->checkmark.SetCheckmarkState(settings && settings->IsCustomListEnabled(*wordListData));
+  checkmarkButtons[key] = &button->checkmark;
+  customListButtons[key] = std::move(button);
+}
+
+void CustomListsSettingsState::OnCustomListButtonClicked(WordListButton* wordListButton) {
+  const auto& record = wordListButton->GetWordListData();
+  if (!record || !settings) return;
+  if (settings->EnabledListsCount() == 1 && settings->IsCustomListEnabled(*record)) {
+    if (messagePanel) messagePanel->ShowOk("word_list_minimum");
+    return;
+  }
+  settings->ToggleCustomList(*record);
+}
+
+void CustomListsSettingsState::OnEnabledCustomListsChanged(const std::string& listKey,
+                                                           bool isEnabled) {
+  log::Info("listKey: " + listKey);
+  auto it = checkmarkButtons.find(listKey);
+  if (it != checkmarkButtons.end()) it->second->SetCheckmarkState(isEnabled);
+}
+
+void CustomListsSettingsState::OnEditButtonClicked() {
+  if (!customListsDatastore) return;
+  for (const std::string& key : customListsDatastore->listKeys) {
+    auto it = customListButtons.find(key);
+    if (it == customListButtons.end()) continue;
+    it->second->ShowEditControls([this](WordListButton* b) { OnCustomListEditButtonClicked(b); },
+                                 [this](WordListButton* b) { OnCustomListDeleteButtonClicked(b); });
+  }
+  if (editButton) editButton->SetActive(false);
+  if (doneButton) doneButton->SetActive(true);
+}
+
+void CustomListsSettingsState::OnDoneButtonClicked() {
+  for (auto& [key, button] : customListButtons) button->HideEditControls();
+  if (doneButton) doneButton->SetActive(false);
+  if (editButton) editButton->SetActive(true);
+}
+
+void CustomListsSettingsState::OnCustomListEditButtonClicked(WordListButton* wordListButton) {
+  OnDoneButtonClicked();
+  if (editCustomListSettingsState)
+    editCustomListSettingsState->SetWordListData(wordListButton->GetWordListData());
+  if (fsm) fsm->ChangeState(editCustomListSettingsState);
+}
+
+void CustomListsSettingsState::OnNewButtonClicked() {
+  if (editCustomListSettingsState) editCustomListSettingsState->SetWordListData(nullptr);
+  if (fsm) fsm->ChangeState(editCustomListSettingsState);
+}
+
+void CustomListsSettingsState::OnCustomListDeleteButtonClicked(WordListButton* wordListButton) {
+  // Held here: dropping the button from the map destroys the button that raised this event.
+  const std::shared_ptr<WordListData> record = wordListButton->GetWordListData();
+  if (!record || !customListsDatastore) return;
+  const std::string key = record->ListKey();
+  if (settings && settings->IsCustomListEnabled(*record)) settings->ToggleCustomList(*record);
+  customListsDatastore->DeleteCustomList(*record);
+  checkmarkButtons.erase(key);
+  auto it = customListButtons.find(key);
+  if (it != customListButtons.end()) {
+    // This click is still being raised on the button's elements: hide it now, release it on the
+    // next update.
+    it->second->element->SetActive(false);
+    retired_.push_back(std::move(it->second));
+    customListButtons.erase(it);
+  }
+  if (customListButtons.empty()) {
+    OnDoneButtonClicked();
+    if (editButton) editButton->SetInteractable(false);
+  }
+}
+
+void CustomListsSettingsState::OnBackButtonClicked() {
+  OnDoneButtonClicked();
+  ChangeState("WordListsSettingsState");
+}
+
+}  // namespace hg

@@ -1,0 +1,52 @@
+// The custom lists with checkmarks: enable or disable them; in edit mode open one in the editor
+// or delete it; start a new list. Buttons are reconciled with the store on every entry: existing
+// buttons keep their order and new lists are added at the end.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "wordlists/WordListButton.h"
+#include "wordlists/WordListScreenState.h"
+
+namespace hg {
+
+class EditCustomListSettingsState;
+
+class CustomListsSettingsState : public WordListScreenState {
+ public:
+  Element* customListButtonTemplate = nullptr;
+  Element* content = nullptr;
+  Element* newButton = nullptr;
+  Element* editButton = nullptr;
+  Element* doneButton = nullptr;
+  ListMessagePanel* messagePanel = nullptr;
+  EditCustomListSettingsState* editCustomListSettingsState = nullptr;
+  std::map<std::string, std::unique_ptr<WordListButton>> customListButtons;
+  std::map<std::string, ListCheckmark*> checkmarkButtons;
+  CustomListsDatastore* customListsDatastore = nullptr;
+
+  ~CustomListsSettingsState() override;
+  void OnCreate() override;
+  void OnEnableState() override;
+  void OnFirstFrame() override;
+  void OnUpdate() override;
+  void OnNewButtonClicked();
+  void OnEditButtonClicked();
+  void OnDoneButtonClicked();
+  void OnBackButtonClicked() override;
+  void SpawnCustomListButtons();
+  void SpawnCustomListButton(const std::shared_ptr<WordListData>& wordListData);
+  void OnCustomListButtonClicked(WordListButton* wordListButton);
+  void OnCustomListEditButtonClicked(WordListButton* wordListButton);
+  void OnCustomListDeleteButtonClicked(WordListButton* wordListButton);
+  void OnEnabledCustomListsChanged(const std::string& listKey, bool isEnabled);
+
+ private:
+  Event<const std::string&, bool>::Id subscription_ = 0;
+  std::vector<std::unique_ptr<WordListButton>> retired_;  // deleted, released next update
+};
+
+}  // namespace hg

@@ -1,0 +1,191 @@
+// Filling, checking and saving a custom list, and leaving with or without unsaved changes.
+#include "wordlists/EditCustomListSettingsState.h"
+
+#include "frame/Hushgrove.h"
+#include "platform/Log.h"
+#include "wordlists/CustomListsDatastore.h"
+#include "wordlists/WordRule.h"
+
+namespace hg {
+
+static std::string Trim(const std::string& text) {
+  const char* blanks = " \t\n\v\f\r";
+  const size_t begin = text.find_first_not_of(blanks);
+  if (begin == std::string::npos) return "";
+  return text.substr(begin, text.find_last_not_of(blanks) - begin + 1);
+}
+
+void EditCustomListSettingsState::OnCreate() {
+  WordListScreenState::OnCreate();
+  if (difficultyButton) difficultyButton->onClick.Add([this] { OnDifficultyButtonClicked(); });
+  if (saveButton) saveButton->SetActive(false);
+}
+
+void EditCustomListSettingsState::OnFirstFrame() {
+  WordListScreenState::OnFirstFrame();
+  customListsDatastore = RootStore();
+}
+
+void EditCustomListSettingsState::OnEnableState() {
+  WordListScreenState::OnEnableState();
+  if (!settings) settings = RootSettings();
+  if (!customListsDatastore) customListsDatastore = RootStore();
+  if (mainButton) mainButton->SetActive(false);
+  if (saveButton) {
+    saveButton->SetActive(true);
+    saveId_ = saveButton->onClick.Add([this] { OnSaveButtonClicked(); });
+  }
+  if (wordListData_) {
+    int d = 0;
+    if (!ParseInt(wordListData_->difficulty, &d) || d < 0 || d >= kDifficultyCount) d = 0;
+    difficulty = static_cast<Difficulty>(d);
+    UpdateDifficulty();
+    if (listNameInput) listNameInput->SetValue(wordListData_->listname);
+    if (wordListInput) wordListInput->SetValue(ReplaceAll(wordListData_->wordlist, ",", "\n"));
+    RefreshWordCount();
+    if (wordCountText) wordCountText->SetActive(true);
+  } else {
+    difficulty = Difficulty::Easy;
+    UpdateDifficulty();
+    if (listNameInput) listNameInput->SetValue("");
+    if (wordListInput) wordListInput->SetValue("");
+    if (wordCountText) wordCountText->SetActive(false);
+  }
+}
+
+void EditCustomListSettingsState::OnDisableState() {
+  WordListScreenState::OnDisableState();
+  if (mainButton) mainButton->SetActive(true);
+  if (saveButton) {
+    saveButton->SetActive(false);
+    saveButton->onClick.Remove(saveId_);
+  }
+}
+
+void EditCustomListSettingsState::OnDifficultyButtonClicked() {
+  const int d = static_cast<int>(difficulty);
+  difficulty = d >= 3 ? Difficulty::Easy : static_cast<Difficulty>(d + 1);
+  UpdateDifficulty();
+}
+
+void EditCustomListSettingsState::UpdateDifficulty() {
+  const std::string d = std::to_string(static_cast<int>(difficulty));
+  if (difficultyText) difficultyText->BindText("editor_difficulty", {d});
+  if (difficultyButton)
+    if (Hushgrove* root = Hushgrove::Instance())
+      difficultyButton->SetColor(root->GetDifficultyColor(difficulty));
+}
+
+void EditCustomListSettingsState::RefreshWordCount() {
+  if (wordCountText)
+    wordCountText->BindText("editor_word_count", {std::to_string(WordListWordCount())});
+}
+
+void EditCustomListSettingsState::ShowSaveMessage(const std::string& key) {
+  if (messagePanel)
+    messagePanel->Show(
+        key, [this] { OnSaveOkButtonClicked(); }, nullptr, true, false);
+}
+
+void EditCustomListSettingsState::OnSaveOkButtonClicked() {
+  if (messagePanel) messagePanel->Hide();
+}
+
+void EditCustomListSettingsState::OnSaveButtonClicked() {
+  const std::string listName = Trim(listNameInput ? listNameInput->value() : "");
+  log::Info("listName.Length " + std::to_string(Utf8Length(listName)));
+  if (listName.empty()) {
+    log::Warning("List name is invalid");
+    ShowSaveMessage("list_validate_failed");
+    return;
+  }
+  const std::vector<std::string> words = CleanWordList(wordListInput ? wordListInput->value() : "");
+  if (words.size() <= kMinWordCountExclusive) {
+    log::Warning("WordList is invalid");
+    ShowSaveMessage("list_validate_failed");
+    return;
+  }
+  if (!customListsDatastore) return;
+  const std::string newDifficulty = std::to_string(static_cast<int>(difficulty));
+
+  if (wordListData_) {
+    if (wordListData_->difficulty != newDifficulty)
+      log::Warning("Difficulty changed! " + wordListData_->difficulty + " != " + newDifficulty);
+    const std::string newKey = listName + "-" + newDifficulty;
+    if (wordListData_->ListKey() != newKey) {
+      if (customListsDatastore->IsListKeyInUse(newKey)) {
+        log::Info("List name is already used");
+        ShowSaveMessage("list_save_failed");
+        return;
+      }
+      if (settings->IsCustomListEnabled(*wordListData_)) settings->ToggleCustomList(*wordListData_);
+      customListsDatastore->DeleteCustomList(*wordListData_);
+    }
+    wordListData_->listname = listName;
+    wordListData_->difficulty = newDifficulty;
+    wordListData_->wordlist = JoinWords(words);
+    if (customListsDatastore->SaveCustomList(wordListData_, true)) {
+      ShowSaveMessage("list_save_success");
+      RefreshWordCount();
+      if (!settings->IsCustomListEnabled(*wordListData_))
+        settings->ToggleCustomList(*wordListData_);
+    } else {
+      log::Info("SaveCustomList(overwrite=true) returned false");
+      ShowSaveMessage("list_save_failed");
+    }
+    return;
+  }
+
+  auto record = std::make_shared<WordListData>();
+  record->listname = listName;
+  record->difficulty = newDifficulty;
+  record->wordlist = JoinWords(words);
+  wordListData_ = record;
+  if (customListsDatastore->IsListKeyInUse(*record)) {
+    wordListData_ = nullptr;
+    log::Info("List name is already used");
+    ShowSaveMessage("list_save_failed");
+    return;
+  }
+  if (customListsDatastore->SaveCustomList(record, false)) {
+    ShowSaveMessage("list_save_success");
+    RefreshWordCount();
+    if (wordCountText) wordCountText->SetActive(true);
+  } else {
+    wordListData_ = nullptr;
+    log::Info("SaveCustomList() returned false");
+    ShowSaveMessage("list_save_failed");
+  }
+}
+
+bool EditCustomListSettingsState::HasUnsavedChanges() const {
+  const std::string name = listNameInput ? listNameInput->value() : "";
+  const std::string words = wordListInput ? wordListInput->value() : "";
+  if (!wordListData_) return !name.empty() || !words.empty();
+  if (wordListData_->listname != name) return true;
+  return wordListData_->wordlist != ReplaceAll(words, "\n", ",");
+}
+
+void EditCustomListSettingsState::OnBackButtonClicked() {
+  if (!HasUnsavedChanges()) {
+    ChangeState("CustomListsSettingsState");
+    return;
+  }
+  if (messagePanel)
+    messagePanel->Show(
+        "list_unsaved_changes", [this] { OnUnsavedChangesOkButtonClicked(); },
+        [this] { OnUnsavedChangesCancelButtonClicked(); }, true, true);
+}
+
+void EditCustomListSettingsState::OnUnsavedChangesOkButtonClicked() {
+  if (messagePanel) messagePanel->Hide();
+  if (listNameInput) listNameInput->SetValue("");
+  if (wordListInput) wordListInput->SetValue("");
+  ChangeState("CustomListsSettingsState");
+}
+
+void EditCustomListSettingsState::OnUnsavedChangesCancelButtonClicked() {
+  if (messagePanel) messagePanel->Hide();
+}
+
+}  // namespace hg

@@ -1,0 +1,113 @@
+// Language buttons, the locale switch and its wait.
+#include "wordlists/LanguageSettingsState.h"
+
+#include <algorithm>
+
+#include "frame/Engine.h"
+#include "net/DeploymentConfig.h"
+#include "platform/Platform.h"
+
+namespace hg {
+
+LanguageSettingsState::~LanguageSettingsState() {
+  if (languageCodeId_ && settings) settings->onLanguageCodeChanged.Remove(languageCodeId_);
+  if (subscribedToLocale_ && platform().localization)
+    platform().localization->onSelectedLocaleChanged.Remove(localeId_);
+}
+
+void LanguageSettingsState::OnCreate() {
+  WordListScreenState::OnCreate();
+  if (enabledLanguages.empty()) enabledLanguages = Deployment().enabledLanguages;
+  if (loadingPanel) loadingPanel->SetActive(false);
+}
+
+void LanguageSettingsState::OnFirstFrame() {
+  WordListScreenState::OnFirstFrame();
+  SpawnLanguageButtons();
+  languageCodeId_ = settings->onLanguageCodeChanged.Add([this] { OnLanguageCodeChanged(); });
+  if (platform().localization) {
+    localeId_ =
+        platform().localization->onSelectedLocaleChanged.Add([this] { OnSelectedLocaleChanged(); });
+    subscribedToLocale_ = true;
+  }
+}
+
+std::string LanguageSettingsState::ButtonLabel(const std::string& displayName) {
+  // The pattern \(.*\) per line ('.' stops at a line feed): the first "(" that has a ")" after it
+  // on its line, up to the last ")" of that line.
+  std::string out;
+  size_t start = 0;
+  while (start <= displayName.size()) {
+    size_t end = displayName.find('\n', start);
+    if (end == std::string::npos) end = displayName.size();
+    std::string line = displayName.substr(start, end - start);
+    const size_t open = line.find('(');
+    const size_t close = line.rfind(')');
+    if (open != std::string::npos && close != std::string::npos && close > open)
+      line.erase(open, close - open + 1);
+    out += line;
+    if (end == displayName.size()) break;
+    out += '\n';
+    start = end + 1;
+  }
+  return out;
+}
+
+void LanguageSettingsState::SpawnLanguageButtons() {
+  if (!platform().localization) return;
+  for (const Locale& locale : platform().localization->AvailableLocales())
+    if (std::find(enabledLanguages.begin(), enabledLanguages.end(), locale.code) !=
+        enabledLanguages.end())
+      SpawnLanguageButton(locale);
+}
+
+void LanguageSettingsState::SpawnLanguageButton(const Locale& locale) {
+  if (!languageButtonTemplate || !content) return;
+  Element* e = content->tree()->Instantiate(*languageButtonTemplate, content);
+  ListCheckmark checkmark;
+  checkmark.checkmarkImage = e->Find("checkmarkImage");
+  checkmark.labelText = e->Find("labelText");
+  if (checkmark.labelText) checkmark.labelText->SetText(ButtonLabel(locale.name));
+  checkmark.SetCheckmarkState(locale.code == platform().localization->SelectedLocale());
+  e->onClick.Add([this, locale] { OnLanguageButtonClicked(locale); });
+  languageButtons[locale.code] = checkmark;
+}
+
+void LanguageSettingsState::OnLanguageButtonClicked(const Locale& locale) {
+  if (!platform().localization || platform().localization->SelectedLocale() == locale.code) return;
+  StartRoutine(ChangeLocale(locale));
+}
+
+Routine LanguageSettingsState::ChangeLocale(Locale locale) {
+  Localization& localization = *platform().localization;
+  if (loadingPanel) loadingPanel->SetActive(true);
+  localeChanged = false;
+  co_await NextFrame{};
+  localization.SetSelectedLocale(locale.code);
+  // A switch the service never reports would leave the loading panel up for ever.
+  float waited = 0;
+  while (!localeChanged && waited < localeChangeTimeoutSeconds) {
+    co_await NextFrame{};
+    waited += engine().time().deltaTime;
+  }
+  if (localeChanged) {
+    settings->SetLanguageCode(localization.SelectedLocale());
+  } else {
+    log::Warning("The language did not change to " + locale.code + " within " +
+                 std::to_string(static_cast<int>(localeChangeTimeoutSeconds)) +
+                 " seconds; keeping " + settings->languageCode);
+  }
+  if (loadingPanel) loadingPanel->SetActive(false);
+}
+
+void LanguageSettingsState::OnLanguageCodeChanged() {
+  const std::string selected =
+      platform().localization ? platform().localization->SelectedLocale() : "";
+  for (auto& [code, checkmark] : languageButtons) checkmark.SetCheckmarkState(code == selected);
+}
+
+void LanguageSettingsState::OnSelectedLocaleChanged() {
+  localeChanged = true;
+}
+
+}  // namespace hg

@@ -1,0 +1,47 @@
+// The language screen: one checkmark button per locale that the localization service offers and
+// the deployment enables. Picking one switches the service's locale, waits for the switch and
+// then records the code in the settings, which moves the list selection and edition along.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Localization.h"
+#include "wordlists/WordListScreenState.h"
+#include "wordlists/WordListWidgets.h"
+
+namespace hg {
+
+class LanguageSettingsState : public WordListScreenState {
+ public:
+  Element* languageButtonTemplate = nullptr;
+  Element* content = nullptr;
+  Element* loadingPanel = nullptr;
+  std::vector<std::string> enabledLanguages;  // locale codes, from the deployment config
+  std::map<std::string, ListCheckmark> languageButtons;
+  bool localeChanged = false;
+  // How long a switch the service never reports is waited for (frame time).
+  float localeChangeTimeoutSeconds = 10;
+
+  ~LanguageSettingsState() override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void SpawnLanguageButtons();
+  void SpawnLanguageButton(const Locale& locale);
+  void OnLanguageButtonClicked(const Locale& locale);
+  Routine ChangeLocale(Locale locale);
+  void OnLanguageCodeChanged();
+  void OnSelectedLocaleChanged();
+  void OnBackButtonClicked() override { ChangeState("OtherSettingsState"); }
+
+  // A locale's display name with everything from the first "(" to the last ")" removed.
+  static std::string ButtonLabel(const std::string& displayName);
+
+ private:
+  Event<>::Id languageCodeId_ = 0, localeId_ = 0;
+  bool subscribedToLocale_ = false;
+};
+
+}  // namespace hg

@@ -1,0 +1,66 @@
+// A list's button: label, difficulty mark, edit controls.
+#include "wordlists/WordListButton.h"
+
+namespace hg {
+
+static const char* kDifficultyMarkNames[kDifficultyCount] = {
+    "difficultyEasy", "difficultyMedium", "difficultyHard", "difficultyRidiculous"};
+
+WordListButton::WordListButton(Element* e) : element(e) {
+  button = e->Find("listButton");
+  if (!button) button = e;
+  listNameText = e->Find("listNameText");
+  for (int i = 0; i < kDifficultyCount; ++i) difficulties[i] = e->Find(kDifficultyMarkNames[i]);
+  controls = e->Find("controls");
+  editButton = e->Find("editButton");
+  deleteButton = e->Find("deleteButton");
+  checkmark.checkmarkImage = e->Find("checkmarkImage");
+  checkmark.labelText = listNameText;
+  button->onClick.Add([this] { onClick.Raise(this); });
+  if (editButton) editButton->onClick.Add([this] { onEditButtonClick.Raise(this); });
+  if (deleteButton) deleteButton->onClick.Add([this] { onDeleteButtonClick.Raise(this); });
+  if (controls) controls->SetActive(false);
+}
+
+WordListButton::~WordListButton() {
+  Destroy();
+}
+
+void WordListButton::Destroy() {
+  if (!element) return;
+  element->SetActive(false);
+  element->Destroy();
+  element = nullptr;
+}
+
+void WordListButton::SetWordListData(std::shared_ptr<WordListData> data) {
+  wordListData_ = std::move(data);
+  if (!wordListData_) return;
+  if (listNameText) listNameText->SetText(wordListData_->listname);
+  int d = -1;
+  if (!ParseInt(wordListData_->difficulty, &d)) d = -1;
+  for (int i = 0; i < kDifficultyCount; ++i)
+    if (difficulties[i]) difficulties[i]->SetActive(i == d);
+}
+
+void WordListButton::SetBuiltinListData(const BuiltinListData* data) {
+  builtinListData_ = data;
+  if (data && listNameText) listNameText->SetText(data->listName);
+}
+
+void WordListButton::ShowEditControls(std::function<void(WordListButton*)> onEdit,
+                                      std::function<void(WordListButton*)> onDelete) {
+  button->SetInteractable(false);
+  onEditButtonClick.Add(std::move(onEdit));
+  onDeleteButtonClick.Add(std::move(onDelete));
+  if (controls) controls->SetActive(true);
+}
+
+void WordListButton::HideEditControls() {
+  button->SetInteractable(true);
+  if (controls) controls->SetActive(false);
+  onEditButtonClick.Clear();
+  onDeleteButtonClick.Clear();
+}
+
+}  // namespace hg
