@@ -14,7 +14,7 @@ namespace {
 // The composed keys the scripts pass as arguments, taken from the game's own key list.
 std::vector<std::string> WerewolfTeamKeys() {  // from "everyone_<team>_vote"
   std::vector<std::string> keys;
-  for (const std::string& k : SpokenNarrationKeys())
+  for (const std::string& k : ScriptSpokenKeys())
     if (k.rfind("everyone_", 0) == 0 && k.size() > 14 && k.compare(k.size() - 5, 5, "_vote") == 0)
       keys.push_back(k.substr(9, k.size() - 14));
   return keys;
@@ -22,7 +22,7 @@ std::vector<std::string> WerewolfTeamKeys() {  // from "everyone_<team>_vote"
 
 std::vector<std::string> VillageHuntKeys() {  // from the captions "everyone_find_<key>"
   std::vector<std::string> keys;
-  for (const std::string& k : AllNarrationKeys())
+  for (const std::string& k : ScriptKeys())
     if (k.rfind("everyone_find_the_", 0) == 0 || k.rfind("everyone_find_a_", 0) == 0)
       keys.push_back(k.substr(14));
   return keys;
@@ -31,7 +31,7 @@ std::vector<std::string> VillageHuntKeys() {  // from the captions "everyone_fin
 std::vector<std::string> VillageTeamKeys() {  // the spoken "the_..." keys that are no hunt key
   const std::vector<std::string> hunts = VillageHuntKeys();
   std::vector<std::string> keys;
-  for (const std::string& k : SpokenNarrationKeys())
+  for (const std::string& k : ScriptSpokenKeys())
     if (k.rfind("the_", 0) == 0 && std::find(hunts.begin(), hunts.end(), k) == hunts.end())
       keys.push_back(k);
   return keys;
@@ -165,8 +165,9 @@ std::vector<ArgumentCase> ArgumentCases() {
 }
 
 TEST_F(StringTables, ComposedArgumentsEachGetTheirOwnText) {
+  const std::vector<ArgumentCase> cases = ArgumentCases();
   for (const std::string& code : locales)
-    for (const ArgumentCase& c : ArgumentCases()) {
+    for (const ArgumentCase& c : cases) {
       auto it = tables[code].find(c.key);
       if (it == tables[code].end()) continue;  // reported by EveryKeyHasACaptionInEveryLocale
       std::set<std::string> texts;
@@ -202,6 +203,33 @@ TEST_F(StringTables, DifficultyNamesMatchTheirNumbers) {
       EXPECT_EQ(FormatMessage(tables[code]["DifficultyButton"], {std::to_string(d)}),
                 FormatMessage(tables[code]["DifficultyButton"], {names[d]}))
           << code << " " << names[d];
+}
+
+// Every label a screen layout binds to the string table.
+void CollectLayoutKeys(const json& node, std::set<std::string>* keys) {
+  if (node.is_object()) {
+    if (node.contains("key") && node["key"].is_string())
+      keys->insert(node["key"].get<std::string>());
+    for (auto it = node.begin(); it != node.end(); ++it) CollectLayoutKeys(it.value(), keys);
+  } else if (node.is_array()) {
+    for (const json& child : node) CollectLayoutKeys(child, keys);
+  }
+}
+
+TEST_F(StringTables, EveryLayoutKeyHasACaptionInEveryLocale) {
+  const std::filesystem::path dir = ContentDir() / "layouts";
+  if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no layouts yet";
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".json") continue;
+    const json layout = ReadJson(entry.path());
+    ASSERT_FALSE(layout.is_discarded()) << entry.path();
+    std::set<std::string> layoutKeys;
+    CollectLayoutKeys(layout, &layoutKeys);
+    for (const std::string& code : locales)
+      for (const std::string& key : layoutKeys)
+        EXPECT_TRUE(tables[code].count(key)) << code << ": " << entry.path().filename().string()
+                                             << " binds \"" << key << "\", which has no caption";
+  }
 }
 
 TEST(HelpAndEasterEgg, HelpTextExistsForEveryLocale) {
