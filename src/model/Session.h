@@ -67,7 +67,8 @@ class Session {
   static inline std::vector<const RoleData*> werewolfRoles;
   static inline const RoleData* minionRole = nullptr;
   static inline std::vector<const RoleData*> villagerRoles;
-  static inline char speedwordsCharacter = 0;
+  // The letter the werewolves picked, as UTF-8 text (one code point).
+  static inline std::string speedwordsCharacter;
   static inline Difficulty sessionDifficulty = Difficulty::Easy;
   static inline WordsByDifficulty wordLists;
 

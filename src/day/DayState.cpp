@@ -1,0 +1,125 @@
+// The day: wake, announcement, the day timer with its warnings, and the outcome.
+#include "day/DayState.h"
+
+#include <algorithm>
+
+#include "frame/Hushgrove.h"
+#include "model/Session.h"
+#include "model/Settings.h"
+#include "night/Game.h"
+#include "night/GameClock.h"
+#include "platform/Platform.h"
+#include "presentation/GamePanel.h"
+
+namespace hg {
+
+DayState::DayState() : timeKeys(DayTimeKeys()) {}
+
+void DayState::OnFirstFrame() {
+  settings = &LiveSettings();
+  dayRoutine = StartRoutine(Day(false));
+}
+
+Routine DayState::Day(bool whoops) {
+  if (whoops) {
+    findWerewolfTeam = !findWerewolfTeam;
+    co_await VoteStage();
+    co_return;
+  }
+  gamePanel->SetActiveButtons(false, true, false, false, false, false);
+  co_await ShowAndPlay("everyone_wake");
+  game().StopBackgroundAudio();
+  if (!settings->gameTimerEnabled) {
+    engine().LoadScene("Main");
+    co_return;
+  }
+
+  int gameTimerSeconds = Session::gameTimer * 60;
+  if (Session::edition == Edition::Deluxe && Session::speedwordsEnabled) gameTimerSeconds /= 2;
+  if (!timeKeys.count(gameTimerSeconds)) gameTimerSeconds = 60;
+  game().PlayDaytimeMusic(gameTimerSeconds / 60);
+  const std::string timeKey = timeKeys[gameTimerSeconds];
+
+  gamePanel->ShowMiddleCenterText("everyone_guesstime", {std::to_string(gameTimerSeconds)}, 100);
+  co_await Play("everyone_younowhave");
+  co_await Play(timeKey);
+  co_await Play("everyone_figureout");
+  gamePanel->HideMiddleCenterText();
+
+  gamePanel->SetActiveButtons(true, false, false, false, false, false);
+  gamePanel->ShowMagicWordTimerPanel(gameTimerSeconds);
+  float gameTimer = static_cast<float>(gameTimerSeconds);
+  gameTimerSeconds = 0;
+  while (gameTimer > 0 && !isCorrect && !isOutOfTokens) {
+    const int t = static_cast<int>(gameTimer);
+    if (t != gameTimerSeconds) {
+      gameTimerSeconds = t;
+      gamePanel->UpdateTimer(t);
+      if (Session::oneMinWarningEnabled && t == 60)
+        StartRoutine(OneMinuteRemaining());
+      else if (Session::thirtySecWarningEnabled && t == 30)
+        StartRoutine(ThirtySecondsLeft());
+    }
+    co_await NextFrame{};
+    gameTimer = std::max(gameTimer - GameDeltaTime(), 0.0f);
+  }
+  game().StopBackgroundAudio();
+  gamePanel->HideMagicWordTimerPanel();
+  gamePanel->SetActiveButtons(false, false, false, false, false, false);
+
+  if (isCorrect) {
+    co_await RandomCongrats();
+    co_await ShowAndPlay("everyone_magicword");
+    findWerewolfTeam = false;
+  } else if (isOutOfTokens) {
+    co_await RandomFail();
+    co_await ShowAndPlay("everyone_outoftokens");
+    findWerewolfTeam = true;
+  } else {
+    co_await ShowAndPlay("everyone_timeisup");
+    co_await RandomFail();
+    co_await ShowAndPlay("everyone_outoftime");
+    findWerewolfTeam = true;
+  }
+  co_await VoteStage();
+}
+
+Routine DayState::ShowAndPlay(std::string key) {
+  gamePanel->ShowMiddleCenterText(key, 100);
+  co_await Play(key);
+  gamePanel->HideMiddleCenterText();
+}
+
+Routine DayState::OneMinuteRemaining() {
+  gamePanel->ShowTimerWarning("timer_1min");
+  co_await Play("timer_1min");
+  gamePanel->HideTimerWarning();
+}
+
+Routine DayState::ThirtySecondsLeft() {
+  gamePanel->ShowTimerWarning("timer_30sec");
+  co_await Play("timer_30sec");
+  gamePanel->HideTimerWarning();
+}
+
+Routine DayState::RandomCongrats() {
+  Random& random = *platform().random;
+  if (random.Range(0, 100) >= Session::randomCongrats) co_return;
+  co_await ShowAndPlay(CongratsKey(random.Range(1, kCongratsCount + 1)));
+}
+
+Routine DayState::RandomFail() {
+  Random& random = *platform().random;
+  if (random.Range(0, 100) >= Session::randomFail) co_return;
+  co_await ShowAndPlay(FailKey(random.Range(1, kFailCount + 1)));
+}
+
+void DayState::OnWhoopsButtonClicked() {
+  StopRoutine(dayRoutine);
+  gamePanel->HideVotePanel();
+  gamePanel->SetActiveButtons(false, false, false, false, false, false);
+  DestroyRoleButtons();
+  dayRoutine = StartRoutine(Day(true));
+}
+
+}  // namespace hg

@@ -1,0 +1,56 @@
+// The day and the end of the game. The day wakes everybody, announces how long they have, runs the
+// day timer on the game clock and reacts to Correct, Out of tokens or the time running out; the
+// vote stage then runs one of the two hunts with its vote and updates the losses in a row. Whoops
+// switches to the other hunt. All of it is one routine, restarted by Whoops.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "night/GameState.h"
+#include "night/NarrationKeys.h"
+
+namespace hg {
+
+class Settings;
+
+class DayState : public GameState {
+ public:
+  Settings* settings = nullptr;  // the live settings: gameTimerEnabled and languageCode
+  bool isCorrect = false;
+  bool isOutOfTokens = false;
+  bool findWerewolfTeam = false;
+  bool voteNow = false;
+  std::map<int, std::string> timeKeys;
+  RoutineHandle dayRoutine;
+
+  DayState();
+  void OnFirstFrame() override;
+  void OnCorrectButtonClicked() { isCorrect = true; }
+  void OnOutOfTokensButtonClicked() { isOutOfTokens = true; }
+  void OnVoteNowButtonClicked() { voteNow = true; }
+  void OnWhoopsButtonClicked();
+
+  Routine Day(bool whoops);
+
+ private:
+  // Show and play K: caption K, narration K waited for, caption hidden.
+  Routine ShowAndPlay(std::string key);
+  Routine OneMinuteRemaining();
+  Routine ThirtySecondsLeft();
+  Routine RandomCongrats();
+  Routine RandomFail();
+
+  // The vote stage (VoteStage.cpp).
+  Routine VoteStage();
+  Routine WerewolfTeamFindVillageTeam();
+  Routine WerewolfTeamVote(std::string werewolfTeamKey, std::string villageTeamKey);
+  Routine VillageTeamFindWerewolfTeam();
+  Routine VillageTeamVote(bool isDoppelgangerWerewolf);
+  Routine HuntTimer(int seconds);
+  void ShowHuntedCards(bool tappable, const std::vector<const RoleData*>& cards);
+  // A translated base edition narrates each hunt with one clip.
+  bool SingleClipHunts() const;
+};
+
+}  // namespace hg

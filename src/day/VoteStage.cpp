@@ -1,0 +1,137 @@
+// The end of the game: the werewolf team's or the village's hunt, its vote, and the losses.
+#include "day/DayState.h"
+#include "model/Session.h"
+#include "model/Settings.h"
+#include "night/Game.h"
+#include "night/GameClock.h"
+#include "night/GameTrace.h"
+#include "presentation/GamePanel.h"
+
+namespace hg {
+
+static std::string Bool(bool value) {
+  return value ? "true" : "false";
+}
+
+bool DayState::SingleClipHunts() const {
+  return Session::edition == Edition::Base && settings && settings->languageCode != "en";
+}
+
+Routine DayState::VoteStage() {
+  gamePanel->SetActiveButtons(false, true, false, false, false, false);
+  if (findWerewolfTeam) {
+    co_await VillageTeamFindWerewolfTeam();
+    Session::AddLoss();
+  } else {
+    co_await WerewolfTeamFindVillageTeam();
+    Session::ResetLosses();
+  }
+  if (GameTrace* trace = CurrentGameTrace()) trace->OnLosses(Session::lossesInARow);
+  gamePanel->SetActiveButtons(false, false, false, true, true, true);
+}
+
+Routine DayState::HuntTimer(int seconds) {
+  float timer = static_cast<float>(seconds);
+  int timerSeconds = 0;
+  while (!voteNow) {
+    const int t = static_cast<int>(timer);
+    if (t != timerSeconds) {
+      timerSeconds = t;
+      gamePanel->UpdateVoteTimer(t);
+    }
+    co_await NextFrame{};
+    timer = std::max(timer - GameDeltaTime(), 0.0f);
+    if (timer <= 0) break;
+  }
+  gamePanel->HideVotePanel();
+  gamePanel->SetActiveButtons(false, false, false, false, false, false);
+}
+
+void DayState::ShowHuntedCards(bool tappable, const std::vector<const RoleData*>& cards) {
+  for (const RoleData* card : cards) {
+    auto button = RoleButton::Spawn(*gamePanel->roleButtonTemplate, gamePanel->voteRoles);
+    button->SetRoleData(card);
+    if (!tappable)
+      if (Element* b = button->button()) b->SetInteractable(false);
+    roleButtons.push_back(std::move(button));
+  }
+  if (GameTrace* trace = CurrentGameTrace()) trace->OnRoles(RolesPanel::Vote, cards);
+}
+
+static bool Has(const std::vector<std::string>& tags, const char* tag) {
+  for (const std::string& t : tags)
+    if (t == tag) return true;
+  return false;
+}
+
+Routine DayState::WerewolfTeamFindVillageTeam() {
+  const WerewolfHunt hunt = WerewolfHunt::Compose(HuntRoles::FromSession());
+  if (hunt.villageTeam.empty() || !Session::IsWerewolfEnabled()) {
+    gamePanel->ShowMagicWord();
+    if (gamePanel->voteNowButton) gamePanel->voteNowButton->SetActive(false);
+    if (gamePanel->voteTimeRemainingText) gamePanel->voteTimeRemainingText->SetActive(false);
+    if (gamePanel->voteTimerText) gamePanel->voteTimerText->SetActive(false);
+    if (gamePanel->voteMessageText) gamePanel->voteMessageText->SetAlpha(0.0f);  // not drawing
+    if (gamePanel->votePanel) gamePanel->votePanel->SetActive(true);
+    if (gamePanel->difficultyButton) gamePanel->difficultyButton->SetActive(true);
+    co_return;
+  }
+  gamePanel->ShowMiddleCenterText(
+      hunt.CaptionKey(), {hunt.werewolfTeamKey, hunt.cardOrCards, hunt.villageTeamKey}, 100);
+  for (const std::string& key : hunt.Narration(SingleClipHunts())) co_await Play(key);
+  gamePanel->HideMiddleCenterText();
+
+  std::vector<const RoleData*> hunted;
+  for (const RoleData* card : Session::playerRoles) {
+    const Role r = card->role;
+    if ((r == Role::Seer && Has(hunt.villageTeam, "seer")) ||
+        (r == Role::Apprentice && Has(hunt.villageTeam, "app")) ||
+        (r == Role::FortuneTeller && Has(hunt.villageTeam, "fortune")) ||
+        (r == Role::Doppelganger && Has(hunt.villageTeam, "dopp")))
+      hunted.push_back(card);
+  }
+  ShowHuntedCards(false, hunted);
+  gamePanel->ShowVotePanel("werewolf_find", {hunt.werewolfTeamKey, hunt.villageTeamKey}, true);
+  gamePanel->SetActiveButtons(false, true, true, false, false, false);
+  co_await HuntTimer(hunt.seconds);
+  co_await WerewolfTeamVote(hunt.werewolfTeamKey, hunt.villageTeamKey);
+}
+
+Routine DayState::WerewolfTeamVote(std::string werewolfTeamKey, std::string villageTeamKey) {
+  co_await ShowAndPlay(WerewolfHunt::VoteKey(werewolfTeamKey));
+  gamePanel->ShowVotePanel("werewolf_team_win_condition", {villageTeamKey}, false);
+}
+
+Routine DayState::VillageTeamFindWerewolfTeam() {
+  const VillageHunt hunt = VillageHunt::Compose(HuntRoles::FromSession());
+  gamePanel->ShowMiddleCenterText(hunt.CaptionKey(), {Bool(true)}, 100);
+  for (const std::string& key : hunt.Narration(SingleClipHunts())) co_await Play(key);
+  gamePanel->HideMiddleCenterText();
+
+  std::vector<const RoleData*> hunted;
+  bool werewolfShown = false;
+  for (const RoleData* card : Session::playerRoles) {
+    const Role r = card->role;
+    if (r == Role::Werewolf && !werewolfShown) {
+      werewolfShown = true;
+      hunted.push_back(card);
+    } else if (r == Role::Minion || (r == Role::Doppelganger && hunt.isDoppelgangerWerewolf)) {
+      hunted.push_back(card);
+    }
+  }
+  ShowHuntedCards(true, hunted);
+  gamePanel->ShowVotePanel(hunt.CaptionKey(), {Bool(false)}, true);
+  gamePanel->SetActiveButtons(false, true, true, false, false, false);
+  co_await HuntTimer(hunt.seconds);
+  co_await VillageTeamVote(hunt.isDoppelgangerWerewolf);
+}
+
+Routine DayState::VillageTeamVote(bool isDoppelgangerWerewolf) {
+  co_await ShowAndPlay("everyone_timeisup_321vote");
+  gamePanel->ShowVotePanel("village_team_win_condition",
+                           {Bool(Session::WerewolfCount() > 1), Bool(Session::IsMinionEnabled()),
+                            Bool(isDoppelgangerWerewolf)},
+                           false);
+}
+
+}  // namespace hg

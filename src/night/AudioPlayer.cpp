@@ -1,0 +1,17 @@
+// Sound effects on one shared source.
+#include "night/AudioPlayer.h"
+
+#include "platform/Platform.h"
+
+namespace hg {
+
+void AudioPlayer::OnCreate() {
+  if (!RegisterSingleton()) return;
+  if (platform().audio) audioSource = platform().audio->CreateSource();
+}
+
+void AudioPlayer::Play(const AudioClipPtr& audioClip, float volume) {
+  if (audioSource && audioClip) audioSource->PlayOneShot(audioClip, volume);
+}
+
+}  // namespace hg

@@ -1,0 +1,89 @@
+// The Doppelganger's turn.
+#include "night/DoppelgangerState.h"
+
+#include "model/Session.h"
+#include "platform/Log.h"
+#include "presentation/GamePanel.h"
+
+namespace hg {
+
+void DoppelgangerState::OnFirstFrame() {
+  if (!SkipUnless(Session::IsDoppelgangerEnabled(), "SeerState")) return;
+  currentRole = Session::doppelgangerRole;
+  StartRoutine(Doppelganger());
+}
+
+Routine DoppelgangerState::Doppelganger() {
+  gamePanel->ShowSmallPortrait(Session::doppelgangerRole);
+  gamePanel->ShowSmallPortraitText("dopp_wake", 75);
+  co_await Play("dopp_wake");
+  co_await TapRole("dopp_hurry", roleDelayTime);
+  gamePanel->HideSmallPortrait();
+  gamePanel->HideSmallPortraitText();
+  co_await ActAsCopiedRole();
+  co_await Close("dopp_close");
+  fsm->ChangeState("SeerState");
+}
+
+Routine DoppelgangerState::ActAsCopiedRole() {
+  const RoleData* copied = Session::doppelgangerSecretRole;
+  switch (copied ? copied->role : Role::Mayor) {
+    case Role::Seer:
+      co_await Word();
+      break;
+    case Role::FortuneTeller:
+      co_await FortuneTellerPartialWord();
+      break;
+    case Role::Apprentice:
+      co_await ApprenticeStep();
+      break;
+    case Role::Beholder:
+      co_await Message("dopp_beholder");
+      break;
+    case Role::Mason:
+      Session::masonRoles.push_back(Session::doppelgangerRole);
+      co_await Message("dopp_mason");
+      break;
+    case Role::Thing:
+      co_await Message("dopp_thing");
+      break;
+    case Role::Werewolf:
+      Session::werewolfRoles.push_back(Session::doppelgangerRole);
+      co_await Message("dopp_werewolf");
+      break;
+    case Role::Minion:
+      co_await Message("dopp_minion");
+      break;
+    case Role::MaleVillager:
+    case Role::FemaleVillager:
+      co_await Message("dopp_villager");
+      break;
+    default:
+      log::Error("Doppelganger logic error");
+      break;
+  }
+}
+
+// As the Apprentice's step, with the Doppelganger's keys and without the Mayor-is-Apprentice case.
+Routine DoppelgangerState::ApprenticeStep() {
+  const bool seer = Session::IsSeerEnabled();
+  const bool fortune = Session::IsFortuneTellerEnabled();
+  const RoleData* mayor = Session::mayorsSecretRole;
+  if ((!seer && !fortune) || (mayor && mayor->role == Role::Seer))
+    co_await Word();
+  else if (mayor && mayor->role == Role::FortuneTeller)
+    co_await FortuneTellerPartialWord();
+  else if (seer && fortune)
+    co_await Message("dopp_app_not_full");
+  else if (seer)
+    co_await Message("dopp_app_not_seer");
+  else
+    co_await Message("dopp_app_not_fortune");
+}
+
+void DoppelgangerState::OnRoleButtonClicked(RoleButton* roleButton) {
+  tappedRole = roleButton->GetRoleData();
+  Session::doppelgangerSecretRole = roleButton->GetRoleData();
+}
+
+}  // namespace hg

@@ -1,0 +1,99 @@
+// The game scene root: narration, background audio and the first state.
+#include "night/Game.h"
+
+#include "frame/Bootstrapper.h"
+#include "model/Session.h"
+#include "night/GameTrace.h"
+#include "platform/Platform.h"
+
+namespace hg {
+
+void Game::OnCreate() {
+  dontDestroyOnLoad = false;  // play again loads a fresh game scene with a fresh root
+  if (!Bootstrapper::IsLoaded()) {
+    Bootstrapper::Load();
+    return;
+  }
+  if (!RegisterSingleton()) return;
+  started_ = true;
+  if (platform().audio) {
+    audioSource = platform().audio->CreateSource();
+    backgroundAudioSource = platform().audio->CreateSource();
+  }
+}
+
+void Game::OnFirstFrame() {
+  if (!started_) return;
+  fsm = GetComponent<FiniteStateMachine>();
+  if (fsm) fsm->PushState("NightState");
+}
+
+Routine Game::PlayAudio(std::string key) {
+  if (GameTrace* trace = CurrentGameTrace()) trace->OnNarration(key);
+  Localization* localization = platform().localization;
+  std::shared_ptr<ClipLoad> load;
+  if (localization) load = localization->LoadClip(voice + "_" + key);
+  float waited = 0;
+  while (load && !load->isDone && waited < clipLoadTimeLimit) {
+    co_await NextFrame{};
+    waited += engine().time().unscaledDeltaTime;
+  }
+  const AudioClipPtr clip = load && load->isDone ? load->clip : nullptr;
+  if (!audioSource) co_return;
+  audioSource->clip = clip;
+  audioSource->volume = Session::narrationEnabled ? Session::narrationVolume * 0.1f : 0.0f;
+  if (!clip) {
+    log::Error("Could not play audio clip: " + key);
+    co_return;
+  }
+  audioSource->Play();
+  while (audioSource->IsPlaying() || isAudioPaused) co_await NextFrame{};
+}
+
+void Game::PauseAudio() {
+  if (audioSource && audioSource->IsPlaying()) {
+    audioSource->Pause();
+    isAudioPaused = true;
+  }
+}
+
+void Game::UnpauseAudio() {
+  if (!isAudioPaused) return;
+  if (audioSource) audioSource->UnPause();
+  isAudioPaused = false;
+}
+
+void Game::StopAudio() {
+  if (audioSource) audioSource->Stop();
+}
+
+void Game::PlayBackgroundAudio() {
+  const int track = Session::backgroundAudio;
+  if (track == 0 || !backgroundAudioSource) return;
+  if (track < 0 || track >= static_cast<int>(backgroundAudio.size())) return;
+  backgroundAudioSource->clip = backgroundAudio[static_cast<size_t>(track)];
+  backgroundAudioSource->volume = Session::backgroundAudioVolume * 0.1f;
+  backgroundAudioSource->loop = true;
+  backgroundAudioSource->Play();
+}
+
+void Game::PlayDaytimeMusic(int time) {
+  if (Session::daytimeMusic == 0 || !backgroundAudioSource || backgroundAudio.size() < 14) return;
+  backgroundAudioSource->volume = Session::daytimeMusicVolume * 0.1f;
+  backgroundAudioSource->clip = backgroundAudio[13];
+  // Play restarts a clip from its start, so the position is set once it plays.
+  backgroundAudioSource->loop = false;
+  backgroundAudioSource->Play();
+  backgroundAudioSource->SetTime(static_cast<float>(10 - time));
+}
+
+void Game::StopBackgroundAudio() {
+  if (backgroundAudioSource && backgroundAudioSource->IsPlaying()) backgroundAudioSource->Stop();
+}
+
+LocalizedString Game::GetLocalizedString(const std::string& tableEntry,
+                                         std::vector<std::string> arguments) const {
+  return LocalizedString{tableEntry, std::move(arguments)};
+}
+
+}  // namespace hg

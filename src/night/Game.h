@@ -1,0 +1,57 @@
+// The root of the game scene. It starts the scene's state machine at the night and is the one
+// place where the game turns narration keys into sound: PlayAudio(key) plays the recording
+// "male_" + key and finishes when it has ended, pause and resume follow the game clock, and it
+// plays the night's background track and the daytime music. It also hands out the localized
+// strings the game screen binds.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/FiniteStateMachine.h"
+#include "frame/Hushgrove.h"
+#include "frame/Routine.h"
+#include "frame/Singleton.h"
+#include "platform/Audio.h"
+
+namespace hg {
+
+class GamePanel;
+
+class Game : public Singleton<Game> {
+ public:
+  std::unique_ptr<AudioSource> audioSource;            // narration
+  std::unique_ptr<AudioSource> backgroundAudioSource;  // background track and daytime music
+  // Entries 1..12: the background tracks chosen by Session::backgroundAudio; 13: daytime music.
+  std::vector<AudioClipPtr> backgroundAudio;
+  GamePanel* gamePanel = nullptr;
+  FiniteStateMachine* fsm = nullptr;
+  std::string voice = "male";
+  bool isAudioPaused = false;
+  // A recording that has not loaded after this many seconds of frame time counts as missing, so
+  // a stalled download cannot stop the night.
+  float clipLoadTimeLimit = 5.0f;
+
+  Routine PlayAudio(std::string tableEntryReference);
+  void PauseAudio();
+  void UnpauseAudio();
+  void StopAudio();
+  void PlayBackgroundAudio();
+  void PlayDaytimeMusic(int time);
+  void StopBackgroundAudio();
+  LocalizedString GetLocalizedString(const std::string& tableEntry,
+                                     std::vector<std::string> arguments = {}) const;
+  void OnPause() { PauseAudio(); }
+  void OnUnpause() { UnpauseAudio(); }
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  // False when the root found no bootstrap scene and only asked for it (or was a second root).
+  bool started() const { return started_; }
+
+ private:
+  bool started_ = false;
+};
+
+}  // namespace hg

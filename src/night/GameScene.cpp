@@ -1,0 +1,118 @@
+// The game scene's factory: objects, components, layout and wiring.
+#include "night/GameScene.h"
+
+#include <string>
+
+#include "day/DayState.h"
+#include "frame/Engine.h"
+#include "frame/FiniteStateMachine.h"
+#include "frame/UiDocument.h"
+#include "model/PlayTime.h"
+#include "night/AudioPlayer.h"
+#include "night/DoppelgangerState.h"
+#include "night/Game.h"
+#include "night/MayorState.h"
+#include "night/NightState.h"
+#include "night/PartialWord.h"
+#include "night/RoleStates.h"
+#include "night/WerewolfState.h"
+#include "platform/Platform.h"
+#include "presentation/GamePanel.h"
+
+namespace hg {
+
+namespace {
+
+// Scene configuration: shipped clips and the button faces per edition.
+constexpr int kBackgroundTracks = 12;
+constexpr const char* kDaytimeMusic = "audio/daytime.mp3";
+constexpr const char* kEditionFaces[kEditionCount] = {"classic", "base", "deluxe", "pellacorn"};
+
+template <class T>
+T* AddState(Engine& engine, FiniteStateMachine* fsm, const char* name) {
+  Object* object = engine.CreateObject(name);
+  T* state = object->AddComponent<T>();
+  fsm->states.push_back(state);
+  return state;
+}
+
+void OnClick(Element* button, std::function<void()> handler) {
+  if (button) button->onClick.Add(std::move(handler));
+}
+
+}  // namespace
+
+void RegisterGameScene(Engine& engine) {
+  engine.RegisterScene("Game", BuildGameScene);
+}
+
+void BuildGameScene(Engine& engine) {
+  Object* root = engine.CreateObject("Game");
+  auto* fsm = root->AddComponent<FiniteStateMachine>();
+  auto* game = root->AddComponent<Game>();
+
+  auto* night = AddState<NightState>(engine, fsm, "NightState");
+  auto* mayor = AddState<MayorState>(engine, fsm, "MayorState");
+  auto* doppelganger = AddState<DoppelgangerState>(engine, fsm, "DoppelgangerState");
+  auto* seer = AddState<SeerState>(engine, fsm, "SeerState");
+  auto* fortuneTeller = AddState<FortuneTellerState>(engine, fsm, "FortuneTellerState");
+  auto* apprentice = AddState<ApprenticeState>(engine, fsm, "ApprenticeState");
+  auto* beholder = AddState<BeholderState>(engine, fsm, "BeholderState");
+  auto* mason = AddState<MasonState>(engine, fsm, "MasonState");
+  auto* thing = AddState<ThingState>(engine, fsm, "ThingState");
+  auto* werewolf = AddState<WerewolfState>(engine, fsm, "WerewolfState");
+  auto* minion = AddState<MinionState>(engine, fsm, "MinionState");
+  auto* day = AddState<DayState>(engine, fsm, "DayState");
+  const std::vector<GameState*> states = {night,         mayor,      doppelganger, seer,
+                                          fortuneTeller, apprentice, beholder,     mason,
+                                          thing,         werewolf,   minion,       day};
+  std::vector<Object*> stateObjects;
+  for (GameState* s : states) stateObjects.push_back(s->object());
+
+  // The root checks for the bootstrap scene; without it nothing else of the scene is built.
+  engine.Instantiate(root);
+  if (!game->started()) return;
+
+  Object* clockObject = engine.CreateObject("PlayTime");
+  auto* clock = clockObject->AddComponent<PlayTime>();
+  Object* audioObject = engine.CreateObject("AudioPlayer");
+  audioObject->AddComponent<AudioPlayer>();
+
+  Object* panelObject = engine.CreateObject("GamePanel");
+  auto* layout = panelObject->AddComponent<UiDocument>();
+  auto* partialWord = panelObject->AddComponent<PartialWord>();
+  auto* panel = panelObject->AddComponent<GamePanel>();
+  panel->partialWord = partialWord;
+  if (layout->Load("game")) panel->BindLayout(*layout);
+  for (int e = 0; e < kEditionCount; ++e) {
+    panel->outOfTokensSprites[e] =
+        std::string("images/buttons/outoftokens_") + kEditionFaces[e] + ".svg";
+    panel->correctSprites[e] = std::string("images/buttons/correct_") + kEditionFaces[e] + ".svg";
+  }
+
+  game->gamePanel = panel;
+  game->backgroundAudio.assign(kBackgroundTracks + 2, nullptr);
+  if (Audio* audio = platform().audio) {
+    for (int i = 1; i <= kBackgroundTracks; ++i)
+      game->backgroundAudio[i] = audio->LoadClip("audio/background" + std::to_string(i) + ".mp3");
+    game->backgroundAudio[kBackgroundTracks + 1] = audio->LoadClip(kDaytimeMusic);
+  }
+  clock->onPause.Add([game] { game->OnPause(); });
+  clock->onUnpause.Add([game] { game->OnUnpause(); });
+
+  for (GameState* s : states) s->gamePanel = panel;
+  mayor->magicWordButtonTemplate = layout->Find("magicWordButtonTemplate");
+  mayor->magicWordChoicesPanel = layout->Find("magicWordChoicesPanel");
+  OnClick(panel->confirmButton, [werewolf] { werewolf->OnConfirmButtonClicked(); });
+  OnClick(panel->correctButton, [day] { day->OnCorrectButtonClicked(); });
+  OnClick(panel->outOfTokensButton, [day] { day->OnOutOfTokensButtonClicked(); });
+  OnClick(panel->voteNowButton, [day] { day->OnVoteNowButtonClicked(); });
+  OnClick(panel->whoopsButton, [day] { day->OnWhoopsButtonClicked(); });
+
+  engine.Instantiate(clockObject);
+  engine.Instantiate(audioObject);
+  engine.Instantiate(panelObject);
+  for (Object* o : stateObjects) engine.Instantiate(o);
+}
+
+}  // namespace hg

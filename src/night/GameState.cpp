@@ -1,0 +1,143 @@
+// The night's narrated step primitives.
+#include "night/GameState.h"
+
+#include "model/Session.h"
+#include "night/Game.h"
+#include "night/GameClock.h"
+#include "night/GameTrace.h"
+#include "night/PartialWord.h"
+#include "presentation/GamePanel.h"
+
+namespace hg {
+
+Game& GameState::game() const {
+  return *Game::Instance();
+}
+
+void GameState::OnEnableState() {
+  if (GameTrace* trace = CurrentGameTrace()) trace->OnState(name());
+}
+
+bool GameState::SkipUnless(bool inPlay, const char* next) {
+  if (!inPlay) fsm->ChangeState(next);
+  return inPlay;
+}
+
+Routine GameState::Play(std::string key) {
+  co_await game().PlayAudio(std::move(key));
+}
+
+Routine GameState::TimedDisplay() {
+  float timer = static_cast<float>(Session::roleTimer);
+  while (timer > 0) {
+    co_await NextFrame{};
+    timer -= GameDeltaTime();
+  }
+}
+
+Routine GameState::Wake(std::string key) {
+  gamePanel->ShowLargePortrait(currentRole);
+  gamePanel->ShowLargePortraitText(key, 100);
+  co_await Play(key);
+  gamePanel->HideLargePortrait();
+  gamePanel->HideLargePortraitText();
+}
+
+Routine GameState::Close(std::string key) {
+  co_await Wake(std::move(key));
+}
+
+Routine GameState::Word(std::string key) {
+  co_await Wake(std::move(key));
+  co_await Word();
+}
+
+Routine GameState::Word() {
+  gamePanel->ShowMagicWord();
+  co_await TimedDisplay();
+  gamePanel->HideMagicWord();
+}
+
+Routine GameState::FortuneTellerPartialWord() {
+  gamePanel->partialWord->HideAllCharacters();
+  gamePanel->partialWord->ShowCharacters(Session::fortuneTellerLetters + Session::lossesInARow);
+  gamePanel->ShowPartialWord();
+  co_await TimedDisplay();
+  gamePanel->HidePartialWord();
+}
+
+Routine GameState::WerewolfPartialWord() {
+  gamePanel->partialWord->ShowAllCharacters();
+  gamePanel->ShowPartialWord();
+  co_await TimedDisplay();
+  gamePanel->HidePartialWord();
+}
+
+Routine GameState::Message(std::string key) {
+  gamePanel->ShowMiddleCenterText(key, 100);
+  co_await TimedDisplay();
+  gamePanel->HideMiddleCenterText();
+}
+
+Routine GameState::Pause(const RoleData* role) {
+  gamePanel->ShowLargePortrait(role ? role : currentRole);
+  co_await TimedDisplay();
+  gamePanel->HideLargePortrait();
+}
+
+Routine GameState::TapRole(std::string roleDelayKey, float roleDelayTime) {
+  SpawnRoleButtons();
+  gamePanel->ShowRolesPanel();
+  if (GameTrace* trace = CurrentGameTrace()) {
+    std::vector<const RoleData*> cards;
+    for (const auto& b : roleButtons) cards.push_back(b->GetRoleData());
+    trace->OnRoles(RolesPanel::Tap, cards);
+  }
+  bool delayed = false;
+  float delayTimer = roleDelayTime;
+  RoutineHandle reminder;
+  while (!tappedRole) {
+    co_await NextFrame{};
+    if (delayed) continue;
+    delayTimer -= GameDeltaTime();
+    if (delayTimer <= 0) {
+      delayed = true;
+      reminder = StartRoutine(game().PlayAudio(roleDelayKey));
+    }
+  }
+  // The reminder ends with the tap: its sound, and its clip if it is still loading.
+  game().StopAudio();
+  StopRoutine(reminder);
+  gamePanel->HideRolesPanel();
+  DestroyRoleButtons();
+}
+
+void GameState::SpawnRoleButtons() {
+  bool werewolfShown = false, masonShown = false, maleVillagerShown = false,
+       femaleVillagerShown = false;
+  for (const RoleData* card : Session::playerRoles) {
+    bool* shown = card->role == Role::Werewolf         ? &werewolfShown
+                  : card->role == Role::Mason          ? &masonShown
+                  : card->role == Role::MaleVillager   ? &maleVillagerShown
+                  : card->role == Role::FemaleVillager ? &femaleVillagerShown
+                                                       : nullptr;
+    if (shown && *shown) continue;
+    if (card->role == Role::Doppelganger && currentRole && currentRole->role == Role::Doppelganger)
+      continue;
+    auto button = RoleButton::Spawn(*gamePanel->roleButtonTemplate, gamePanel->rolesPanel);
+    button->SetRoleData(card);
+    button->onClick.Add([this](RoleButton* b) { OnRoleButtonClicked(b); });
+    roleButtons.push_back(std::move(button));
+    if (shown) *shown = true;
+  }
+}
+
+void GameState::DestroyRoleButtons() {
+  roleButtons.clear();
+}
+
+void GameState::OnRoleButtonClicked(RoleButton* roleButton) {
+  tappedRole = roleButton->GetRoleData();
+}
+
+}  // namespace hg

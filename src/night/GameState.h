@@ -1,0 +1,57 @@
+// The base of every state of the game scene: which role the app talks to, which card a player
+// tapped, and the narrated steps every role's turn is built from (wake, tap a card, see the word
+// or some of its letters for the role timer, a message, a portrait, close). Each step is a
+// routine the role script waits on: `co_await Wake("seer_wake");`.
+//
+// A state runs its script on its first frame, or hands over to the next state at once when its
+// role is not in play (SkipUnless). Routines belong to the state and end when it is left.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/FiniteStateMachine.h"
+#include "frame/Routine.h"
+#include "frame/State.h"
+#include "model/Content.h"
+#include "presentation/RoleButton.h"
+
+namespace hg {
+
+class Game;
+class GamePanel;
+
+class GameState : public State {
+ public:
+  const RoleData* currentRole = nullptr;
+  const RoleData* tappedRole = nullptr;
+  GamePanel* gamePanel = nullptr;
+  std::vector<std::unique_ptr<RoleButton>> roleButtons;
+
+  virtual Routine Wake(std::string key);
+  virtual Routine TapRole(std::string roleDelayKey, float roleDelayTime);
+  virtual Routine Word(std::string key);
+  virtual Routine Word();
+  virtual Routine FortuneTellerPartialWord();
+  virtual Routine WerewolfPartialWord();
+  virtual Routine Close(std::string key);
+  virtual Routine Message(std::string key);
+  virtual void SpawnRoleButtons();
+  virtual void DestroyRoleButtons();
+  virtual void OnRoleButtonClicked(RoleButton* roleButton);
+  virtual Routine Pause(const RoleData* role = nullptr);
+
+  void OnEnableState() override;
+
+ protected:
+  Game& game() const;
+  // Play K: start the narration of `key` and wait until it has finished.
+  Routine Play(std::string key);
+  // Shows something for the role timer: counts Session::roleTimer down on the game clock.
+  Routine TimedDisplay();
+  // Hands over to `next` when `inPlay` is false; true when the state's own turn should run.
+  bool SkipUnless(bool inPlay, const char* next);
+};
+
+}  // namespace hg

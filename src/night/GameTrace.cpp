@@ -1,0 +1,42 @@
+// The game trace's listener slot and names.
+#include "night/GameTrace.h"
+
+namespace hg {
+
+namespace {
+GameTrace* g_trace = nullptr;
+}
+
+GameTrace* CurrentGameTrace() {
+  return g_trace;
+}
+
+void SetGameTrace(GameTrace* trace) {
+  g_trace = trace;
+}
+
+const char* CaptionSlotName(CaptionSlot slot) {
+  switch (slot) {
+    case CaptionSlot::Small:
+      return "small";
+    case CaptionSlot::Large:
+      return "large";
+    case CaptionSlot::Top:
+      return "top";
+    case CaptionSlot::Middle:
+      return "middle";
+    case CaptionSlot::Lower:
+      return "lower";
+    case CaptionSlot::Warning:
+      return "warning";
+    case CaptionSlot::Vote:
+      return "vote";
+  }
+  return "middle";
+}
+
+const char* RolesPanelName(RolesPanel panel) {
+  return panel == RolesPanel::Tap ? "tap" : "vote";
+}
+
+}  // namespace hg

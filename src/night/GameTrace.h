@@ -1,0 +1,50 @@
+// What a player of the game scene sees and hears, reported at the moment it happens: state pushes,
+// narration started, captions bound and hidden, button sets, candidates, the magic word, the
+// partial word, timers, role cards shown and the losses in a row. The simulator prints these and
+// the tests compare them with the rules; in the app no listener is installed and nothing is built.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/Content.h"
+#include "model/Session.h"
+
+namespace hg {
+
+// The caption lines of the game screen.
+enum class CaptionSlot { Small, Large, Top, Middle, Lower, Warning, Vote };
+const char* CaptionSlotName(CaptionSlot slot);
+
+// The two places role cards are shown: the panel a woken role taps, and the cards of a hunt.
+enum class RolesPanel { Tap, Vote };
+const char* RolesPanelName(RolesPanel panel);
+
+struct ActiveButtons {
+  bool pause = false, stop = false, whoops = false, main = false, playAgain = false,
+       difficulty = false;
+};
+
+class GameTrace {
+ public:
+  virtual ~GameTrace() = default;
+  virtual void OnState(const std::string& /*name*/) {}
+  virtual void OnNarration(const std::string& /*key*/) {}
+  virtual void OnCaption(CaptionSlot, const std::string& /*key*/,
+                         const std::vector<std::string>& /*args*/) {}
+  virtual void OnHide(CaptionSlot) {}
+  virtual void OnButtons(const ActiveButtons&) {}
+  virtual void OnCandidates(const WordsByDifficulty&) {}
+  virtual void OnMagicWord(const std::string& /*word*/) {}
+  virtual void OnPartialWord(const std::string& /*revealed*/) {}
+  virtual void OnTimer(const std::string& /*text*/) {}
+  virtual void OnVoteTimer(const std::string& /*text*/) {}
+  virtual void OnRoles(RolesPanel, const std::vector<const RoleData*>& /*cards*/) {}
+  virtual void OnLosses(int /*value*/) {}
+};
+
+// The installed listener, or null.
+GameTrace* CurrentGameTrace();
+void SetGameTrace(GameTrace* trace);
+
+}  // namespace hg

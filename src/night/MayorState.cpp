@@ -1,0 +1,156 @@
+// The Mayor's turn and the candidate word buttons.
+#include "night/MayorState.h"
+
+#include "model/Session.h"
+#include "night/Game.h"
+#include "night/GameClock.h"
+#include "night/GameTrace.h"
+#include "night/NarrationKeys.h"
+#include "platform/Platform.h"
+#include "presentation/GamePanel.h"
+
+namespace hg {
+
+// ---- MagicWordButton ----
+
+MagicWordButton::MagicWordButton(const Element& buttonTemplate, Element* container)
+    : tree_(container->tree()) {
+  Element* copy = tree_->Instantiate(buttonTemplate, container);
+  id_ = copy->id();
+  copy->onClick.Add([this] { OnClick(); });
+}
+
+MagicWordButton::~MagicWordButton() {
+  if (Element* e = button()) e->Destroy();
+}
+
+Element* MagicWordButton::textLabel() const {
+  Element* e = button();
+  return e ? e->Find("textLabel") : nullptr;
+}
+
+void MagicWordButton::OnClick() {
+  onClick.Raise(Text());
+}
+
+std::string MagicWordButton::Text() const {
+  Element* label = textLabel();
+  return label ? label->text() : std::string();
+}
+
+void MagicWordButton::SetText(const std::string& text) {
+  if (Element* label = textLabel()) label->SetText(text);
+}
+
+void MagicWordButton::SetTextColor(const Color& color) {
+  if (Element* label = textLabel()) label->SetColor(color);
+}
+
+// ---- MayorState ----
+
+MayorState::MayorState() {
+  difficultyColors[Difficulty::Easy] = {0, 1, 0, 1};
+  difficultyColors[Difficulty::Medium] = {1, 1, 0, 1};
+  difficultyColors[Difficulty::Hard] = {1, 0, 0, 1};
+  difficultyColors[Difficulty::Ridiculous] = {1, 0, 1, 1};
+}
+
+void MayorState::OnFirstFrame() {
+  currentRole = Session::mayorRole;
+  StartRoutine(Mayor());
+}
+
+Routine MayorState::Mayor() {
+  gamePanel->ShowSmallPortrait(Session::mayorRole);
+  gamePanel->ShowSmallPortraitText("mayor_wake", 100);
+  co_await Play("mayor_wake");
+  co_await TapRole("mayor_roledelay", roleDelayTime);
+  gamePanel->HideSmallPortrait();
+  gamePanel->HideSmallPortraitText();
+  Session::SetMagicWordChoices();
+  if (GameTrace* trace = CurrentGameTrace()) trace->OnCandidates(Session::magicWordChoices);
+  if (!AutoSelectMagicWord()) co_await WordPick();
+  gamePanel->SetActiveButtons(true, true, false, false, false, false);
+  co_await Word("mayor_word");
+  co_await RandomWordNote();
+  co_await Close("mayor_close");
+  fsm->ChangeState("DoppelgangerState");
+}
+
+Routine MayorState::WordPick() {
+  gamePanel->ShowTopCenterText("mayor_tapword", 100);
+  co_await Play("mayor_tapword");
+  SpawnMagicWordButtons();
+  if (magicWordChoicesPanel) magicWordChoicesPanel->SetActive(true);
+  bool delayed = false;
+  float delayTimer = wordDelayTime;
+  RoutineHandle reminder;
+  while (!Session::magicWord) {
+    co_await NextFrame{};
+    if (delayed) continue;
+    delayTimer -= GameDeltaTime();
+    if (delayTimer <= 0) {
+      delayed = true;
+      reminder = StartRoutine(game().PlayAudio("mayor_worddelay"));
+    }
+  }
+  game().StopAudio();
+  StopRoutine(reminder);
+  if (magicWordChoicesPanel) magicWordChoicesPanel->SetActive(false);
+  gamePanel->HideTopCenterText();
+}
+
+Routine MayorState::RandomWordNote() {
+  Random& random = *platform().random;
+  if (random.Range(0, 100) >= Session::randomWordNotes) co_return;
+  const std::string key = WordNoteKey(random.Range(1, kWordNoteCount + 1));
+  gamePanel->ShowMiddleCenterText(key, 100);
+  co_await Play(key);
+  gamePanel->HideMiddleCenterText();
+}
+
+void MayorState::OnRoleButtonClicked(RoleButton* roleButton) {
+  tappedRole = roleButton->GetRoleData();
+  Session::mayorsSecretRole = roleButton->GetRoleData();
+}
+
+void MayorState::SpawnMagicWordButtons() {
+  for (Difficulty d : kDifficulties) SpawnMagicWordButtons(d);
+}
+
+void MayorState::SpawnMagicWordButtons(Difficulty difficulty) {
+  if (!magicWordButtonTemplate || !magicWordChoicesPanel) return;
+  for (const std::string& word : Session::magicWordChoices[Index(difficulty)]) {
+    auto button =
+        std::make_unique<MagicWordButton>(*magicWordButtonTemplate, magicWordChoicesPanel);
+    button->SetText(word);
+    if (Session::colorCodeWordsEnabled) button->SetTextColor(GetDifficultyColor(difficulty));
+    button->onClick.Add([this](const std::string& w) { OnMagicWordButtonClicked(w); });
+    magicWordButtons.push_back(std::move(button));
+  }
+}
+
+void MayorState::OnMagicWordButtonClicked(const std::string& magicWord) {
+  Session::SetMagicWord(magicWord);
+  gamePanel->SetMagicWord(*Session::magicWord);
+}
+
+Color MayorState::GetDifficultyColor(Difficulty difficulty) const {
+  auto it = difficultyColors.find(difficulty);
+  return it == difficultyColors.end() ? Color{} : it->second;
+}
+
+bool MayorState::AutoSelectMagicWord() {
+  size_t total = 0;
+  for (const auto& words : Session::magicWordChoices) total += words.size();
+  if (total != 1) return false;
+  for (const auto& words : Session::magicWordChoices) {
+    if (words.size() == 1) {
+      OnMagicWordButtonClicked(words.front());
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace hg

@@ -1,0 +1,22 @@
+// The start of the night.
+#include "night/NightState.h"
+
+#include "night/Game.h"
+#include "presentation/GamePanel.h"
+
+namespace hg {
+
+void NightState::OnFirstFrame() {
+  StartRoutine(Night());
+}
+
+Routine NightState::Night() {
+  game().PlayBackgroundAudio();
+  gamePanel->SetActiveButtons(false, true, false, false, false, false);
+  gamePanel->ShowMiddleCenterText("everyone_close", 100);
+  co_await Play("everyone_close");
+  gamePanel->HideMiddleCenterText();
+  fsm->ChangeState("MayorState");
+}
+
+}  // namespace hg

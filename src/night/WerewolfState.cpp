@@ -1,0 +1,79 @@
+// The werewolves' turn and the speed-words letter pick.
+#include "night/WerewolfState.h"
+
+#include "frame/Hushgrove.h"
+#include "model/Session.h"
+#include "night/Game.h"
+#include "night/GameClock.h"
+#include "night/NarrationKeys.h"
+#include "night/PartialWord.h"
+#include "platform/Log.h"
+#include "presentation/GamePanel.h"
+
+namespace hg {
+
+void WerewolfState::OnFirstFrame() {
+  if (!SkipUnless(Session::IsWerewolfEnabled(), "DayState")) return;
+  settings = &LiveSettings();
+  currentRole = Session::werewolfRoles.front();
+  StartRoutine(Werewolf());
+}
+
+Routine WerewolfState::Werewolf() {
+  const std::string key = WerewolfKey(Session::WerewolfCount());
+  co_await Wake(key + "_wake");
+  if (Session::edition == Edition::Deluxe && Session::speedwordsEnabled)
+    co_await PickLetter(key);
+  else
+    co_await Word();
+  co_await Close(key + "_close");
+  fsm->ChangeState("MinionState");
+}
+
+Routine WerewolfState::PickLetter(std::string key) {
+  const bool twoPlayers = Session::playerCount == 2;
+  gamePanel->partialWord->ShowAllCharacters();
+  gamePanel->ShowPartialWord();
+  gamePanel->ShowLowerCenterText("werewolf_tap", {Session::WerewolfCount() == 1 ? "true" : "false"},
+                                 90);
+  co_await Play(twoPlayers ? TwoPlayerKey("werewolf_tap") : "werewolf_tap");
+  gamePanel->partialWord->AddOnClickListener(
+      this, [this](PartialWordCharacterButton* b) { OnPartialWordCharacterButtonClicked(b); });
+  float hurryTimer = hurryTime;
+  bool hurried = false;
+  RoutineHandle reminder;
+  while (!confirmButtonClicked) {
+    if (!hurried) {
+      hurryTimer -= GameDeltaTime();
+      if (hurryTimer <= 0) {
+        hurried = true;
+        reminder = StartRoutine(game().PlayAudio(key + "_hurry"));
+        log::Warning("Played " + key + "_hurry");
+      }
+    }
+    co_await NextFrame{};
+  }
+  game().StopAudio();
+  StopRoutine(reminder);
+  if (twoPlayers) co_await WaitSeconds{1.0f};  // frame time: the game clock does not hold it
+  gamePanel->HidePartialWord();
+  gamePanel->HideLowerCenterText();
+}
+
+void WerewolfState::OnPartialWordCharacterButtonClicked(PartialWordCharacterButton* button) {
+  Session::speedwordsCharacter = button->Character();
+  gamePanel->partialWord->ShowOnlyCharacter(button->Character());
+  if (Session::playerCount != 2) {
+    gamePanel->ShowConfirmButton();
+  } else {
+    confirmButtonClicked = true;
+    gamePanel->partialWord->RemoveOnClickListener(this);
+  }
+}
+
+void WerewolfState::OnConfirmButtonClicked() {
+  gamePanel->HideConfirmButton();
+  confirmButtonClicked = true;
+}
+
+}  // namespace hg

@@ -1,0 +1,421 @@
+// The game screen's show and hide operations, control buttons and pop-in animations.
+#include "presentation/GamePanel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frame/Hushgrove.h"
+#include "frame/UiDocument.h"
+#include "model/PlayTime.h"
+#include "model/Session.h"
+#include "model/Settings.h"
+#include "night/Game.h"
+#include "night/GameClock.h"
+#include "night/GameTrace.h"
+#include "night/PartialWord.h"
+#include "platform/Log.h"
+
+namespace hg {
+
+static void SetShown(Element* e, bool shown) {
+  if (e) e->SetActive(shown);
+}
+
+static std::string Pad2(int n) {
+  std::string s = std::to_string(n);
+  return s.size() < 2 ? std::string(2 - s.size(), '0') + s : s;
+}
+
+std::string TimerText(int seconds) {
+  return Pad2(seconds / 60) + ":" + Pad2(seconds % 60);
+}
+
+std::string VoteTimerText(int seconds) {
+  return "00:" + Pad2(seconds);
+}
+
+bool GamePanel::BindLayout(UiDocument& layout) {
+  bool complete = true;
+  auto find = [&](const char* name) {
+    Element* e = layout.Find(name);
+    if (!e) {
+      log::Error(std::string("Game layout has no element ") + name);
+      complete = false;
+    }
+    return e;
+  };
+  roleButtonTemplate = find("roleButtonTemplate");
+  if (Element* e = find("smallPortraitRoleButton"))
+    smallPortraitRoleButton = std::make_unique<RoleButton>(e);
+  smallPortraitText = find("smallPortraitText");
+  if (Element* e = find("largePortraitRoleButton"))
+    largePortraitRoleButton = std::make_unique<RoleButton>(e);
+  largePortraitText = find("largePortraitText");
+  topCenterText = find("topCenterText");
+  middleCenterText = find("middleCenterText");
+  lowerCenterText = find("lowerCenterText");
+  rolesPanel = find("rolesPanel");
+  magicWordTextLeft.textLabel = find("magicWordTextLeft");
+  magicWordTextRight.textLabel = find("magicWordTextRight");
+  speedwordsPartialWord = find("speedwordsPartialWord");
+  magicWordTimerPanel = find("magicWordTimerPanel");
+  outOfTokensButton = find("outOfTokensButton");
+  correctButton = find("correctButton");
+  magicWordTimerText = find("magicWordTimerText");
+  magicWordTimerWarningText = find("magicWordTimerWarningText");
+  votePanel = find("votePanel");
+  voteNowButton = find("voteNowButton");
+  voteTimerText = find("voteTimerText");
+  voteTimeRemainingText = find("voteTimeRemainingText");
+  voteMessageText = find("voteMessageText");
+  voteRoles = find("voteRoles");
+  pauseButton = find("pauseButton");
+  resumeButton = find("resumeButton");
+  stopButton = find("stopButton");
+  mainButton = find("mainButton");
+  playAgainButton = find("playAgainButton");
+  whoopsButton = find("whoopsButton");
+  confirmButton = find("confirmButton");
+  difficultyButton = find("difficultyButton");
+  if (partialWord) {
+    partialWord->root = find("partialWord");
+    partialWord->partialWordCharacterButtonTemplate = find("partialWordCharacterButtonTemplate");
+    partialWord->partialWordLeftTransform = find("partialWordLeftTransform");
+    partialWord->partialWordRightTransform = find("partialWordRightTransform");
+    partialWord->speedwordsPartialWordTransform = find("speedwordsPartialWordTransform");
+  }
+  auto bind = [](Element* button, auto handler) {
+    if (button) button->onClick.Add(handler);
+  };
+  bind(pauseButton, [this] { OnPauseButtonClicked(); });
+  bind(resumeButton, [this] { OnResumeButtonClicked(); });
+  bind(stopButton, [this] { OnStopButtonClicked(); });
+  bind(mainButton, [this] { OnMainButtonClicked(); });
+  bind(playAgainButton, [this] { OnPlayAgainButtonClicked(); });
+  bind(difficultyButton, [this] { OnDifficultyButtonClicked(); });
+  return complete;
+}
+
+void GamePanel::BindCaption(Element* label, const std::string& key,
+                            std::vector<std::string> arguments) {
+  if (!label) return;
+  const Game* game = Game::Instance();
+  const LocalizedString text = game ? game->GetLocalizedString(key, std::move(arguments))
+                                    : LocalizedString{key, std::move(arguments)};
+  label->BindText(text.tableEntry, text.arguments);
+}
+
+static void TraceCaption(CaptionSlot slot, const Element* label) {
+  if (GameTrace* trace = CurrentGameTrace())
+    if (label) trace->OnCaption(slot, label->textKey(), label->textArgs());
+}
+
+static void TraceHide(CaptionSlot slot) {
+  if (GameTrace* trace = CurrentGameTrace()) trace->OnHide(slot);
+}
+
+// ---- Portraits and captions ----
+
+void GamePanel::ShowSmallPortrait(const RoleData* roleData) {
+  if (!smallPortraitRoleButton) return;
+  smallPortraitRoleButton->SetRoleData(roleData);
+  SetShown(smallPortraitRoleButton->button(), true);
+}
+
+void GamePanel::HideSmallPortrait() {
+  if (smallPortraitRoleButton) SetShown(smallPortraitRoleButton->button(), false);
+}
+
+void GamePanel::ShowSmallPortraitText(const std::string& key, float fontSize) {
+  if (!smallPortraitText) return;
+  BindCaption(smallPortraitText, key, {});
+  smallPortraitText->SetFontSize(fontSize);
+  SetShown(smallPortraitText, true);
+  TraceCaption(CaptionSlot::Small, smallPortraitText);
+  StartRoutine(EaseOutBack(smallPortraitText, 0.5f));
+}
+
+void GamePanel::HideSmallPortraitText() {
+  SetShown(smallPortraitText, false);
+  TraceHide(CaptionSlot::Small);
+}
+
+void GamePanel::ShowLargePortrait(const RoleData* roleData) {
+  if (!largePortraitRoleButton) return;
+  largePortraitRoleButton->SetRoleData(roleData);
+  SetShown(largePortraitRoleButton->button(), true);
+}
+
+void GamePanel::HideLargePortrait() {
+  if (largePortraitRoleButton) SetShown(largePortraitRoleButton->button(), false);
+}
+
+void GamePanel::ShowLargePortraitText(const std::string& key, float fontSize) {
+  if (!largePortraitText) return;
+  BindCaption(largePortraitText, key, {});
+  largePortraitText->SetFontSize(fontSize);
+  SetShown(largePortraitText, true);
+  TraceCaption(CaptionSlot::Large, largePortraitText);
+  StartRoutine(EaseOutBack(largePortraitText, 0.5f));
+}
+
+void GamePanel::HideLargePortraitText() {
+  SetShown(largePortraitText, false);
+  TraceHide(CaptionSlot::Large);
+}
+
+// ---- Centre lines ----
+
+void GamePanel::ShowTopCenterText(const std::string& key, float fontSize) {
+  if (!topCenterText) return;
+  BindCaption(topCenterText, key, {});
+  topCenterText->SetFontSize(fontSize);
+  SetShown(topCenterText, true);
+  TraceCaption(CaptionSlot::Top, topCenterText);
+  StartRoutine(EaseOutBack(topCenterText, 0.5f));
+}
+
+void GamePanel::HideTopCenterText() {
+  SetShown(topCenterText, false);
+  TraceHide(CaptionSlot::Top);
+}
+
+void GamePanel::ShowMiddleCenterText(const std::string& key, float fontSize) {
+  ShowMiddleCenterText(key, {}, fontSize);
+}
+
+void GamePanel::ShowMiddleCenterText(const std::string& key, std::vector<std::string> arguments,
+                                     float fontSize) {
+  if (!middleCenterText) return;
+  BindCaption(middleCenterText, key, std::move(arguments));
+  middleCenterText->SetFontSize(fontSize);
+  SetShown(middleCenterText, true);
+  TraceCaption(CaptionSlot::Middle, middleCenterText);
+  StartRoutine(EaseOutBack(middleCenterText, 0.5f));
+}
+
+void GamePanel::HideMiddleCenterText() {
+  SetShown(middleCenterText, false);
+  TraceHide(CaptionSlot::Middle);
+}
+
+void GamePanel::ShowLowerCenterText(const std::string& key, std::vector<std::string> arguments,
+                                    float fontSize) {
+  if (!lowerCenterText) return;
+  BindCaption(lowerCenterText, key, std::move(arguments));
+  lowerCenterText->SetFontSize(fontSize);
+  SetShown(lowerCenterText, true);
+  TraceCaption(CaptionSlot::Lower, lowerCenterText);
+  StartRoutine(EaseOutBack(lowerCenterText, 0.5f));
+}
+
+void GamePanel::HideLowerCenterText() {
+  SetShown(lowerCenterText, false);
+  TraceHide(CaptionSlot::Lower);
+}
+
+// ---- Roles panel, magic word and partial word ----
+
+void GamePanel::ShowRolesPanel() {
+  SetShown(rolesPanel, true);
+}
+
+void GamePanel::HideRolesPanel() {
+  SetShown(rolesPanel, false);
+}
+
+void GamePanel::SetMagicWord(const std::string& magicWord) {
+  magicWordTextLeft.SetText(magicWord);
+  magicWordTextRight.SetText(magicWord);
+  if (partialWord) partialWord->SpawnCharacters(magicWord);
+  if (GameTrace* trace = CurrentGameTrace()) trace->OnMagicWord(magicWord);
+}
+
+void GamePanel::ShowMagicWord() {
+  SetShown(magicWordTextLeft.textLabel, true);
+  SetShown(magicWordTextRight.textLabel, true);
+  if (GameTrace* trace = CurrentGameTrace()) trace->OnMagicWord(magicWordTextLeft.Text());
+}
+
+void GamePanel::HideMagicWord() {
+  SetShown(magicWordTextLeft.textLabel, false);
+  SetShown(magicWordTextRight.textLabel, false);
+}
+
+void GamePanel::ShowPartialWord() {
+  if (!partialWord) return;
+  SetShown(partialWord->root, true);
+  partialWord->ReportIfShown();
+}
+
+void GamePanel::HidePartialWord() {
+  if (partialWord) SetShown(partialWord->root, false);
+}
+
+// ---- Day timer ----
+
+void GamePanel::ShowMagicWordTimerPanel(int timer) {
+  settings = &LiveSettings();
+  const size_t edition = static_cast<size_t>(Session::edition);
+  if (edition < kEditionCount) {
+    if (outOfTokensButton) outOfTokensButton->SetSprite(outOfTokensSprites[edition]);
+    if (correctButton) correctButton->SetSprite(correctSprites[edition]);
+  }
+  UpdateTimer(timer);
+  const bool speedwords = Session::edition == Edition::Deluxe && Session::speedwordsEnabled &&
+                          settings->gameTimerEnabled;
+  SetShown(speedwordsPartialWord, speedwords);
+  SetShown(magicWordTimerPanel, true);
+  if (speedwords && partialWord)
+    if (GameTrace* trace = CurrentGameTrace()) trace->OnPartialWord(partialWord->Revealed());
+}
+
+void GamePanel::UpdateTimer(int timer) {
+  const std::string text = TimerText(timer);
+  if (magicWordTimerText) magicWordTimerText->SetText(text);
+  if (GameTrace* trace = CurrentGameTrace()) trace->OnTimer(text);
+}
+
+void GamePanel::HideMagicWordTimerPanel() {
+  SetShown(speedwordsPartialWord, false);
+  SetShown(magicWordTimerPanel, false);
+}
+
+void GamePanel::ShowTimerWarning(const std::string& key) {
+  BindCaption(magicWordTimerWarningText, key, {});
+  SetShown(magicWordTimerWarningText, true);
+  TraceCaption(CaptionSlot::Warning, magicWordTimerWarningText);
+}
+
+void GamePanel::HideTimerWarning() {
+  SetShown(magicWordTimerWarningText, false);
+  TraceHide(CaptionSlot::Warning);
+}
+
+// ---- Vote panel ----
+
+void GamePanel::ShowVotePanel(const std::string& messageKey, std::vector<std::string> arguments,
+                              bool showTimer) {
+  ShowMagicWord();
+  SetShown(voteNowButton, showTimer);
+  SetShown(voteTimeRemainingText, showTimer);
+  SetShown(voteTimerText, showTimer);
+  if (voteMessageText) voteMessageText->SetAlpha(1.0f);  // drawing again
+  BindCaption(voteMessageText, messageKey, std::move(arguments));
+  SetShown(votePanel, true);
+  TraceCaption(CaptionSlot::Vote, voteMessageText);
+}
+
+void GamePanel::HideVotePanel() {
+  HideMagicWord();
+  SetShown(votePanel, false);
+  TraceHide(CaptionSlot::Vote);
+}
+
+void GamePanel::UpdateVoteTimer(int timer) {
+  const std::string text = VoteTimerText(timer);
+  if (voteTimerText) voteTimerText->SetText(text);
+  if (GameTrace* trace = CurrentGameTrace()) trace->OnVoteTimer(text);
+}
+
+// ---- Control buttons ----
+
+void GamePanel::SetActiveButtons(bool pause, bool stop, bool whoops, bool main, bool playAgain,
+                                 bool difficulty) {
+  SetShown(pauseButton, pause);
+  SetShown(stopButton, stop);
+  SetShown(whoopsButton, whoops);
+  SetShown(mainButton, main);
+  SetShown(playAgainButton, playAgain);
+  if (difficulty) {
+    BindCaption(difficultyButton, "DifficultyButton", {DifficultyName(Session::difficulty)});
+    SetShown(difficultyButton, true);
+  } else {
+    SetShown(difficultyButton, false);
+  }
+  if (GameTrace* trace = CurrentGameTrace())
+    trace->OnButtons({pause, stop, whoops, main, playAgain, difficulty});
+}
+
+void GamePanel::ShowConfirmButton() {
+  SetShown(confirmButton, true);
+}
+
+void GamePanel::HideConfirmButton() {
+  SetShown(confirmButton, false);
+}
+
+void GamePanel::OnPauseButtonClicked() {
+  if (PlayTime* clock = PlayTime::Instance()) clock->Pause();
+  SetShown(pauseButton, false);
+  SetShown(resumeButton, true);
+}
+
+void GamePanel::OnResumeButtonClicked() {
+  if (PlayTime* clock = PlayTime::Instance()) clock->Resume();
+  SetShown(resumeButton, false);
+  SetShown(pauseButton, true);
+}
+
+void GamePanel::OnStopButtonClicked() {
+  engine().LoadScene("Main");
+}
+
+void GamePanel::OnMainButtonClicked() {
+  engine().LoadScene("Main");
+}
+
+void GamePanel::OnPlayAgainButtonClicked() {
+  StartRoutine(PlayAgain());
+}
+
+void GamePanel::OnDifficultyButtonClicked() {
+  const int next = static_cast<int>(Session::difficulty) + 1;
+  Session::difficulty = static_cast<Difficulty>(next > 3 ? 0 : next);
+  if (difficultyButton)
+    difficultyButton->BindText(
+        difficultyButton->textKey().empty() ? "DifficultyButton" : difficultyButton->textKey(),
+        {DifficultyName(Session::difficulty)});
+}
+
+// ---- Routines ----
+
+Routine GamePanel::EaseOutBack(Element* label, float time) {
+  constexpr float c1 = 1.70158f;
+  constexpr float c3 = c1 + 1.0f;
+  label->SetScale(0.0f);
+  float elapsed = 0;
+  while (elapsed < time) {
+    const float p = std::min(elapsed / time, 1.0f) - 1.0f;
+    label->SetScale(1.0f + c3 * p * p * p + c1 * p * p);
+    co_await NextFrame{};
+    elapsed += GameDeltaTime();
+  }
+  label->SetScale(1.0f);
+}
+
+Routine GamePanel::EaseOutElastic(Element* label, float time) {
+  constexpr float c4 = 2.0943952f;
+  label->SetScale(0.0f);
+  float elapsed = 0;
+  while (elapsed < time) {
+    const float p = std::min(elapsed / time, 1.0f);
+    const float s = p == 0.0f ? 0.0f
+                    : p == 1.0f
+                        ? 1.0f
+                        : std::pow(2.0f, -10.0f * p) * std::sin((10.0f * p - 0.75f) * c4) + 1;
+    label->SetScale(s);
+    co_await NextFrame{};
+    elapsed += GameDeltaTime();
+  }
+  label->SetScale(1.0f);
+}
+
+Routine GamePanel::PlayAgain() {
+  HideVotePanel();
+  Session::PlayAgain();
+  std::shared_ptr<SceneLoad> load = engine().LoadSceneAsync("Game");
+  co_await WaitUntil{[load] { return load->isDone; }};
+}
+
+}  // namespace hg

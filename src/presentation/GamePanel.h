@@ -1,0 +1,141 @@
+// The one view of the game scene. The night and day states draw on it through a fixed set of show
+// and hide operations: role portraits and their captions, three centre lines, the panel of
+// tappable role cards, the magic word (left and right), the partial word, the day timer panel
+// with its warnings, the vote panel and the row of control buttons. It decides nothing itself.
+//
+// Every text it shows is a string-table key bound to a label (Element::BindText with the
+// arguments), so it follows the selected locale; the label's binding is the "string event" of each
+// caption. Element fields are references into the game layout, set by the scene factory.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/Object.h"
+#include "frame/Routine.h"
+#include "model/Content.h"
+#include "model/Enums.h"
+#include "presentation/MagicWordText.h"
+#include "presentation/RoleButton.h"
+
+namespace hg {
+
+class PartialWord;
+class Settings;
+class UiDocument;
+
+class GamePanel : public Component {
+ public:
+  Element* roleButtonTemplate = nullptr;
+  std::unique_ptr<RoleButton> smallPortraitRoleButton;
+  Element* smallPortraitText = nullptr;
+  std::unique_ptr<RoleButton> largePortraitRoleButton;
+  Element* largePortraitText = nullptr;
+  Element* topCenterText = nullptr;
+  Element* middleCenterText = nullptr;
+  Element* lowerCenterText = nullptr;
+  Element* rolesPanel = nullptr;
+  MagicWordText magicWordTextLeft;
+  MagicWordText magicWordTextRight;
+  PartialWord* partialWord = nullptr;
+  Element* speedwordsPartialWord = nullptr;
+  Element* magicWordTimerPanel = nullptr;
+  std::array<std::string, kEditionCount> outOfTokensSprites;  // button faces by edition
+  std::array<std::string, kEditionCount> correctSprites;
+  Element* outOfTokensButton = nullptr;
+  Element* correctButton = nullptr;
+  Element* magicWordTimerText = nullptr;
+  Element* magicWordTimerWarningText = nullptr;
+  Element* votePanel = nullptr;
+  Element* voteNowButton = nullptr;
+  Element* voteTimerText = nullptr;
+  Element* voteTimeRemainingText = nullptr;
+  Element* voteMessageText = nullptr;
+  Element* voteRoles = nullptr;
+  Element* pauseButton = nullptr;
+  Element* resumeButton = nullptr;
+  Element* stopButton = nullptr;
+  Element* mainButton = nullptr;
+  Element* playAgainButton = nullptr;
+  Element* whoopsButton = nullptr;
+  Element* confirmButton = nullptr;
+  Element* difficultyButton = nullptr;
+
+  // Takes every element above from the game layout and binds the panel's own buttons; false (and
+  // an error line per missing name) when the layout lacks one.
+  bool BindLayout(UiDocument& layout);
+
+  // Portraits and captions.
+  void ShowSmallPortrait(const RoleData* roleData);
+  void HideSmallPortrait();
+  void ShowSmallPortraitText(const std::string& key, float fontSize);
+  void HideSmallPortraitText();
+  void ShowLargePortrait(const RoleData* roleData);
+  void HideLargePortrait();
+  void ShowLargePortraitText(const std::string& key, float fontSize);
+  void HideLargePortraitText();
+
+  // Centre lines.
+  void ShowTopCenterText(const std::string& key, float fontSize);
+  void HideTopCenterText();
+  void ShowMiddleCenterText(const std::string& key, float fontSize);
+  void ShowMiddleCenterText(const std::string& key, std::vector<std::string> arguments,
+                            float fontSize);
+  void HideMiddleCenterText();
+  void ShowLowerCenterText(const std::string& key, std::vector<std::string> arguments,
+                           float fontSize);
+  void HideLowerCenterText();
+
+  // Roles panel, magic word and partial word.
+  void ShowRolesPanel();
+  void HideRolesPanel();
+  void SetMagicWord(const std::string& magicWord);
+  void ShowMagicWord();
+  void HideMagicWord();
+  void ShowPartialWord();
+  void HidePartialWord();
+
+  // Day timer.
+  void ShowMagicWordTimerPanel(int timer);
+  void UpdateTimer(int timer);
+  void HideMagicWordTimerPanel();
+  void ShowTimerWarning(const std::string& key);
+  void HideTimerWarning();
+
+  // Vote panel.
+  void ShowVotePanel(const std::string& messageKey, std::vector<std::string> arguments,
+                     bool showTimer);
+  void HideVotePanel();
+  void UpdateVoteTimer(int timer);
+
+  // Control buttons.
+  void SetActiveButtons(bool isPauseButtonActive, bool isStopButtonActive,
+                        bool isWhoopsButtonActive, bool isMainButtonActive,
+                        bool isPlayAgainButtonActive, bool isDifficultyButtonActive);
+  void ShowConfirmButton();
+  void HideConfirmButton();
+  void OnPauseButtonClicked();
+  void OnResumeButtonClicked();
+  void OnStopButtonClicked();
+  void OnMainButtonClicked();
+  void OnPlayAgainButtonClicked();
+  void OnDifficultyButtonClicked();
+
+  // Pop-in animations on the game clock.
+  Routine EaseOutBack(Element* label, float time);
+  Routine EaseOutElastic(Element* label, float time);
+  Routine PlayAgain();
+
+ private:
+  void BindCaption(Element* label, const std::string& key, std::vector<std::string> arguments);
+  Settings* settings = nullptr;  // the persistent settings, fetched when the timer panel shows
+};
+
+// "mm:ss" of a whole number of seconds (minutes not capped: 6000 gives 100:00).
+std::string TimerText(int seconds);
+// "00:" and the seconds padded to two digits (60 gives 00:60).
+std::string VoteTimerText(int seconds);
+
+}  // namespace hg

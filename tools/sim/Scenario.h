@@ -1,0 +1,77 @@
+// A simulator scenario: the game to set up (settings, cards, candidate words, played words, losses
+// in a row) and what the players do in it (taps, picks, presses, pauses), read from JSON.
+//
+//   {"settings": {"edition": 2, "speedwordsEnabled": true},   Settings members, stored form
+//    "roles": ["Werewolf", "Seer", "MaleVillager"],           cards after the Mayor card
+//    "words": {"Easy": ["cat", "dog"]},                        stands in for the enabled lists
+//    "chosenWords": ["owl"], "lossesInARow": 0,
+//    "actions": {"MayorState": {"tap": "Seer", "pick": 0},
+//                "DoppelgangerState": {"tap": "Werewolf"},
+//                "WerewolfState": {"letter": 1, "confirm": true},
+//                "DayState": {"press": "Correct", "after": 3},
+//                "vote": [{"press": "Whoops"}, {"press": "VoteNow"}],
+//                "pause": [{"at": 20, "for": 5}]}}
+// Every action may carry "after" (seconds once its control accepts input, default 0.5). "pause"
+// may also stand at the top level.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/Enums.h"
+#include "model/Settings.h"
+
+namespace hg::sim {
+
+constexpr float kDefaultAfter = 0.5f;
+
+struct RoleTap {
+  std::optional<Role> tap;
+  std::optional<int> pick;  // Mayor only: candidate index in the panel's order
+  float after = kDefaultAfter;
+};
+
+struct LetterPick {
+  std::optional<int> letter;
+  bool confirm = false;
+  float after = kDefaultAfter;
+};
+
+enum class DayPress { None, Correct, OutOfTokens };
+enum class VotePress { None, VoteNow, Whoops };
+
+struct DayAction {
+  DayPress press = DayPress::None;
+  float after = kDefaultAfter;
+};
+
+struct VoteAction {
+  VotePress press = VotePress::None;
+  float after = kDefaultAfter;
+};
+
+struct PauseAction {
+  float at = 0;
+  float duration = 0;
+};
+
+struct Scenario {
+  Settings settings;
+  std::vector<Role> roles;
+  std::optional<std::array<std::vector<std::string>, kDifficultyCount>> words;
+  std::optional<std::vector<std::string>> chosenWords;
+  int lossesInARow = 0;
+  RoleTap mayor;
+  RoleTap doppelganger;
+  LetterPick werewolf;
+  DayAction day;
+  std::vector<VoteAction> votes;  // one per hunt, in order
+  std::vector<PauseAction> pauses;
+};
+
+// Reads a scenario; false with a one-line reason naming the bad field.
+bool ParseScenario(const std::string& text, Scenario* out, std::string* error);
+
+}  // namespace hg::sim

@@ -1,0 +1,404 @@
+// The simulator's game: session set-up, the players' actions, and the event lines.
+#include "SimRunner.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "day/DayState.h"
+#include "frame/Bootstrapper.h"
+#include "frame/Hushgrove.h"
+#include "model/ChosenWords.h"
+#include "model/Session.h"
+#include "night/DoppelgangerState.h"
+#include "night/Game.h"
+#include "night/GameScene.h"
+#include "night/MayorState.h"
+#include "night/PartialWord.h"
+#include "night/WerewolfState.h"
+#include "presentation/GamePanel.h"
+
+namespace hg::sim {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr double kIdleSeconds = 30;
+constexpr double kLongestGame = 6 * 3600;
+constexpr const char* kScenarioList = "(scenario)";
+
+// A control a player can use: on screen, interactable, and something listens to it.
+bool Ready(Element* e) {
+  return e && e->AcceptsInput() && e->onClick.Count() > 0;
+}
+
+std::string Text(const std::string& s) {
+  return json(s).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string Texts(const std::vector<std::string>& list) {
+  return json(list).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string Field(const char* name, const std::string& value) {
+  return std::string(",\"") + name + "\":" + value;
+}
+
+std::string Bool(bool b) {
+  return b ? "true" : "false";
+}
+
+}  // namespace
+
+// What the players have done so far and since when each control has been waiting.
+struct SimRunner::Impl {
+  double mayorTapSince = -1, mayorPickSince = -1, doppelgangerTapSince = -1, letterSince = -1,
+         confirmSince = -1, daySince = -1, voteSince = -1;
+  bool mayorTapped = false, mayorPicked = false, doppelgangerTapped = false, letterPicked = false,
+       confirmed = false, dayPressed = false;
+  int hunt = -1;
+  bool huntShown = false, votePressed = false;
+  size_t pauseIndex = 0;
+  bool paused = false;
+  double pausedAt = 0;
+};
+
+SimRunner::SimRunner(const Scenario& scenario, const SimOptions& options, LineSink out)
+    : scenario_(scenario), options_(options), out_(std::move(out)), impl_(new Impl) {
+  HeadlessOptions o;
+  o.seed = options.seed;
+  o.clipSeconds = options.clipSeconds;
+  o.locale = scenario.settings.languageCode;
+  app_ = std::make_unique<HeadlessApp>(o);
+  app_->frameSeconds = options.frameSeconds;
+  log::SetSink([this](LogLevel level, const std::string& text) {
+    if (Event()) Emit("log", Field("level", Text(LogLevelName(level))) + Field("text", Text(text)));
+  });
+  SetGameTrace(this);
+
+  Engine& engine = app_->engine;
+  engine.onSceneLoadStarted = [this](const std::string& name) {
+    if (Event()) Emit("scene", Field("name", Text(name)));
+  };
+  engine.RegisterScene("Bootstrapper", [](Engine& e) {
+    Object* o = e.CreateObject("Bootstrapper");
+    o->AddComponent<Bootstrapper>()->sceneToLoad = "Game";
+    e.Instantiate(o);
+  });
+  RegisterGameScene(engine);
+  // The menu is not part of the simulation: Stop and Main land in an empty scene.
+  engine.RegisterScene("Main", [](Engine& e) { e.Instantiate(e.CreateObject("Main")); });
+}
+
+SimRunner::~SimRunner() {
+  SetGameTrace(nullptr);
+  log::SetSink({});
+  app_.reset();
+}
+
+void SimRunner::SetUpSession() {
+  // The string tables are ready before the session looks up the word lists of the locale.
+  app_->localization.Tick();
+  const std::string locale = app_->localization.SelectedLocale();
+  Settings settings = scenario_.settings;
+  GameContent& content = SharedContent();
+  auto& lists = content.builtinLists;
+  lists.erase(std::remove_if(lists.begin(), lists.end(),
+                             [](const BuiltinListData& l) { return l.listName == kScenarioList; }),
+              lists.end());
+  if (scenario_.words) {
+    BuiltinListData list;
+    list.locale = locale;
+    list.listName = kScenarioList;
+    for (const auto& words : *scenario_.words) {
+      std::string text;
+      for (size_t i = 0; i < words.size(); ++i) text += (i ? "," : "") + words[i];
+      list.wordLists.push_back(text);
+    }
+    lists.push_back(list);
+    settings.enabledBuiltinLists = {kScenarioList};
+    settings.enabledCustomLists.clear();
+  } else if (settings.enabledBuiltinLists.empty()) {
+    for (const BuiltinListData& l : lists)
+      if (l.isDefault && l.locale == locale) settings.enabledBuiltinLists.push_back(l.listName);
+  }
+
+  Preferences* prefs = platform().prefs;
+  if (scenario_.chosenWords) {
+    std::string joined;
+    for (size_t i = 0; i < scenario_.chosenWords->size(); ++i)
+      joined += (i ? "," : "") + (*scenario_.chosenWords)[i];
+    prefs->SetString(ChosenWords::KEY, joined);
+  } else {
+    prefs->DeleteKey(ChosenWords::KEY);
+  }
+  ChosenWords::Unload();
+
+  LiveSettings() = settings;
+  Session::lossesInARow = scenario_.lossesInARow;
+  Session::Initialize(settings);
+  const int edition = Index(settings.edition);
+  std::vector<const RoleData*> used;
+  auto card = [&](Role role) -> const RoleData* {
+    for (const RoleData* c : content.roles[edition]) {
+      if (c->role != role || std::find(used.begin(), used.end(), c) != used.end()) continue;
+      used.push_back(c);
+      return c;
+    }
+    return content.AddCard(settings.edition, role);
+  };
+  const RoleData* mayor = content.mayorRoleData[edition];
+  Session::AddRole(mayor ? mayor : content.AddCard(settings.edition, Role::Mayor));
+  for (Role role : scenario_.roles) Session::AddRole(card(role));
+}
+
+int SimRunner::Run(std::string* error) {
+  SetUpSession();
+  app_->engine.LoadSceneNow("Bootstrapper");
+  return Play(error);
+}
+
+int SimRunner::PlayAgain(std::string* error) {
+  Game* game = Game::Instance();
+  Element* button = game && game->gamePanel ? game->gamePanel->playAgainButton : nullptr;
+  if (!ended_ || !Ready(button)) {
+    *error = "Play again is not offered";
+    return 1;
+  }
+  // The history would run out of words over many games; the recorders would only grow.
+  ChosenWords::Clear();
+  app_->audio.played.clear();
+  app_->localization.clipRequests.clear();
+  *impl_ = Impl();
+  ended_ = false;
+  const int id = button->id();
+  UiTree* tree = &app_->ui();
+  app_->engine.QueueInput([tree, id] {
+    if (Element* e = tree->FindById(id)) e->Click();
+  });
+  return Play(error);
+}
+
+int SimRunner::Play(std::string* error) {
+  const FrameTime& time = app_->engine.time();
+  lastEvent_ = time.unscaledTime;
+  for (;;) {
+    if (!Drive(error)) return 1;
+    app_->Step();
+    if (ended_) return 0;
+    if (time.unscaledTime - lastEvent_ >= kIdleSeconds) return 0;
+    if (Now() > kLongestGame) {
+      *error = "the game did not end within 6 simulated hours";
+      return 1;
+    }
+  }
+}
+
+double SimRunner::Now() const {
+  return gameStart_ < 0 ? 0 : app_->engine.time().unscaledTime - gameStart_;
+}
+
+bool SimRunner::Event() {
+  const FrameTime& time = app_->engine.time();
+  if (gameStart_ < 0 && app_->engine.activeScene() == "Game") gameStart_ = time.unscaledTime;
+  lastEvent_ = time.unscaledTime;
+  return static_cast<bool>(out_);
+}
+
+void SimRunner::Emit(const char* kind, const std::string& fields) {
+  char head[96];
+  std::snprintf(head, sizeof head, "{\"t\":%.3f,\"frame\":%llu,\"ev\":\"%s\"", Now(),
+                static_cast<unsigned long long>(app_->engine.time().frameCount), kind);
+  out_(head + fields + "}");
+}
+
+// ---- The players ----
+
+bool SimRunner::Drive(std::string* error) {
+  Game* game = Game::Instance();
+  GamePanel* panel = game ? game->gamePanel : nullptr;
+  State* current = game && game->fsm ? game->fsm->CurrentState() : nullptr;
+  if (!panel) return true;
+  Impl& s = *impl_;
+  const double now = Now();
+  auto press = [&](Element* e, float after, double* since) {
+    if (!Ready(e)) {
+      *since = -1;
+      return false;
+    }
+    if (*since < 0) *since = now;
+    if (now - *since + 1e-6 < after) return false;
+    const int id = e->id();
+    UiTree* tree = &app_->ui();
+    app_->engine.QueueInput([tree, id] {
+      if (Element* x = tree->FindById(id)) {
+        x->Press();
+        x->Release();
+        x->Click();
+      }
+    });
+    *since = -1;
+    return true;
+  };
+  auto tapCard = [&](const GameState& state, const RoleTap& action, const char* path, double* since,
+                     bool* done) {
+    if (!action.tap || *done || state.roleButtons.empty()) return true;
+    for (const auto& b : state.roleButtons) {
+      if (b->GetRoleData() && b->GetRoleData()->role == *action.tap) {
+        *done = press(b->button(), action.after, since);
+        return true;
+      }
+    }
+    *error = std::string(path) + ": no card of role " + RoleName(*action.tap) + " is offered";
+    return false;
+  };
+
+  // Pause and resume on the game clock.
+  if (s.pauseIndex < scenario_.pauses.size()) {
+    const PauseAction& p = scenario_.pauses[s.pauseIndex];
+    double unused = -1;
+    if (!s.paused && now >= p.at && press(panel->pauseButton, 0, &unused)) {
+      s.paused = true;
+      s.pausedAt = now;
+    } else if (s.paused && now >= s.pausedAt + p.duration &&
+               press(panel->resumeButton, 0, &unused)) {
+      s.paused = false;
+      ++s.pauseIndex;
+    }
+  }
+
+  if (auto* mayor = dynamic_cast<MayorState*>(current)) {
+    if (!tapCard(*mayor, scenario_.mayor, "actions.MayorState.tap", &s.mayorTapSince,
+                 &s.mayorTapped))
+      return false;
+    const auto& words = mayor->magicWordButtons;
+    if (scenario_.mayor.pick && !s.mayorPicked && !words.empty() && mayor->magicWordChoicesPanel &&
+        mayor->magicWordChoicesPanel->ActiveInHierarchy()) {
+      const size_t pick = static_cast<size_t>(*scenario_.mayor.pick);
+      if (pick >= words.size()) {
+        *error = "actions.MayorState.pick: " + std::to_string(pick) + " but only " +
+                 std::to_string(words.size()) + " candidates are offered";
+        return false;
+      }
+      s.mayorPicked = press(words[pick]->button(), scenario_.mayor.after, &s.mayorPickSince);
+    }
+  }
+  if (auto* doppelganger = dynamic_cast<DoppelgangerState*>(current)) {
+    if (!tapCard(*doppelganger, scenario_.doppelganger, "actions.DoppelgangerState.tap",
+                 &s.doppelgangerTapSince, &s.doppelgangerTapped))
+      return false;
+  }
+  if (dynamic_cast<WerewolfState*>(current) && panel->partialWord) {
+    const LetterPick& action = scenario_.werewolf;
+    const auto& tiles = panel->partialWord->partialWordLeftCharacterButtons;
+    const Element* word = panel->partialWord->root;
+    if (action.letter && !s.letterPicked && !tiles.empty() && word && word->ActiveInHierarchy()) {
+      const size_t letter = static_cast<size_t>(*action.letter);
+      if (letter >= tiles.size()) {
+        *error = "actions.WerewolfState.letter: " + std::to_string(letter) + " but the word has " +
+                 std::to_string(tiles.size()) + " letters";
+        return false;
+      }
+      const auto& always = panel->partialWord->alwaysVisibleCharacters;
+      if (std::find(always.begin(), always.end(), tiles[letter]->Character()) != always.end()) {
+        *error =
+            "actions.WerewolfState.letter: \"" + tiles[letter]->Character() + "\" cannot be tapped";
+        return false;
+      }
+      s.letterPicked = press(tiles[letter]->button(), action.after, &s.letterSince);
+    }
+    if (action.confirm && s.letterPicked && !s.confirmed)
+      s.confirmed = press(panel->confirmButton, action.after, &s.confirmSince);
+  }
+  if (dynamic_cast<DayState*>(current)) {
+    const DayAction& action = scenario_.day;
+    if (action.press != DayPress::None && !s.dayPressed) {
+      Element* target =
+          action.press == DayPress::Correct ? panel->correctButton : panel->outOfTokensButton;
+      s.dayPressed = press(target, action.after, &s.daySince);
+    }
+    // Each time the vote-now button comes up, a hunt has started.
+    const bool huntShown = panel->voteNowButton && panel->voteNowButton->ActiveInHierarchy();
+    if (huntShown && !s.huntShown) {
+      ++s.hunt;
+      s.votePressed = false;
+      s.voteSince = -1;
+    }
+    s.huntShown = huntShown;
+    if (huntShown && !s.votePressed && s.hunt < static_cast<int>(scenario_.votes.size())) {
+      const VoteAction& vote = scenario_.votes[static_cast<size_t>(s.hunt)];
+      if (vote.press != VotePress::None) {
+        Element* target =
+            vote.press == VotePress::VoteNow ? panel->voteNowButton : panel->whoopsButton;
+        s.votePressed = press(target, vote.after, &s.voteSince);
+      }
+    }
+  }
+  return true;
+}
+
+// ---- Events ----
+
+void SimRunner::OnState(const std::string& name) {
+  if (Event()) Emit("state", Field("name", Text(name)));
+}
+
+void SimRunner::OnNarration(const std::string& key) {
+  if (Event()) Emit("narration", Field("key", Text(key)));
+}
+
+void SimRunner::OnCaption(CaptionSlot slot, const std::string& key,
+                          const std::vector<std::string>& args) {
+  if (Event())
+    Emit("caption", Field("slot", Text(CaptionSlotName(slot))) + Field("key", Text(key)) +
+                        Field("args", Texts(args)));
+}
+
+void SimRunner::OnHide(CaptionSlot slot) {
+  if (Event()) Emit("hide", Field("slot", Text(CaptionSlotName(slot))));
+}
+
+void SimRunner::OnButtons(const ActiveButtons& b) {
+  if (b.main && b.playAgain) ended_ = true;
+  if (Event())
+    Emit("buttons", Field("pause", Bool(b.pause)) + Field("stop", Bool(b.stop)) +
+                        Field("whoops", Bool(b.whoops)) + Field("main", Bool(b.main)) +
+                        Field("playAgain", Bool(b.playAgain)) +
+                        Field("difficulty", Bool(b.difficulty)));
+}
+
+void SimRunner::OnCandidates(const WordsByDifficulty& words) {
+  if (!Event()) return;
+  std::string fields;
+  for (Difficulty d : kDifficulties) fields += Field(DifficultyName(d), Texts(words[Index(d)]));
+  Emit("candidates", fields);
+}
+
+void SimRunner::OnMagicWord(const std::string& word) {
+  if (Event()) Emit("magicWord", Field("word", Text(word)));
+}
+
+void SimRunner::OnPartialWord(const std::string& revealed) {
+  if (Event()) Emit("partialWord", Field("revealed", Text(revealed)));
+}
+
+void SimRunner::OnTimer(const std::string& text) {
+  if (Event()) Emit("timer", Field("text", Text(text)));
+}
+
+void SimRunner::OnVoteTimer(const std::string& text) {
+  if (Event()) Emit("voteTimer", Field("text", Text(text)));
+}
+
+void SimRunner::OnRoles(RolesPanel panel, const std::vector<const RoleData*>& cards) {
+  if (!Event()) return;
+  std::vector<std::string> names;
+  for (const RoleData* c : cards) names.push_back(c ? RoleName(c->role) : "");
+  Emit("roles", Field("panel", Text(RolesPanelName(panel))) + Field("cards", Texts(names)));
+}
+
+void SimRunner::OnLosses(int value) {
+  if (Event()) Emit("losses", Field("value", std::to_string(value)));
+}
+
+}  // namespace hg::sim
