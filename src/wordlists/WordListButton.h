@@ -33,7 +33,7 @@ class WordListButton {
   Element* controls = nullptr;
   Element* editButton = nullptr;
   Element* deleteButton = nullptr;
-  ListCheckmark checkmark;
+  CheckmarkButton checkmark;
 
   Event<WordListButton*> onClick, onEditButtonClick, onDeleteButtonClick;
 
@@ -51,6 +51,8 @@ class WordListButton {
  private:
   std::shared_ptr<WordListData> wordListData_;
   const BuiltinListData* builtinListData_ = nullptr;
+  UiTree* tree_;
+  int id_;
 };
 
 }  // namespace hg

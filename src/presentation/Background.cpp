@@ -1,0 +1,36 @@
+// Background logo by edition and language.
+#include "presentation/Background.h"
+
+#include "frame/Hushgrove.h"
+#include "model/Session.h"
+
+namespace hg {
+
+static Settings* MenuSettings() {
+  Hushgrove* root = Hushgrove::Instance();
+  return root ? &root->settings : nullptr;
+}
+
+void Background::OnFirstFrame() {
+  settings = MenuSettings();
+  if (settings) {
+    subscriptions_.Add(settings->onEditionChanged, [this] { ChooseLogo(); });
+    subscriptions_.Add(settings->onLanguageCodeChanged, [this] { ChooseLogo(); });
+  }
+  ChooseLogo();
+}
+
+void Background::ChooseLogo() {
+  if (!logoImage) return;
+  size_t index;
+  const std::string language = settings ? settings->languageCode : std::string();
+  if (language == "pl")
+    index = 3;
+  else if (language == "hu")
+    index = 4;
+  else
+    index = static_cast<size_t>(Index(settings ? settings->edition : Session::edition));
+  if (index < logoSprites.size()) logoImage->SetSprite(logoSprites[index]);
+}
+
+}  // namespace hg

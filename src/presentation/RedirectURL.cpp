@@ -1,0 +1,20 @@
+// Language-dependent link.
+#include "presentation/RedirectURL.h"
+
+#include "frame/Hushgrove.h"
+#include "platform/Platform.h"
+
+namespace hg {
+
+void RedirectURL::OnFirstFrame() {
+  Hushgrove* root = Hushgrove::Instance();
+  settings = root ? &root->settings : nullptr;
+}
+
+void RedirectURL::Redirect() {
+  if (!platform().device) return;
+  const bool polish = settings && settings->languageCode == "pl";
+  platform().device->OpenUrl(polish ? PL_URL : URL);
+}
+
+}  // namespace hg

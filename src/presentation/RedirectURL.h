@@ -1,0 +1,23 @@
+// A link button's target by language: PL_URL for Polish, URL for every other language, opened in
+// the system browser.
+#pragma once
+
+#include <string>
+
+#include "frame/Object.h"
+#include "model/Settings.h"
+
+namespace hg {
+
+class RedirectURL : public Component {
+ public:
+  std::string URL;
+  std::string PL_URL;
+  void OnFirstFrame() override;
+  void Redirect();
+
+ private:
+  Settings* settings = nullptr;
+};
+
+}  // namespace hg

@@ -1,0 +1,15 @@
+// Hides an element for German, once, on its first frame (later language changes are not followed).
+#pragma once
+
+#include "frame/Object.h"
+#include "platform/Ui.h"
+
+namespace hg {
+
+class SetInactiveIfDe : public Component {
+ public:
+  Element* obj = nullptr;
+  void OnFirstFrame() override;
+};
+
+}  // namespace hg

@@ -1,0 +1,18 @@
+// Toggle looks.
+#include "presentation/ToggleButton.h"
+
+namespace hg {
+
+void ToggleButton::SetToggleButtonState(bool state) const {
+  if (!button) return;
+  button->SetSprite(state ? enabledSprite : disabledSprite);
+  Color c = button->color();
+  c.a = state ? enabledAlpha : disabledAlpha;
+  button->SetColor(c);
+}
+
+bool ToggleButton::IsOn() const {
+  return button && button->sprite() == enabledSprite && button->color().a == enabledAlpha;
+}
+
+}  // namespace hg

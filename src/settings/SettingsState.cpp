@@ -1,0 +1,49 @@
+// The settings screens' shared show, hide, back and main handling.
+#include "settings/SettingsState.h"
+
+#include "frame/Hushgrove.h"
+#include "settings/BackKey.h"
+
+namespace hg {
+
+// The panels sit below the header logo and inside the screen's safe area through the layout's
+// classes; the UI tree has no rectangles to inset here.
+void SettingsState::OnEnableState() {
+  if (!parentRectTransform && panel) parentRectTransform = panel->parent();
+  if (parentRectTransform) parentRectTransform->SetActive(true);
+  if (panel) panel->SetActive(true);
+  if (backButton) backListener_ = backButton->onClick.Add([this] { OnBackButtonClicked(); });
+  if (mainButton) mainListener_ = mainButton->onClick.Add([this] { OnMainButtonClicked(); });
+}
+
+void SettingsState::OnDisableState() {
+  if (!panel) return;
+  panel->SetActive(false);
+  if (parentRectTransform) parentRectTransform->SetActive(false);
+  if (backButton) backButton->onClick.Remove(backListener_);
+  if (mainButton) mainButton->onClick.Remove(mainListener_);
+  backListener_ = mainListener_ = 0;
+}
+
+void SettingsState::OnFirstFrame() {
+  Hushgrove* root = Hushgrove::Instance();
+  settings = root ? &root->settings : &LiveSettings();
+}
+
+void SettingsState::OnUpdate() {
+  if (TakeBackKeyStep(engine())) OnBackButtonClicked();
+}
+
+void SettingsState::OnBackButtonClicked() {
+  GoTo("MainSettingsState");
+}
+
+void SettingsState::OnMainButtonClicked() {
+  GoTo("MainState");
+}
+
+void SettingsState::GoTo(const std::string& stateName) {
+  if (fsm) fsm->ChangeState(stateName);
+}
+
+}  // namespace hg

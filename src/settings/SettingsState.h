@@ -1,0 +1,49 @@
+// The common base of the settings screens: shows and hides the screen's panel (and the frame it
+// sits in), binds the back and main buttons while the screen is shown, reads the platform back key,
+// and fetches the menu's settings on the screen's first frame.
+//
+// Derived screens set `panel`, `backButton` and `mainButton` (the scene factory does), extend
+// OnFirstFrame with their subscriptions (through `subscriptions`, so they end with the screen) and
+// override OnBackButtonClicked when they sit deeper than the settings hub.
+#pragma once
+
+#include <string>
+
+#include "frame/Event.h"
+#include "frame/FiniteStateMachine.h"
+#include "frame/State.h"
+#include "model/Settings.h"
+#include "platform/Ui.h"
+#include "presentation/Subscriptions.h"
+
+namespace hg {
+
+class SettingsState : public State {
+ public:
+  Element* panel = nullptr;
+  Element* backButton = nullptr;
+  Element* mainButton = nullptr;
+
+  void OnEnableState() override;
+  void OnDisableState() override;
+  void OnFirstFrame() override;
+  void OnUpdate() override;
+  // Back goes to the settings hub; main straight to the main screen.
+  virtual void OnBackButtonClicked();
+  virtual void OnMainButtonClicked();
+
+ protected:
+  // Pop this screen (it is not destroyed) and push the named one.
+  void GoTo(const std::string& stateName);
+
+  // The panel's parent, found on the first show and kept.
+  Element* parentRectTransform = nullptr;
+  Settings* settings = nullptr;
+  Subscriptions subscriptions;
+
+ private:
+  Event<>::Id backListener_ = 0;
+  Event<>::Id mainListener_ = 0;
+};
+
+}  // namespace hg

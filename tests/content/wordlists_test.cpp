@@ -1,0 +1,105 @@
+// The built-in word lists as the app loads them: enough lists and words per difficulty in every
+// locale, clean words, and defaults that keep each proper-noun rule supplied with words.
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "ContentFiles.h"
+#include "model/Content.h"
+#include "platform/headless/HeadlessApp.h"
+
+namespace hg::contentcheck {
+namespace {
+
+constexpr size_t kMinimumWords[4] = {60, 60, 40, 20};  // Easy, Medium, Hard, Ridiculous
+
+std::vector<std::string> Split(const std::string& text) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = text.find(',', start);
+    words.push_back(text.substr(start, comma - start));
+    if (comma == std::string::npos) return words;
+    start = comma + 1;
+  }
+}
+
+// The word choice's proper-noun test: a capital A-Z or a digit first.
+bool IsProperNoun(const std::string& word) {
+  return !word.empty() && (std::isupper(static_cast<unsigned char>(word[0])) ||
+                           std::isdigit(static_cast<unsigned char>(word[0])));
+}
+
+class BuiltinLists : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HeadlessOptions options;
+    options.contentRoot = ContentDir().string();
+    app = std::make_unique<HeadlessApp>(options);
+    content = GameContent::Load();
+  }
+  std::vector<const BuiltinListData*> ListsOf(const std::string& code) const {
+    std::vector<const BuiltinListData*> lists;
+    for (const BuiltinListData& l : content->builtinLists)
+      if (l.locale == code) lists.push_back(&l);
+    return lists;
+  }
+  std::unique_ptr<HeadlessApp> app;
+  std::unique_ptr<GameContent> content;
+};
+
+TEST_F(BuiltinLists, EveryLocaleHasFourNamedListsAndADefault) {
+  for (const std::string& code : LocaleCodes()) {
+    const auto lists = ListsOf(code);
+    EXPECT_GE(lists.size(), 4u) << code;
+    std::set<std::string> names;
+    bool anyDefault = false;
+    for (const BuiltinListData* l : lists) {
+      EXPECT_TRUE(names.insert(l->listName).second) << code << ": two lists named " << l->listName;
+      EXPECT_FALSE(l->listName.empty()) << code;
+      anyDefault |= l->isDefault;
+    }
+    EXPECT_TRUE(anyDefault) << code << ": no list is enabled for a new player";
+  }
+}
+
+TEST_F(BuiltinLists, EveryDifficultyHasEnoughCleanWords) {
+  for (const BuiltinListData& l : content->builtinLists) {
+    ASSERT_EQ(l.wordLists.size(), 4u) << l.locale << " " << l.listName;
+    for (int d = 0; d < 4; ++d) {
+      const std::vector<std::string> words = Split(l.wordLists[d]);
+      const std::string where =
+          l.locale + " " + l.listName + " " + DifficultyName(kDifficulties[d]);
+      EXPECT_GE(words.size(), kMinimumWords[d]) << where;
+      std::set<std::string> seen;
+      for (const std::string& w : words) {
+        EXPECT_FALSE(w.empty()) << where << ": an empty word (two commas in a row?)";
+        if (w.empty()) continue;
+        EXPECT_FALSE(std::isspace(static_cast<unsigned char>(w.front())) ||
+                     std::isspace(static_cast<unsigned char>(w.back())))
+            << where << ": \"" << w << "\" has a space at its edge";
+        EXPECT_LE(w.size(), 30u) << where << ": \"" << w << "\" is too long to show";
+        EXPECT_TRUE(seen.insert(w).second) << where << ": \"" << w << "\" appears twice";
+      }
+    }
+  }
+}
+
+// With only the default lists enabled, "no proper nouns" and "only proper nouns" must both leave
+// words at every difficulty, or the Mayor would wait for a candidate forever.
+TEST_F(BuiltinLists, DefaultsSupplyBothProperAndCommonNounsAtEveryDifficulty) {
+  for (const std::string& code : LocaleCodes())
+    for (int d = 0; d < 4; ++d) {
+      size_t proper = 0, common = 0;
+      for (const BuiltinListData* l : ListsOf(code)) {
+        if (!l->isDefault) continue;
+        for (const std::string& w : Split(l->wordLists[d])) (IsProperNoun(w) ? proper : common)++;
+      }
+      const std::string where = code + " " + DifficultyName(kDifficulties[d]);
+      EXPECT_GE(proper, 5u) << where << ": too few proper nouns";
+      EXPECT_GE(common, 5u) << where << ": too few common nouns";
+    }
+}
+
+}  // namespace
+}  // namespace hg::contentcheck
