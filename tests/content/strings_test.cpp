@@ -205,26 +205,33 @@ TEST_F(StringTables, DifficultyNamesMatchTheirNumbers) {
           << code << " " << names[d];
 }
 
-// Every label a screen layout binds to the string table.
-void CollectLayoutKeys(const json& node, std::set<std::string>* keys) {
+// Every label a screen layout binds to the string table, and every image it shows.
+void CollectLayoutKeys(const json& node, std::set<std::string>* keys,
+                       std::set<std::string>* images) {
   if (node.is_object()) {
     if (node.contains("key") && node["key"].is_string())
       keys->insert(node["key"].get<std::string>());
-    for (auto it = node.begin(); it != node.end(); ++it) CollectLayoutKeys(it.value(), keys);
+    if (node.contains("sprite") && node["sprite"].is_string())
+      images->insert(node["sprite"].get<std::string>());
+    for (auto it = node.begin(); it != node.end(); ++it)
+      CollectLayoutKeys(it.value(), keys, images);
   } else if (node.is_array()) {
-    for (const json& child : node) CollectLayoutKeys(child, keys);
+    for (const json& child : node) CollectLayoutKeys(child, keys, images);
   }
 }
 
-TEST_F(StringTables, EveryLayoutKeyHasACaptionInEveryLocale) {
+TEST_F(StringTables, EveryLayoutKeyHasACaptionInEveryLocaleAndItsImagesExist) {
   const std::filesystem::path dir = ContentDir() / "layouts";
   if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no layouts yet";
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     if (entry.path().extension() != ".json") continue;
     const json layout = ReadJson(entry.path());
     ASSERT_FALSE(layout.is_discarded()) << entry.path();
-    std::set<std::string> layoutKeys;
-    CollectLayoutKeys(layout, &layoutKeys);
+    std::set<std::string> layoutKeys, images;
+    CollectLayoutKeys(layout, &layoutKeys, &images);
+    for (const std::string& image : images)
+      EXPECT_TRUE(std::filesystem::exists(ContentDir() / image))
+          << entry.path().filename().string() << " shows " << image << ", which does not exist";
     for (const std::string& code : locales)
       for (const std::string& key : layoutKeys)
         EXPECT_TRUE(tables[code].count(key)) << code << ": " << entry.path().filename().string()
