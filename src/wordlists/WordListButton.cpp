@@ -6,7 +6,7 @@ namespace hg {
 static const char* kDifficultyMarkNames[kDifficultyCount] = {
     "difficultyEasy", "difficultyMedium", "difficultyHard", "difficultyRidiculous"};
 
-WordListButton::WordListButton(Element* e) : element(e) {
+WordListButton::WordListButton(Element* e) : element(e), tree_(e->tree()), id_(e->id()) {
   button = e->Find("listButton");
   if (!button) button = e;
   listNameText = e->Find("listNameText");
@@ -28,8 +28,11 @@ WordListButton::~WordListButton() {
 
 void WordListButton::Destroy() {
   if (!element) return;
-  element->SetActive(false);
-  element->Destroy();
+  // The layout may have gone first (the scene is being torn down); then there is nothing to do.
+  if (Element* e = tree_->FindById(id_)) {
+    e->SetActive(false);
+    e->Destroy();
+  }
   element = nullptr;
 }
 

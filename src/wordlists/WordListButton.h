@@ -51,6 +51,8 @@ class WordListButton {
  private:
   std::shared_ptr<WordListData> wordListData_;
   const BuiltinListData* builtinListData_ = nullptr;
+  UiTree* tree_;
+  int id_;
 };
 
 }  // namespace hg

@@ -1,0 +1,262 @@
+// The community screens against a loopback service: the catalogue reconcile across fetches, the
+// filters, opening, previewing and saving a list, and failed requests.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+
+#include "ScreenRig.h"
+#include "net/WordListsAPI.h"
+#include "wordlists/CommunityListsSettingsState.h"
+
+namespace hg::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+std::string Record(const std::string& dhuid, const std::string& name, const std::string& difficulty,
+                   const std::string& category, const std::string& language,
+                   const std::string& words = "") {
+  return R"({"dhuid":")" + dhuid + R"(","listname":")" + name + R"(","authname":"Ann",)" +
+         R"("difficulty":")" + difficulty + R"(","category":")" + category + R"(","Language":")" +
+         language + R"(","wordlist":")" + words + R"("})";
+}
+
+class CommunityListsTest : public ScreenRig {
+ protected:
+  void SetUp() override {
+    ScreenRig::SetUp();
+    server.server.Get("/bridge.php", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard<std::mutex> lock(mutex);
+      const std::string rm = req.get_param_value("rm");
+      ++counts[rm];
+      if (failing.count(rm)) {
+        res.status = 500;
+        return;
+      }
+      if (rm == "meta")
+        res.set_content(R"([["en","de"],["All","English","Deutsch"],["All","Animals","Food"]])",
+                        "application/json");
+      else if (rm == "search")
+        res.set_content("[" + catalogue + "]", "application/json");
+      else if (rm == "display")
+        res.set_content("[" + lists[req.get_param_value("id")] + "]", "application/json");
+    });
+    server.Start();
+    WordListsAPI::Client()->baseUrl = server.Url();
+    SetCatalogue({Record("1", "Zoo", "3", "1", "en"), Record("2", "Tiere", "5", "1", "de"),
+                  Record("3", "Snacks", "7", "2", "en"), Record("4", "Fromage", "9", "2", "fr")});
+  }
+  void SetCatalogue(const std::vector<std::string>& records) {
+    std::lock_guard<std::mutex> lock(mutex);
+    catalogue.clear();
+    for (const std::string& r : records) catalogue += (catalogue.empty() ? "" : ",") + r;
+  }
+  void SetList(const std::string& dhuid, const std::string& record) {
+    std::lock_guard<std::mutex> lock(mutex);
+    lists[dhuid] = record;
+  }
+  void Fail(std::set<std::string> requests) {
+    std::lock_guard<std::mutex> lock(mutex);
+    failing = std::move(requests);
+  }
+  int Count(const std::string& rm) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return counts[rm];
+  }
+  bool Loading() { return app.IsShown("loadingPanel"); }
+  // Opens the catalogue from the word lists menu and waits for the fetch.
+  void EnterCatalogue() {
+    if (Current() != "WordListsSettingsState") Open("WordListsSettingsState");
+    ASSERT_TRUE(app.Tap("communityListsButton"));
+    EXPECT_TRUE(Loading());
+    ASSERT_TRUE(RunUntilReal(app, [&] { return !Loading(); }));
+  }
+  Names Shown() { return ShownLists("communityListContent"); }
+  void StepFilter(const std::string& button, int times) {
+    for (int i = 0; i < times; ++i) ASSERT_TRUE(app.Tap(button));
+  }
+  void OpenList(const std::string& name) {
+    ASSERT_TRUE(TapList("communityListContent", name));
+    ASSERT_TRUE(RunUntilReal(app, [&] { return Current() == "CommunityListViewSettingsState"; }));
+  }
+  CommunityListsSettingsState* Catalogue() {
+    return static_cast<CommunityListsSettingsState*>(
+        fsm->stateDictionary.at("CommunityListsSettingsState"));
+  }
+
+  std::mutex mutex;
+  std::string catalogue;
+  std::map<std::string, std::string> lists;
+  std::map<std::string, int> counts;
+  std::set<std::string> failing;
+};
+
+TEST_F(CommunityListsTest, CatalogueKeepsButtonPlacesAcrossFetches) {
+  EnterCatalogue();
+  EXPECT_EQ(Shown(), (Names{"Zoo", "Tiere", "Snacks", "Fromage"}));
+  EXPECT_EQ(Count("meta"), 1);
+  EXPECT_EQ(Count("search"), 1);
+  // Difficulty marks are on the app's scale.
+  EXPECT_TRUE(Entry("communityListContent", "Snacks")->Find("difficultyHard")->active());
+
+  // A renamed list keeps its place, a vanished one loses its button, a new one goes last.
+  SetCatalogue({Record("5", "Brand new", "3", "1", "en"), Record("3", "Snacks 2", "7", "2", "en"),
+                Record("1", "Zoo", "3", "1", "en"), Record("4", "Fromage", "9", "2", "fr")});
+  app.Tap("backButton");
+  app.log.clear();
+  EnterCatalogue();
+  EXPECT_EQ(Shown(), (Names{"Zoo", "Snacks 2", "Fromage", "Brand new"}));
+  EXPECT_TRUE(app.LogContains("dhuids to destroy: 1"));
+  EXPECT_TRUE(app.LogContains("communityListButtons.Count = 4"));
+  EXPECT_EQ(Count("meta"), 1);  // the metadata only until it has once arrived
+  EXPECT_EQ(Count("search"), 2);
+}
+
+TEST_F(CommunityListsTest, FiltersStepWrapAndApplyOnReturnWithoutAFetch) {
+  EnterCatalogue();
+  ASSERT_TRUE(app.Tap("filterButton"));
+  ASSERT_EQ(Current(), "CommunityListsFilterSettingsState");
+  EXPECT_FALSE(app.IsShown("backButton"));
+  EXPECT_FALSE(app.IsShown("mainButton"));
+
+  StepFilter("difficultyFilterButton", 3);  // -1 -> Easy -> Medium -> Hard
+  EXPECT_EQ(Catalogue()->difficultyFilter, 2);
+  EXPECT_EQ(app.FindShown("difficultyFilterText")->textArgs(), (Names{"true", "Hard"}));
+  EXPECT_EQ(app.FindShown("filterSummaryText")->textArgs(),
+            (Names{"true", "false", "All", "false", "All", "true", "Hard"}));
+  ASSERT_TRUE(app.Tap("applyButton"));
+  EXPECT_EQ(Current(), "CommunityListsSettingsState");
+  EXPECT_EQ(Shown(), Names{"Snacks"});  // service difficulty "7"
+  EXPECT_EQ(Count("search"), 1);
+
+  app.Tap("filterButton");
+  StepFilter("difficultyFilterButton", 2);  // Hard -> Ridiculous -> all
+  EXPECT_EQ(Catalogue()->difficultyFilter, -1);
+  StepFilter("languageFilterButton", 1);  // English
+  EXPECT_EQ(app.FindShown("languageFilterText")->textArgs(), (Names{"true", "English"}));
+  app.Tap("applyButton");
+  EXPECT_EQ(Shown(), (Names{"Zoo", "Snacks"}));  // "fr" is in no language filter
+
+  app.Tap("filterButton");
+  StepFilter("languageFilterButton", 2);  // Deutsch, then past the last: all
+  EXPECT_EQ(Catalogue()->languageFilter, 0);
+  StepFilter("categoryFilterButton", 2);  // Food
+  app.Tap("applyButton");
+  EXPECT_EQ(Shown(), (Names{"Snacks", "Fromage"}));
+
+  app.Tap("filterButton");
+  app.Tap("resetButton");
+  EXPECT_EQ(app.FindShown("filterSummaryText")->textArgs()[0], "false");
+  app.Tap("applyButton");
+  EXPECT_EQ(Shown().size(), 4u);
+  EXPECT_EQ(Count("search"), 1);
+}
+
+TEST_F(CommunityListsTest, ListViewShowsPreviewsAndSaves) {
+  SetList("3", Record("3", "Snacks", "7", "2", "en", "chips\\npopcorn\\nnuts\\npretzel\\ncandy"));
+  EnterCatalogue();
+  OpenList("Snacks");
+  EXPECT_EQ(app.TextOf("listViewNameText"), "Snacks");
+  EXPECT_EQ(app.FindShown("listViewDifficultyText")->textArgs(), Names{"2"});
+  EXPECT_EQ(app.FindShown("listViewCategoryText")->textArgs(), Names{"Food"});
+  EXPECT_EQ(app.FindShown("listViewLanguageText")->textArgs(), Names{"English"});
+  EXPECT_EQ(app.FindShown("listViewWordCountText")->textArgs(), Names{"5"});
+  EXPECT_FALSE(app.IsShown("backButton"));
+  EXPECT_TRUE(app.IsShown("closeButton"));
+  EXPECT_FALSE(app.IsShown("previewText"));
+
+  app.Tap("previewButton");
+  EXPECT_EQ(app.TextOf("previewText"), "chips,popcorn,nuts,pretzel,candy...");
+  EXPECT_FALSE(app.IsShown("previewButton"));
+
+  app.Tap("saveToCustomListsButton");
+  EXPECT_EQ(Message(), "community_list_save_success");
+  app.Tap("okButton");
+  const WordListData* saved = store->GetCustomList("Snacks-2");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->dhuid, "3");
+  EXPECT_EQ(saved->authname, "Ann");
+  EXPECT_EQ(saved->Language, "en");
+  EXPECT_EQ(saved->wordlist, "chips,popcorn,nuts,pretzel,candy");
+  EXPECT_TRUE(settings().enabledCustomLists.empty());
+  app.Tap("saveToCustomListsButton");
+  EXPECT_EQ(Message(), "community_list_save_failed");
+  app.Tap("okButton");
+
+  // Back to the catalogue without a fetch.
+  app.Tap("closeButton");
+  EXPECT_EQ(Current(), "CommunityListsSettingsState");
+  EXPECT_TRUE(app.IsShown("backButton"));
+  EXPECT_EQ(Count("search"), 1);
+}
+
+TEST_F(CommunityListsTest, ListsThatCannotBeSavedAndShortPreviews) {
+  const struct {
+    const char* name;
+    const char* words;
+    const char* message;
+    const char* preview;
+  } cases[] = {
+      {"Four", "a,b,c,d", "community_list_validate_failed", "a,b,c,d..."},
+      {"X", "a,b,c,d,e", "community_list_validate_failed", "a,b,c,d,e..."},
+      {"Fine", "a,b,c,d,e", "community_list_save_success", "a,b,c,d,e..."},
+  };
+  for (const auto& c : cases) {
+    SetList("1", Record("1", c.name, "3", "1", "en", c.words));
+    if (Current() != "CommunityListsSettingsState") EnterCatalogue();
+    OpenList("Zoo");
+    app.Tap("previewButton");
+    EXPECT_EQ(app.TextOf("previewText"), c.preview);
+    app.Tap("saveToCustomListsButton");
+    EXPECT_EQ(Message(), c.message) << c.name;
+    app.Tap("okButton");
+    app.Tap("closeButton");
+  }
+  EXPECT_EQ(store->listKeys, Names{"Fine-0"});
+}
+
+TEST_F(CommunityListsTest, FailedRequestsAreShownAndTheLoadingPanelGoes) {
+  Fail({"meta", "search"});
+  Open("WordListsSettingsState");
+  app.Tap("communityListsButton");
+  ASSERT_TRUE(RunUntilReal(app, [&] { return !Loading(); }));
+  EXPECT_EQ(Message(), CommunityListsSettingsState::kRequestFailedKey);
+  EXPECT_TRUE(app.LogContains("TODO: implement error handler: HTTP error 500"));
+  EXPECT_TRUE(Shown().empty());
+  app.Tap("okButton");
+
+  // The metadata is asked for again on the next entry; the old buttons stay when a fetch fails.
+  Fail({});
+  app.Tap("backButton");
+  EnterCatalogue();
+  EXPECT_EQ(Count("meta"), 2);
+  EXPECT_EQ(Shown().size(), 4u);
+  Fail({"search", "display"});
+  app.Tap("backButton");
+  EnterCatalogue();
+  EXPECT_EQ(Shown().size(), 4u);
+  app.Tap("okButton");
+
+  // A failed list request still opens the view, with nothing to save.
+  OpenList("Zoo");
+  EXPECT_EQ(Message(), CommunityListsSettingsState::kRequestFailedKey);
+  app.Tap("okButton");
+  app.Tap("saveToCustomListsButton");
+  EXPECT_EQ(Message(), "");
+  EXPECT_EQ(store->ListCount(), 0);
+}
+
+TEST_F(CommunityListsTest, LeavingDuringAFetchLeavesNoLoadingPanelBehind) {
+  Open("WordListsSettingsState");
+  app.Tap("communityListsButton");
+  ASSERT_TRUE(Loading());
+  app.Tap("filterButton");  // leaves before the reply
+  app.Tap("applyButton");
+  EXPECT_EQ(Current(), "CommunityListsSettingsState");
+  EXPECT_FALSE(Loading());
+  RunUntilReal(app, [&] { return Count("search") == 1; });
+}
+
+}  // namespace
+}  // namespace hg::test

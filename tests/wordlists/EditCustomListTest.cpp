@@ -1,0 +1,196 @@
+// The custom list editor: the save cases, the cleaning of the words, key changes and the
+// unsaved-changes question, driven through the screens.
+#include <gtest/gtest.h>
+
+#include "ScreenRig.h"
+
+namespace hg::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class EditCustomListTest : public ScreenRig {
+ protected:
+  void NewList() {
+    Open("CustomListsSettingsState");
+    ASSERT_TRUE(app.Tap("newButton"));
+    ASSERT_EQ(Current(), "EditCustomListSettingsState");
+  }
+  void EditList(const std::string& name) {
+    Open("CustomListsSettingsState");
+    ASSERT_TRUE(app.Tap("editModeButton"));
+    Element* entry = Entry("customListContent", name);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(app.Tap(entry->Find("editButton")));
+    ASSERT_EQ(Current(), "EditCustomListSettingsState");
+  }
+  // Types and saves; returns the message shown, and closes it.
+  std::string Save(const std::string& name, const std::string& words) {
+    app.Type("listNameInput", name);
+    app.Type("wordListInput", words);
+    app.Tap("saveButton");
+    const std::string shown = Message();
+    app.Tap("okButton");
+    return shown;
+  }
+  std::string Stored(const std::string& key) {
+    const WordListData* d = store->GetCustomList(key);
+    return d ? d->wordlist : "<none>";
+  }
+};
+
+TEST_F(EditCustomListTest, NameAndWordRules) {
+  const struct {
+    const char* name;
+    const char* words;
+    const char* message;
+    const char* key;     // stored under, when saved
+    const char* stored;  // the stored word text
+  } cases[] = {
+      {"A", "one,two,three,four,five", "list_save_success", "A-0", "one,two,three,four,five"},
+      {"   ", "one,two,three,four,five", "list_validate_failed", nullptr, nullptr},
+      {"Four", "one,two,three,four", "list_validate_failed", nullptr, nullptr},
+      {"Five", "one,two,three,four,five", "list_save_success", "Five-0", "one,two,three,four,five"},
+      {"  Mixed  ",
+       " b ,a\nb,,c\r\nd\n"
+       "abcdefghijklmnopqrstu"
+       ",e,a",
+       "list_save_success", "Mixed-0", "b,a,c,d,e"},
+      {"Twenty", "abcdefghijklmnopqrst,b,c,d,e", "list_save_success", "Twenty-0",
+       "abcdefghijklmnopqrst,b,c,d,e"},
+  };
+  for (const auto& c : cases) {
+    NewList();
+    EXPECT_EQ(Save(c.name, c.words), c.message) << c.name;
+    if (c.key) EXPECT_EQ(Stored(c.key), c.stored) << c.name;
+    // Leave without the question.
+    app.Type("listNameInput", "");
+    app.Type("wordListInput", "");
+    if (!c.key) {
+      app.Tap("backButton");
+      EXPECT_EQ(Current(), "CustomListsSettingsState");
+    }
+    while (!fsm->stateStack.empty()) fsm->PopState(false);
+  }
+  EXPECT_EQ(store->listKeys, (Names{"A-0", "Five-0", "Mixed-0", "Twenty-0"}));
+  EXPECT_TRUE(app.LogContains("listName.Length 5"));  // "Mixed", trimmed
+  EXPECT_TRUE(app.LogContains("List name is invalid"));
+  EXPECT_TRUE(app.LogContains("WordList is invalid"));
+  // A new list starts disabled.
+  EXPECT_TRUE(settings().enabledCustomLists.empty());
+}
+
+TEST_F(EditCustomListTest, NewListWithATakenKeyIsRefusedAndStaysNew) {
+  SaveList("Birds", "0");
+  NewList();
+  EXPECT_EQ(Save("Birds", "a,b,c,d,e"), "list_save_failed");
+  EXPECT_TRUE(app.LogContains("List name is already used"));
+  EXPECT_EQ(Stored("Birds-0"), "one,two,three,four,five");
+  // The next save is again a new list: at Medium it is a list of its own.
+  app.Tap("difficultyButton");
+  EXPECT_EQ(Save("Birds", "a,b,c,d,e"), "list_save_success");
+  EXPECT_EQ(store->listKeys, (Names{"Birds-0", "Birds-1"}));
+  EXPECT_TRUE(app.IsShown("wordCountText"));
+  EXPECT_EQ(app.FindShown("wordCountText")->textArgs(), Names{"5"});
+  // Further saves edit that list.
+  EXPECT_EQ(Save("Birds", "a,b,c,d,e,f"), "list_save_success");
+  EXPECT_EQ(Stored("Birds-1"), "a,b,c,d,e,f");
+  EXPECT_EQ(store->listKeys, (Names{"Birds-0", "Birds-1"}));
+}
+
+TEST_F(EditCustomListTest, OpeningShowsOneWordPerLineAndLeavesAtOnce) {
+  SaveList("Birds", "2", "owl,hawk,crow,wren,kite");
+  EditList("Birds");
+  EXPECT_EQ(app.FindShown("listNameInput")->value(), "Birds");
+  EXPECT_EQ(app.FindShown("wordListInput")->value(), "owl\nhawk\ncrow\nwren\nkite");
+  EXPECT_EQ(app.FindShown("difficultyText")->textArgs(), Names{"2"});
+  EXPECT_EQ(app.FindShown("difficultyButton")->color(), root->GetDifficultyColor(Difficulty::Hard));
+  EXPECT_FALSE(app.IsShown("mainButton"));
+  ASSERT_TRUE(app.Tap("backButton"));
+  EXPECT_EQ(Current(), "CustomListsSettingsState");
+  EXPECT_EQ(Message(), "");
+  EXPECT_TRUE(app.IsShown("mainButton"));
+  EXPECT_FALSE(app.IsShown("saveButton"));
+}
+
+TEST_F(EditCustomListTest, ChangingTheDifficultyMovesTheEnabledKey) {
+  auto birds = SaveList("Birds", "0");
+  SaveList("Apes", "1");
+  settings().ToggleCustomList(*birds);
+  EditList("Birds");
+  app.Tap("difficultyButton");
+  app.Tap("difficultyButton");
+  app.Tap("saveButton");
+  EXPECT_EQ(Message(), "list_save_success");
+  EXPECT_TRUE(app.LogContains("Difficulty changed! 0 != 2"));
+  app.Tap("okButton");
+  EXPECT_EQ(settings().enabledCustomLists, Names{"Birds-2"});
+  EXPECT_EQ(store->listKeys, (Names{"Apes-1", "Birds-2"}));
+  EXPECT_FALSE(app.memoryPrefs.HasKey("Birds-0"));
+  // The custom screen shows it once, at the end, checked.
+  app.Tap("backButton");
+  EXPECT_EQ(ShownLists("customListContent"), (Names{"Apes", "Birds"}));
+  EXPECT_TRUE(Checked("customListContent", "Birds"));
+}
+
+TEST_F(EditCustomListTest, RenamingOntoATakenKeyChangesNothing) {
+  SaveList("Birds", "0");
+  SaveList("Apes", "0");
+  EditList("Birds");
+  app.Type("listNameInput", "Apes");
+  app.Tap("saveButton");
+  EXPECT_EQ(Message(), "list_save_failed");
+  EXPECT_EQ(store->listKeys, (Names{"Birds-0", "Apes-0"}));
+  EXPECT_EQ(store->GetCustomList("Birds-0")->listname, "Birds");
+}
+
+TEST_F(EditCustomListTest, RenamedListAppearsOnceUnderItsNewName) {
+  SaveList("Birds", "0");
+  SaveList("Apes", "1");
+  EditList("Birds");
+  EXPECT_EQ(Save("Fowl", "owl,hawk,crow,wren,kite"), "list_save_success");
+  app.Tap("backButton");
+  ASSERT_EQ(Current(), "CustomListsSettingsState");
+  EXPECT_EQ(ShownLists("customListContent"), (Names{"Apes", "Fowl"}));
+  // Saving under an unchanged key enables the list too.
+  EXPECT_EQ(settings().enabledCustomLists, Names{"Fowl-0"});
+}
+
+TEST_F(EditCustomListTest, UnsavedChangesAsk) {
+  SaveList("Birds", "0", "owl,hawk,crow,wren,kite");
+  // A change of difficulty alone leaves without asking and without saving.
+  EditList("Birds");
+  app.Tap("difficultyButton");
+  app.Tap("backButton");
+  EXPECT_EQ(Current(), "CustomListsSettingsState");
+  EXPECT_EQ(store->listKeys, Names{"Birds-0"});
+
+  EditList("Birds");
+  app.Type("wordListInput", "owl\nhawk\ncrow\nwren\nkite\nswan");
+  app.Tap("backButton");
+  EXPECT_EQ(Message(), "list_unsaved_changes");
+  EXPECT_TRUE(app.IsShown("cancelButton"));
+  app.Tap("cancelButton");
+  EXPECT_EQ(Message(), "");
+  EXPECT_EQ(Current(), "EditCustomListSettingsState");
+  app.Tap("backButton");
+  app.Tap("okButton");
+  EXPECT_EQ(Current(), "CustomListsSettingsState");
+  EXPECT_EQ(Stored("Birds-0"), "owl,hawk,crow,wren,kite");
+
+  // Blanks around words count as a change after a save, because the stored text is cleaned.
+  EditList("Birds");
+  EXPECT_EQ(Save("Birds", "owl , hawk\ncrow\nwren\nkite"), "list_save_success");
+  app.Tap("backButton");
+  EXPECT_EQ(Message(), "list_unsaved_changes");
+
+  // A new list with something typed asks too.
+  app.Tap("okButton");
+  app.Tap("newButton");
+  app.Type("listNameInput", "x");
+  app.Tap("backButton");
+  EXPECT_EQ(Message(), "list_unsaved_changes");
+}
+
+}  // namespace
+}  // namespace hg::test

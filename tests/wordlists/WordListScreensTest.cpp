@@ -1,0 +1,159 @@
+// The word lists menu, the built-in and custom list screens, and their navigation, driven as a
+// user would.
+#include <gtest/gtest.h>
+
+#include "ScreenRig.h"
+
+namespace hg::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class WordListScreensTest : public ScreenRig {};
+
+TEST_F(WordListScreensTest, NavigationFollowsTheFixedTargets) {
+  const struct {
+    const char* from;
+    const char* control;
+    const char* to;
+  } cases[] = {
+      {"WordListsSettingsState", "builtinListsButton", "BuiltinListsSettingsState"},
+      {"WordListsSettingsState", "customListsButton", "CustomListsSettingsState"},
+      {"WordListsSettingsState", "communityListsButton", "CommunityListsSettingsState"},
+      {"WordListsSettingsState", "backButton", "MainSettingsState"},
+      {"WordListsSettingsState", "mainButton", "MainState"},
+      {"BuiltinListsSettingsState", "backButton", "WordListsSettingsState"},
+      {"BuiltinListsSettingsState", "mainButton", "MainState"},
+      {"CustomListsSettingsState", "backButton", "WordListsSettingsState"},
+      {"CustomListsSettingsState", "newButton", "EditCustomListSettingsState"},
+      {"CustomListsSettingsState", "mainButton", "MainState"},
+      {"EditCustomListSettingsState", "backButton", "CustomListsSettingsState"},
+      {"CommunityListsSettingsState", "backButton", "WordListsSettingsState"},
+      {"CommunityListsSettingsState", "mainButton", "MainState"},
+      {"LanguageSettingsState", "backButton", "OtherSettingsState"},
+      {"LanguageSettingsState", "mainButton", "MainState"},
+  };
+  for (const auto& c : cases) {
+    while (!fsm->stateStack.empty()) fsm->PopState(false);
+    Open(c.from);
+    ASSERT_EQ(Current(), c.from);
+    EXPECT_TRUE(app.Tap(c.control)) << c.from << " " << c.control;
+    EXPECT_EQ(Current(), c.to) << c.from << " " << c.control;
+    EXPECT_EQ(fsm->stateStack.size(), 1u);
+  }
+}
+
+TEST_F(WordListScreensTest, BuiltinListsOfTheSelectedLocaleOnly) {
+  settings().enabledBuiltinLists.push_back("Tiere");  // a German list stays as it is
+  Open("BuiltinListsSettingsState");
+  EXPECT_EQ(ShownLists("builtinListContent"),
+            (Names{"Animals", "Food", "Places", "Things", "People"}));
+  EXPECT_TRUE(Checked("builtinListContent", "Animals"));
+  EXPECT_FALSE(Checked("builtinListContent", "People"));
+  ASSERT_TRUE(TapList("builtinListContent", "People"));
+  EXPECT_TRUE(Checked("builtinListContent", "People"));
+  ASSERT_TRUE(TapList("builtinListContent", "Animals"));
+  EXPECT_FALSE(Checked("builtinListContent", "Animals"));
+  EXPECT_EQ(settings().enabledBuiltinLists, (Names{"Food", "Places", "Things", "Tiere", "People"}));
+}
+
+TEST_F(WordListScreensTest, TheLastEnabledListCannotBeSwitchedOff) {
+  settings().enabledBuiltinLists = {"Food"};
+  auto mine = SaveList("Mine", "1");
+  Open("BuiltinListsSettingsState");
+  ASSERT_TRUE(TapList("builtinListContent", "Food"));
+  EXPECT_EQ(Message(), "word_list_minimum");
+  EXPECT_FALSE(app.IsShown("cancelButton"));
+  EXPECT_TRUE(Checked("builtinListContent", "Food"));
+  ASSERT_TRUE(app.Tap("okButton"));
+  EXPECT_EQ(Message(), "");
+  ASSERT_TRUE(TapList("builtinListContent", "Animals"));
+  EXPECT_TRUE(Checked("builtinListContent", "Animals"));
+
+  // The same rule on the custom screen, counting built-in and custom lists together.
+  settings().enabledBuiltinLists.clear();
+  settings().ToggleCustomList(*mine);
+  app.Tap("backButton");
+  app.Tap("customListsButton");
+  ASSERT_TRUE(TapList("customListContent", "Mine"));
+  EXPECT_EQ(Message(), "word_list_minimum");
+  EXPECT_EQ(settings().enabledCustomLists, Names{"Mine-1"});
+  app.Tap("okButton");
+  settings().enabledBuiltinLists = {"Food"};
+  ASSERT_TRUE(TapList("customListContent", "Mine"));
+  EXPECT_TRUE(settings().enabledCustomLists.empty());
+  EXPECT_FALSE(Checked("customListContent", "Mine"));
+}
+
+TEST_F(WordListScreensTest, CustomListsFollowTheStoreAndTheSettings) {
+  SaveList("Birds", "0");
+  SaveList("Birds", "2");
+  Open("CustomListsSettingsState");
+  EXPECT_EQ(ShownLists("customListContent"), (Names{"Birds", "Birds"}));
+  // The difficulty mark of each entry.
+  Element* area = app.FindShown("customListContent");
+  std::vector<std::string> marks;
+  for (const auto& child : area->children())
+    if (!child->isTemplate())
+      for (const char* m : {"difficultyEasy", "difficultyMedium", "difficultyHard"})
+        if (child->Find(m)->active()) marks.push_back(m);
+  EXPECT_EQ(marks, (Names{"difficultyEasy", "difficultyHard"}));
+
+  // A change of the enabled lists made elsewhere moves the checkmark.
+  settings().ToggleCustomList(*store->GetCustomList("Birds-2"));
+  std::vector<bool> checks;
+  for (const auto& child : area->children())
+    if (!child->isTemplate()) checks.push_back(child->Find("checkmarkImage")->active());
+  EXPECT_EQ(checks, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(app.LogContains("listKey: Birds-2"));
+
+  // A list added while away appears at the end on the next entry.
+  app.Tap("backButton");
+  SaveList("Apes", "1");
+  app.Tap("customListsButton");
+  EXPECT_EQ(ShownLists("customListContent"), (Names{"Birds", "Birds", "Apes"}));
+}
+
+TEST_F(WordListScreensTest, EditModeDeletesAtOnceAndEndsWithTheLastList) {
+  auto a = SaveList("Alpha", "0");
+  SaveList("Beta", "1");
+  settings().ToggleCustomList(*a);
+  Open("CustomListsSettingsState");
+  EXPECT_FALSE(app.IsShown("editButton"));
+  ASSERT_TRUE(app.Tap("editModeButton"));
+  EXPECT_TRUE(app.IsShown("doneButton"));
+  EXPECT_FALSE(app.IsShown("editModeButton"));
+  EXPECT_FALSE(TapList("customListContent", "Alpha"));  // entries are not toggled in edit mode
+
+  ASSERT_TRUE(app.Tap(Entry("customListContent", "Alpha")->Find("deleteButton")));
+  EXPECT_EQ(ShownLists("customListContent"), Names{"Beta"});
+  EXPECT_FALSE(store->IsListKeyInUse("Alpha-0"));
+  EXPECT_FALSE(app.memoryPrefs.HasKey("Alpha-0"));
+  EXPECT_TRUE(settings().enabledCustomLists.empty());
+  EXPECT_TRUE(app.IsShown("doneButton"));
+
+  ASSERT_TRUE(app.Tap(Entry("customListContent", "Beta")->Find("deleteButton")));
+  EXPECT_TRUE(ShownLists("customListContent").empty());
+  EXPECT_FALSE(app.IsShown("doneButton"));
+  ASSERT_TRUE(app.IsShown("editModeButton"));
+  EXPECT_FALSE(app.FindShown("editModeButton")->interactable());
+  app.Step();
+}
+
+TEST_F(WordListScreensTest, DoneAndLeavingEndEditMode) {
+  SaveList("Alpha", "0");
+  Open("CustomListsSettingsState");
+  app.Tap("editModeButton");
+  EXPECT_TRUE(app.IsShown("deleteButton"));
+  app.Tap("doneButton");
+  EXPECT_FALSE(app.IsShown("deleteButton"));
+  EXPECT_TRUE(TapList("customListContent", "Alpha"));
+  app.Tap("editModeButton");
+  app.Tap("backButton");
+  app.Tap("customListsButton");
+  EXPECT_FALSE(app.IsShown("deleteButton"));
+  EXPECT_TRUE(app.IsShown("editModeButton"));
+}
+
+}  // namespace
+}  // namespace hg::test
