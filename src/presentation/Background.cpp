@@ -1,8 +1,8 @@
 // Background logo by edition and language.
 #include "presentation/Background.h"
 
-#include "presentation/MenuSettings.h"
 #include "model/Session.h"
+#include "presentation/MenuSettings.h"
 
 namespace hg {
 

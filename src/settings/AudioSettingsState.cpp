@@ -13,8 +13,9 @@ AudioSettingsState* AudioSettingsState::Create(Engine& engine, Element* ui) {
   s->narrationEnabledButton = MenuToggle(Child(panel, "narrationEnabledButton"));
   s->backgroundAudioButton = MenuToggle(Child(panel, "backgroundAudioButton"));
   s->daytimeMusicButton = MenuToggle(Child(panel, "daytimeMusicButton"));
-  s->narrationEnabledStringEvent = {Child(panel, "narrationEnabledText"), "audio_narration",
-                                    [s] { return std::vector{Arg(s->settings->narrationEnabled)}; }};
+  s->narrationEnabledStringEvent = {Child(panel, "narrationEnabledText"), "audio_narration", [s] {
+                                      return std::vector{Arg(s->settings->narrationEnabled)};
+                                    }};
   s->narrationVolumeStringEvent = {Child(panel, "narrationVolumeText"), "audio_narration_volume",
                                    [s] { return std::vector{Arg(s->settings->narrationVolume)}; }};
   s->backgroundAudioStringEvent = {Child(panel, "backgroundAudioText"), "audio_background",

@@ -28,15 +28,31 @@ class AudioSettingsState : public SettingsState {
   void OnBackgroundAudioChanged();
   void OnDaytimeMusicChanged();
 
-  void OnNarrationEnabledButtonClicked() { settings->SetNarrationEnabled(!settings->narrationEnabled); }
-  void OnNarrationVolumeSubtractButtonClicked() { settings->SetNarrationVolume(settings->narrationVolume - 1); }
-  void OnNarrationVolumeAddButtonClicked() { settings->SetNarrationVolume(settings->narrationVolume + 1); }
-  void OnBackgroundAudioButtonClicked() { settings->SetBackgroundAudio(settings->backgroundAudio + 1); }
-  void OnBackgroundAudioVolumeSubtractButtonClicked() { settings->SetBackgroundAudioVolume(settings->backgroundAudioVolume - 1); }
-  void OnBackgroundAudioVolumeAddButtonClicked() { settings->SetBackgroundAudioVolume(settings->backgroundAudioVolume + 1); }
+  void OnNarrationEnabledButtonClicked() {
+    settings->SetNarrationEnabled(!settings->narrationEnabled);
+  }
+  void OnNarrationVolumeSubtractButtonClicked() {
+    settings->SetNarrationVolume(settings->narrationVolume - 1);
+  }
+  void OnNarrationVolumeAddButtonClicked() {
+    settings->SetNarrationVolume(settings->narrationVolume + 1);
+  }
+  void OnBackgroundAudioButtonClicked() {
+    settings->SetBackgroundAudio(settings->backgroundAudio + 1);
+  }
+  void OnBackgroundAudioVolumeSubtractButtonClicked() {
+    settings->SetBackgroundAudioVolume(settings->backgroundAudioVolume - 1);
+  }
+  void OnBackgroundAudioVolumeAddButtonClicked() {
+    settings->SetBackgroundAudioVolume(settings->backgroundAudioVolume + 1);
+  }
   void OnDaytimeMusicAudioButtonClicked() { settings->SetDaytimeMusic(settings->daytimeMusic + 1); }
-  void OnDaytimeMusicVolumeSubtractButtonClicked() { settings->SetDaytimeMusicVolume(settings->daytimeMusicVolume - 1); }
-  void OnDaytimeMusicVolumeAddButtonClicked() { settings->SetDaytimeMusicVolume(settings->daytimeMusicVolume + 1); }
+  void OnDaytimeMusicVolumeSubtractButtonClicked() {
+    settings->SetDaytimeMusicVolume(settings->daytimeMusicVolume - 1);
+  }
+  void OnDaytimeMusicVolumeAddButtonClicked() {
+    settings->SetDaytimeMusicVolume(settings->daytimeMusicVolume + 1);
+  }
 };
 
 }  // namespace hg

@@ -6,22 +6,23 @@
 namespace hg {
 
 DeluxeOptionsSettingsState* DeluxeOptionsSettingsState::Create(Engine& engine, Element* ui) {
-  auto* s =
-      CreateComponentObject<DeluxeOptionsSettingsState>(engine, "DeluxeOptionsSettingsState");
+  auto* s = CreateComponentObject<DeluxeOptionsSettingsState>(engine, "DeluxeOptionsSettingsState");
   Element* panel = s->panel = Child(ui, "deluxeOptionsSettingsPanel");
   s->backButton = Child(panel, "backButton");
   s->mainButton = Child(panel, "mainButton");
   s->fortuneTellerLettersStringEvent = {
       Child(panel, "fortuneTellerLettersText"), "deluxe_fortune_letters",
       [s] { return std::vector{Arg(s->settings->fortuneTellerLetters)}; }};
-  s->lettersAutoIncreaseEnabledButton = MenuToggle(Child(panel, "lettersAutoIncreaseEnabledButton"));
+  s->lettersAutoIncreaseEnabledButton =
+      MenuToggle(Child(panel, "lettersAutoIncreaseEnabledButton"));
   s->lettersAutoIncreaseEnabledStringEvent = {
       Child(panel, "lettersAutoIncreaseEnabledText"), "deluxe_auto_increase",
       [s] { return std::vector{Arg(s->settings->lettersAutoIncreaseEnabled)}; }};
   s->lossesInARowStringEvent = {Child(panel, "lossesInARowText"), "deluxe_losses_in_a_row",
                                 [s] { return std::vector{Arg(s->settings->LossesInARow())}; }};
-  s->lettersNextGameStringEvent = {Child(panel, "lettersNextGameText"), "deluxe_letters_next_game",
-                                   [s] { return std::vector{Arg(s->settings->LettersNextGame())}; }};
+  s->lettersNextGameStringEvent = {
+      Child(panel, "lettersNextGameText"), "deluxe_letters_next_game",
+      [s] { return std::vector{Arg(s->settings->LettersNextGame())}; }};
   // The reset button keeps its own face; only its opacity says whether the increase is on.
   s->resetLossesButton = MenuToggle(Child(panel, "resetLossesButton"));
   if (Element* reset = s->resetLossesButton.button)

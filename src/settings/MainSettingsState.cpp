@@ -2,9 +2,9 @@
 #include "settings/MainSettingsState.h"
 
 #include "frame/FiniteStateMachine.h"
-#include "presentation/MenuSettings.h"
 #include "platform/Platform.h"
 #include "presentation/LayoutBinding.h"
+#include "presentation/MenuSettings.h"
 #include "settings/BackKey.h"
 
 namespace hg {

@@ -51,8 +51,7 @@ class MainSettingsState : public State {
 
   // The class of the category list: it starts below the edition row while that row is shown.
   static constexpr const char* kCategoriesClass = "settings-categories";
-  static constexpr const char* kCategoriesBelowEditionsClass =
-      "settings-categories below-editions";
+  static constexpr const char* kCategoriesBelowEditionsClass = "settings-categories below-editions";
 
  private:
   void AskForEdition(Edition edition);

@@ -20,7 +20,9 @@ class MayorChoiceSettingsState : public SettingsState {
   void OnNumberOfWordsChanged() { numberOfWordsStringEvent.Refresh(); }
   void OnWordChoiceChanged();
   void OnColorCodeWordsEnabledChanged();
-  void OnNumberOfWordsAddButtonClicked() { settings->SetNumberOfWords(settings->numberOfWords + 1); }
+  void OnNumberOfWordsAddButtonClicked() {
+    settings->SetNumberOfWords(settings->numberOfWords + 1);
+  }
   void OnNumberOfWordsSubtractButtonClicked() {
     settings->SetNumberOfWords(settings->numberOfWords - 1);
   }

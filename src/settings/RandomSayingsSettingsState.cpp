@@ -6,8 +6,7 @@
 namespace hg {
 
 RandomSayingsSettingsState* RandomSayingsSettingsState::Create(Engine& engine, Element* ui) {
-  auto* s =
-      CreateComponentObject<RandomSayingsSettingsState>(engine, "RandomSayingsSettingsState");
+  auto* s = CreateComponentObject<RandomSayingsSettingsState>(engine, "RandomSayingsSettingsState");
   Element* panel = s->panel = Child(ui, "randomSayingsSettingsPanel");
   s->backButton = Child(panel, "backButton");
   s->mainButton = Child(panel, "mainButton");

@@ -6,7 +6,7 @@
 namespace hg {
 
 std::vector<std::string> GameTimerArguments(const Settings& s) {
-  return {Arg(s.GameTimer()), Arg(s.GameTimerMinutes()), Arg(s.GameTimerSeconds()),
+  return {Arg(s.GameTimerSettings()), Arg(s.GameTimer()), Arg(s.GameTimerSeconds()),
           Arg(s.SpeedwordsEnabled())};
 }
 
@@ -18,9 +18,9 @@ TimersSettingsState* TimersSettingsState::Create(Engine& engine, Element* ui) {
   s->gameTimerEnabledButton = MenuToggle(Child(panel, "gameTimerEnabledButton"));
   s->oneMinWarningEnabledButton = MenuToggle(Child(panel, "oneMinWarningEnabledButton"));
   s->thirtySecWarningEnabledButton = MenuToggle(Child(panel, "thirtySecWarningEnabledButton"));
-  s->gameTimerEnabledStringEvent = {Child(panel, "gameTimerEnabledText"),
-                                    "timers_game_timer_enabled",
-                                    [s] { return std::vector{Arg(s->settings->gameTimerEnabled)}; }};
+  s->gameTimerEnabledStringEvent = {
+      Child(panel, "gameTimerEnabledText"), "timers_game_timer_enabled",
+      [s] { return std::vector{Arg(s->settings->gameTimerEnabled)}; }};
   s->gameTimerStringEvent = {Child(panel, "gameTimerText"), "timers_game_timer",
                              [s] { return GameTimerArguments(*s->settings); }};
   s->oneMinWarningStringEvent = {Child(panel, "oneMinWarningText"), "timers_one_min_warning"};
@@ -31,8 +31,7 @@ TimersSettingsState* TimersSettingsState::Create(Engine& engine, Element* ui) {
   BindClick(panel, "gameTimerEnabledButton", [s] { s->OnGameTimerEnabledButtonClicked(); });
   BindClick(panel, "gameTimerAddButton", [s] { s->OnGameTimerAddButtonClicked(); });
   BindClick(panel, "gameTimerSubtractButton", [s] { s->OnGameTimerSubtractButtonClicked(); });
-  BindClick(panel, "oneMinWarningEnabledButton",
-            [s] { s->OnOneMinWarningEnabledButtonClicked(); });
+  BindClick(panel, "oneMinWarningEnabledButton", [s] { s->OnOneMinWarningEnabledButtonClicked(); });
   BindClick(panel, "thirtySecWarningEnabledButton",
             [s] { s->OnThirtySecWarningEnabledButtonClicked(); });
   BindClick(panel, "roleTimerAddButton", [s] { s->OnRoleTimerAddButtonClicked(); });
