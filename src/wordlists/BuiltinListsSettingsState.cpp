@@ -6,10 +6,6 @@
 
 namespace hg {
 
-BuiltinListsSettingsState::~BuiltinListsSettingsState() {
-  if (subscription_ && settings) settings->onEnabledBuiltinListsChanged.Remove(subscription_);
-}
-
 void BuiltinListsSettingsState::OnEnableState() {
   WordListScreenState::OnEnableState();
   if (!settings) settings = RootSettings();
@@ -19,10 +15,10 @@ void BuiltinListsSettingsState::OnEnableState() {
 void BuiltinListsSettingsState::OnFirstFrame() {
   WordListScreenState::OnFirstFrame();
   SpawnBuiltinListButtons();
-  subscription_ =
-      settings->onEnabledBuiltinListsChanged.Add([this](const std::string& name, bool enabled) {
-        OnEnabledBuiltinListsChanged(name, enabled);
-      });
+  subscriptions.Add(settings->onEnabledBuiltinListsChanged,
+                    [this](const std::string& name, bool enabled) {
+                      OnEnabledBuiltinListsChanged(name, enabled);
+                    });
 }
 
 void BuiltinListsSettingsState::SpawnBuiltinListButtons() {
@@ -48,7 +44,7 @@ void BuiltinListsSettingsState::OnBuiltinListButtonClicked(WordListButton* wordL
   const BuiltinListData* list = wordListButton->GetBuiltinListData();
   if (!list) return;
   if (settings->EnabledListsCount() == 1 && settings->IsBuiltinListEnabled(*list)) {
-    if (messagePanel) messagePanel->ShowOk("word_list_minimum");
+    if (messagePanel) ShowOk(messagePanel, "word_list_minimum");
     return;
   }
   settings->ToggleBuiltinList(*list);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "presentation/MessagePanel.h"
 #include "wordlists/WordListButton.h"
 #include "wordlists/WordListScreenState.h"
 
@@ -14,20 +15,16 @@ class BuiltinListsSettingsState : public WordListScreenState {
  public:
   Element* wordListButtonTemplate = nullptr;
   Element* content = nullptr;
-  ListMessagePanel* messagePanel = nullptr;
+  MessagePanel* messagePanel = nullptr;
   std::vector<std::unique_ptr<WordListButton>> wordListButtons;
-  std::vector<ListCheckmark*> checkmarkButtons;  // of the button at the same position
+  std::vector<CheckmarkButton*> checkmarkButtons;  // of the button at the same position
 
-  ~BuiltinListsSettingsState() override;
   void OnEnableState() override;
   void OnFirstFrame() override;
   void SpawnBuiltinListButtons();
   void OnBuiltinListButtonClicked(WordListButton* wordListButton);
   void OnEnabledBuiltinListsChanged(const std::string& listName, bool isEnabled);
   void OnBackButtonClicked() override { ChangeState("WordListsSettingsState"); }
-
- private:
-  Event<const std::string&, bool>::Id subscription_ = 0;
 };
 
 }  // namespace hg

@@ -76,14 +76,14 @@ void CommunityListViewSettingsState::OnSaveToCustomListsButtonClicked() {
   if (!customListsDatastore) customListsDatastore = RootStore();
   if (!CustomListsDatastore::IsListNameValid(wordListData->listname) ||
       !CustomListsDatastore::IsWordListValid(wordListData->wordlist)) {
-    if (messagePanel) messagePanel->ShowOk("community_list_validate_failed");
+    if (messagePanel) ShowOk(messagePanel, "community_list_validate_failed");
     return;
   }
   // A record of its own: the view may show another list later, the store keeps this one.
   auto record = std::make_shared<WordListData>(*wordListData);
   const bool saved = customListsDatastore && customListsDatastore->SaveCustomList(record, false);
   if (messagePanel)
-    messagePanel->ShowOk(saved ? "community_list_save_success" : "community_list_save_failed");
+    ShowOk(messagePanel, saved ? "community_list_save_success" : "community_list_save_failed");
 }
 
 void CommunityListViewSettingsState::OnCloseButtonClicked() {

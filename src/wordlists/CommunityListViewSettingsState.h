@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "net/WordListsAPI.h"
+#include "presentation/MessagePanel.h"
 #include "wordlists/WordListScreenState.h"
 #include "wordlists/WordListWidgets.h"
 
@@ -21,7 +22,7 @@ class CommunityListViewSettingsState : public WordListScreenState {
   Element* previewButton = nullptr;
   Element* saveButton = nullptr;
   Element* closeButton = nullptr;
-  ListMessagePanel* messagePanel = nullptr;
+  MessagePanel* messagePanel = nullptr;
   std::shared_ptr<WordListData> wordListData;  // set by the catalogue screen
   const WordListMeta* meta = nullptr;          // the catalogue's metadata, for display names
   CustomListsDatastore* customListsDatastore = nullptr;

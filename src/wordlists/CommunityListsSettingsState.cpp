@@ -120,7 +120,7 @@ Routine CommunityListsSettingsState::GetWordLists() {
 
 void CommunityListsSettingsState::ReportRequestError(const std::string& error) {
   log::Error("TODO: implement error handler: " + error);
-  if (messagePanel && !messagePanel->IsShown()) messagePanel->ShowOk(kRequestFailedKey);
+  if (messagePanel && !messagePanel->IsShown()) ShowOk(messagePanel, kRequestFailedKey);
 }
 
 void CommunityListsSettingsState::OnWordListMetaResponse(const WordListMetaResponse& response) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "net/WordListsAPI.h"
+#include "presentation/MessagePanel.h"
 #include "wordlists/WordListButton.h"
 #include "wordlists/WordListScreenState.h"
 
@@ -24,7 +25,7 @@ class CommunityListsSettingsState : public WordListScreenState {
   Element* loadingPanel = nullptr;
   Element* filterButton = nullptr;
   Element* filterStringEvent = nullptr;  // the filter summary label
-  ListMessagePanel* messagePanel = nullptr;
+  MessagePanel* messagePanel = nullptr;
   CommunityListViewSettingsState* communityListViewSettingsState = nullptr;
   std::optional<WordListMeta> meta;
   std::map<std::string, std::unique_ptr<WordListButton>> communityListButtons;

@@ -10,10 +10,6 @@
 
 namespace hg {
 
-CustomListsSettingsState::~CustomListsSettingsState() {
-  if (subscription_ && settings) settings->onEnabledCustomListsChanged.Remove(subscription_);
-}
-
 void CustomListsSettingsState::OnCreate() {
   WordListScreenState::OnCreate();
   if (newButton) newButton->onClick.Add([this] { OnNewButtonClicked(); });
@@ -26,6 +22,7 @@ void CustomListsSettingsState::OnCreate() {
 
 void CustomListsSettingsState::OnUpdate() {
   retired_.clear();
+  WordListScreenState::OnUpdate();
 }
 
 void CustomListsSettingsState::OnEnableState() {
@@ -37,7 +34,8 @@ void CustomListsSettingsState::OnFirstFrame() {
   WordListScreenState::OnFirstFrame();
   customListsDatastore = RootStore();
   SpawnCustomListButtons();
-  subscription_ = settings->onEnabledCustomListsChanged.Add(
+  subscriptions.Add(
+      settings->onEnabledCustomListsChanged,
       [this](const std::string& key, bool enabled) { OnEnabledCustomListsChanged(key, enabled); });
 }
 
@@ -79,7 +77,7 @@ void CustomListsSettingsState::OnCustomListButtonClicked(WordListButton* wordLis
   const auto& record = wordListButton->GetWordListData();
   if (!record || !settings) return;
   if (settings->EnabledListsCount() == 1 && settings->IsCustomListEnabled(*record)) {
-    if (messagePanel) messagePanel->ShowOk("word_list_minimum");
+    if (messagePanel) ShowOk(messagePanel, "word_list_minimum");
     return;
   }
   settings->ToggleCustomList(*record);

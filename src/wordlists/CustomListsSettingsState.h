@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "presentation/MessagePanel.h"
 #include "wordlists/WordListButton.h"
 #include "wordlists/WordListScreenState.h"
 
@@ -22,13 +23,12 @@ class CustomListsSettingsState : public WordListScreenState {
   Element* newButton = nullptr;
   Element* editButton = nullptr;
   Element* doneButton = nullptr;
-  ListMessagePanel* messagePanel = nullptr;
+  MessagePanel* messagePanel = nullptr;
   EditCustomListSettingsState* editCustomListSettingsState = nullptr;
   std::map<std::string, std::unique_ptr<WordListButton>> customListButtons;
-  std::map<std::string, ListCheckmark*> checkmarkButtons;
+  std::map<std::string, CheckmarkButton*> checkmarkButtons;
   CustomListsDatastore* customListsDatastore = nullptr;
 
-  ~CustomListsSettingsState() override;
   void OnCreate() override;
   void OnEnableState() override;
   void OnFirstFrame() override;
@@ -45,7 +45,6 @@ class CustomListsSettingsState : public WordListScreenState {
   void OnEnabledCustomListsChanged(const std::string& listKey, bool isEnabled);
 
  private:
-  Event<const std::string&, bool>::Id subscription_ = 0;
   std::vector<std::unique_ptr<WordListButton>> retired_;  // deleted, released next update
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "model/Enums.h"
+#include "presentation/MessagePanel.h"
 #include "wordlists/WordListData.h"
 #include "wordlists/WordListScreenState.h"
 #include "wordlists/WordListWidgets.h"
@@ -20,7 +21,7 @@ class EditCustomListSettingsState : public WordListScreenState {
   Element* difficultyText = nullptr;
   Element* wordCountText = nullptr;
   Element* saveButton = nullptr;
-  ListMessagePanel* messagePanel = nullptr;
+  MessagePanel* messagePanel = nullptr;
   Difficulty difficulty = Difficulty::Easy;
   CustomListsDatastore* customListsDatastore = nullptr;
 

@@ -9,12 +9,6 @@
 
 namespace hg {
 
-LanguageSettingsState::~LanguageSettingsState() {
-  if (languageCodeId_ && settings) settings->onLanguageCodeChanged.Remove(languageCodeId_);
-  if (subscribedToLocale_ && platform().localization)
-    platform().localization->onSelectedLocaleChanged.Remove(localeId_);
-}
-
 void LanguageSettingsState::OnCreate() {
   WordListScreenState::OnCreate();
   if (enabledLanguages.empty()) enabledLanguages = Deployment().enabledLanguages;
@@ -24,12 +18,13 @@ void LanguageSettingsState::OnCreate() {
 void LanguageSettingsState::OnFirstFrame() {
   WordListScreenState::OnFirstFrame();
   SpawnLanguageButtons();
-  languageCodeId_ = settings->onLanguageCodeChanged.Add([this] { OnLanguageCodeChanged(); });
-  if (platform().localization) {
-    localeId_ =
-        platform().localization->onSelectedLocaleChanged.Add([this] { OnSelectedLocaleChanged(); });
-    subscribedToLocale_ = true;
-  }
+  subscriptions.Add(settings->onLanguageCodeChanged, [this] { OnLanguageCodeChanged(); });
+  // The service may be torn down before the screens, so this listener is not removed: it checks
+  // that the screen still exists instead.
+  if (platform().localization)
+    platform().localization->onSelectedLocaleChanged.Add([this, alive = object()->aliveToken()] {
+      if (*alive) OnSelectedLocaleChanged();
+    });
 }
 
 std::string LanguageSettingsState::ButtonLabel(const std::string& displayName) {
@@ -64,7 +59,7 @@ void LanguageSettingsState::SpawnLanguageButtons() {
 void LanguageSettingsState::SpawnLanguageButton(const Locale& locale) {
   if (!languageButtonTemplate || !content) return;
   Element* e = content->tree()->Instantiate(*languageButtonTemplate, content);
-  ListCheckmark checkmark;
+  CheckmarkButton checkmark;
   checkmark.checkmarkImage = e->Find("checkmarkImage");
   checkmark.labelText = e->Find("labelText");
   if (checkmark.labelText) checkmark.labelText->SetText(ButtonLabel(locale.name));

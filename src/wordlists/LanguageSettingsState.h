@@ -20,12 +20,11 @@ class LanguageSettingsState : public WordListScreenState {
   Element* content = nullptr;
   Element* loadingPanel = nullptr;
   std::vector<std::string> enabledLanguages;  // locale codes, from the deployment config
-  std::map<std::string, ListCheckmark> languageButtons;
+  std::map<std::string, CheckmarkButton> languageButtons;
   bool localeChanged = false;
   // How long a switch the service never reports is waited for (frame time).
   float localeChangeTimeoutSeconds = 10;
 
-  ~LanguageSettingsState() override;
   void OnCreate() override;
   void OnFirstFrame() override;
   void SpawnLanguageButtons();
@@ -38,10 +37,6 @@ class LanguageSettingsState : public WordListScreenState {
 
   // A locale's display name with everything from the first "(" to the last ")" removed.
   static std::string ButtonLabel(const std::string& displayName);
-
- private:
-  Event<>::Id languageCodeId_ = 0, localeId_ = 0;
-  bool subscribedToLocale_ = false;
 };
 
 }  // namespace hg

@@ -33,7 +33,7 @@ class WordListButton {
   Element* controls = nullptr;
   Element* editButton = nullptr;
   Element* deleteButton = nullptr;
-  ListCheckmark checkmark;
+  CheckmarkButton checkmark;
 
   Event<WordListButton*> onClick, onEditButtonClick, onDeleteButtonClick;
 

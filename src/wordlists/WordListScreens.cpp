@@ -53,17 +53,11 @@ std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot) {
   Object* holder = engine.CreateObject("WordListScreens");
   auto* owner = holder->AddComponent<WordListScreensLayout>();
   owner->root = layout;
-  auto message = std::make_shared<ListMessagePanel>();
-  message->panel = layout->Find("wordListMessagePanel");
-  message->message = In(message->panel, "message");
-  message->okButton = In(message->panel, "okButton");
-  message->cancelButton = In(message->panel, "cancelButton");
-  // Held by the holder object through a small component.
-  struct MessageHolder : Component {
-    std::shared_ptr<ListMessagePanel> panel;
-  };
-  holder->AddComponent<MessageHolder>()->panel = message;
-  ListMessagePanel* messagePanel = message.get();
+  auto* messagePanel = holder->AddComponent<MessagePanel>();
+  messagePanel->panel = layout->Find("wordListMessagePanel");
+  messagePanel->message = In(messagePanel->panel, "message");
+  messagePanel->okButton = In(messagePanel->panel, "okButton");
+  messagePanel->cancelButton = In(messagePanel->panel, "cancelButton");
 
   std::vector<Object*> objects;
   auto* hub = AddScreen<WordListsSettingsState>(engine, layout, "WordListsSettingsState",

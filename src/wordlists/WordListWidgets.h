@@ -1,6 +1,5 @@
-// Small pieces the word-list screens share: the checkmark look of a list or language entry, the
-// screens' message panel (a key, OK and maybe Cancel), the layout component that owns the screens'
-// UI, and text helpers (reading a difficulty, cutting text at a character boundary).
+// Small pieces the word-list screens share: an OK-only message, the component that owns the
+// screens' UI, and text helpers (reading a difficulty, cutting text at a character boundary).
 #pragma once
 
 #include <functional>
@@ -9,41 +8,13 @@
 #include "frame/Event.h"
 #include "frame/Object.h"
 #include "platform/Ui.h"
+#include "presentation/CheckmarkButton.h"
+#include "presentation/MessagePanel.h"
 
 namespace hg {
 
-// An entry's checkmark: the mark is drawn only when checked; mark and label take the colour of
-// the state.
-struct ListCheckmark {
-  Element* checkmarkImage = nullptr;
-  Element* labelText = nullptr;
-  Color checkedColor{1, 1, 1, 1};
-  Color uncheckedColor{0.55f, 0.55f, 0.55f, 1};
-  bool checked = false;
-  void SetCheckmarkState(bool state);
-};
-
-// The modal message of the word-list screens. Show binds the message to a string-table key and
-// attaches the actions; Hide hides it and detaches every action Show added.
-class ListMessagePanel {
- public:
-  Element* panel = nullptr;
-  Element* message = nullptr;
-  Element* okButton = nullptr;
-  Element* cancelButton = nullptr;
-
-  void Show(const std::string& key, std::function<void()> onOk, std::function<void()> onCancel,
-            bool okButtonActive, bool cancelButtonActive);
-  // A message with only OK, which hides it.
-  void ShowOk(const std::string& key);
-  void Hide();
-  bool IsShown() const { return panel && panel->active(); }
-  const std::string& Key() const { return key_; }
-
- private:
-  std::string key_;
-  std::vector<Event<>::Id> okIds_, cancelIds_;
-};
+// Shows a message with only an OK button, which hides it.
+void ShowOk(MessagePanel* panel, const std::string& key);
 
 // Owns the UI the screens were built in, and removes it with the scene.
 class WordListScreensLayout : public Component {

@@ -1,11 +1,207 @@
-// Entry point of the browser build.
+// The browser app: the platform services of the web backend, the scenes, and the entry points
+// that web/platform.js calls: start, one animation frame, input, and the answers to the page's
+// asynchronous work (fetch, digests, decoded clips, packs).
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
 #include "frame/Engine.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/web/AppScenes.h"
+#include "platform/web/WebAudio.h"
+#include "platform/web/WebBridge.h"
+#include "platform/web/WebCrypto.h"
+#include "platform/web/WebDevice.h"
+#include "platform/web/WebFiles.h"
+#include "platform/web/WebHttp.h"
+#include "platform/web/WebLocalization.h"
+#include "platform/web/WebPreferences.h"
+#include "platform/web/WebUi.h"
+
+namespace hg {
+namespace {
+
+// A frame longer than this (a tab that was in the background) counts as this long, so timers
+// do not jump.
+constexpr double kMaxFrameSeconds = 0.25;
+// With a test time scale, one animation frame runs several core frames of at most this length,
+// so timers and animations step as finely as at normal speed.
+constexpr double kMaxStepSeconds = 1.0 / 30.0;
+constexpr int kMaxStepsPerFrame = 64;
+
+struct WebApp {
+  WebPreferences prefs;
+  WebFiles files;
+  WebAudio audio;
+  WebLocalization localization{&files, &audio};
+  Random random;
+  WebHttp http;
+  WebCrypto crypto;
+  WebDevice device;
+  Keys keys;
+  Engine engine;
+  double timeScale = 1;
+  bool wasInitialized = false;
+
+  void Step(double seconds) {
+    localization.Tick();
+    if (!wasInitialized && localization.IsInitialized()) {
+      wasInitialized = true;
+      engine.ui().RefreshBindings();
+    }
+    crypto.Poll();
+    http.Poll();
+    audio.Tick(static_cast<float>(seconds));
+    engine.Step(static_cast<float>(seconds));
+    keys.EndFrame();
+  }
+};
+
+WebApp* g_app = nullptr;
+
+}  // namespace
+}  // namespace hg
+
+using hg::g_app;
+
+extern "C" {
+
+// Starts the core: `bundle` is the content bundle, `languages` the browser's preferred languages
+// joined by ",", `seed` the random seed, `timeScale` the test time scale (1 for play).
+EMSCRIPTEN_KEEPALIVE int hg_start(const char* bundle, const char* languages, double seed,
+                                  double timeScale) {
+  using namespace hg;
+  if (g_app) return 1;
+  g_app = new WebApp();
+  WebApp& app = *g_app;
+  log::SetSink([](LogLevel level, const std::string& text) {
+    js_log(static_cast<int>(level), text.c_str());
+  });
+  if (!app.files.LoadBundle(bundle ? bundle : "")) {
+    log::Error("The content bundle could not be read");
+    return 0;
+  }
+  std::string langs = languages ? languages : "";
+  for (size_t start = 0; start <= langs.size();) {
+    size_t comma = langs.find(',', start);
+    if (comma == std::string::npos) comma = langs.size();
+    if (comma > start)
+      app.localization.preferredLanguages.push_back(langs.substr(start, comma - start));
+    start = comma + 1;
+  }
+  app.random.Seed(static_cast<uint64_t>(seed));
+  app.timeScale = timeScale > 0 ? timeScale : 1;
+  app.audio.rate = app.timeScale;
+
+  Platform p;
+  p.prefs = &app.prefs;
+  p.localization = &app.localization;
+  p.audio = &app.audio;
+  p.files = &app.files;
+  p.random = &app.random;
+  p.http = &app.http;
+  p.crypto = &app.crypto;
+  p.device = &app.device;
+  p.keys = &app.keys;
+  SetPlatform(p);
+  app.engine.ui().SetResolver([](const std::string& key, const std::vector<std::string>& args) {
+    return g_app->localization.GetString(key, args);
+  });
+  app.localization.onSelectedLocaleChanged.Add([] { g_app->engine.ui().RefreshBindings(); });
+  ConfigureAppServices(app.localization);
+  RegisterAppScenes(app.engine);
+  app.engine.LoadSceneNow("Bootstrapper");
+  return 1;
+}
+
+// One animation frame: `seconds` of real time since the last one.
+EMSCRIPTEN_KEEPALIVE void hg_frame(double seconds) {
+  if (!g_app) return;
+  hg::WebApp& app = *g_app;
+  double total = std::clamp(seconds, 0.0, hg::kMaxFrameSeconds) * app.timeScale;
+  int steps = static_cast<int>(std::ceil(total / hg::kMaxStepSeconds));
+  steps = std::clamp(steps, 1, hg::kMaxStepsPerFrame);
+  for (int i = 0; i < steps; ++i) app.Step(total / steps);
+  const std::string changes = hg::TakeUiChanges(app.engine.ui());
+  if (!changes.empty()) js_render(changes.c_str());
+}
+
+EMSCRIPTEN_KEEPALIVE void hg_set_time_scale(double scale) {
+  if (!g_app || !(scale > 0)) return;
+  g_app->timeScale = scale;
+  g_app->audio.rate = scale;
+}
+
+EMSCRIPTEN_KEEPALIVE double hg_time_scale() {
+  return g_app ? g_app->timeScale : 1;
+}
+
+// Pointer input on element `id`: 0 press, 1 release, 2 click, 3 drag by (dx, dy) screen pixels.
+EMSCRIPTEN_KEEPALIVE void hg_pointer(int kind, int id, double dx, double dy) {
+  if (!g_app || kind < 0 || kind > 3) return;
+  hg::QueuePointerInput(g_app->engine, static_cast<hg::PointerInput>(kind), id,
+                        static_cast<float>(dx), static_cast<float>(dy));
+}
+
+EMSCRIPTEN_KEEPALIVE void hg_text(int id, const char* value, int endEdit) {
+  if (g_app) hg::QueueTextInput(g_app->engine, id, value ? value : "", endEdit != 0);
+}
+
+// 0 back, 1 the S key.
+EMSCRIPTEN_KEEPALIVE void hg_key(int key, int down) {
+  if (!g_app || key < 0 || key >= static_cast<int>(hg::Key::Count)) return;
+  g_app->keys.SetDown(static_cast<hg::Key>(key), down != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void hg_screen(double width, double height, double safeX, double safeY,
+                                    double safeWidth, double safeHeight) {
+  if (!g_app) return;
+  g_app->device.width = static_cast<float>(width);
+  g_app->device.height = static_cast<float>(height);
+  g_app->device.safeArea = {static_cast<float>(safeX), static_cast<float>(safeY),
+                            static_cast<float>(safeWidth), static_cast<float>(safeHeight)};
+}
+
+EMSCRIPTEN_KEEPALIVE void hg_http_progress(int id, double progress) {
+  if (g_app) g_app->http.OnProgress(id, static_cast<float>(progress));
+}
+
+EMSCRIPTEN_KEEPALIVE void hg_http_done(int id, int transportOk, int status, const char* error,
+                                       const char* body, int length) {
+  if (!g_app) return;
+  g_app->http.OnDone(id, transportOk != 0, status, error ? error : "",
+                     std::string(body ? body : "", body ? static_cast<size_t>(length) : 0));
+}
+
+EMSCRIPTEN_KEEPALIVE void hg_sha256_done(int id, const char* digest, int length) {
+  if (g_app) g_app->crypto.OnDigest(id, std::string(digest, static_cast<size_t>(length)));
+}
+
+EMSCRIPTEN_KEEPALIVE void hg_clip_ready(int clip, int ok, double seconds) {
+  if (g_app) g_app->audio.OnClipReady(clip, ok != 0, seconds);
+}
+
+EMSCRIPTEN_KEEPALIVE void hg_pack_manifest(const char* locale, int ok, const char* text) {
+  if (g_app) g_app->localization.OnPackManifest(locale, ok != 0, text ? text : "");
+}
+
+EMSCRIPTEN_KEEPALIVE void hg_pack_data(const char* locale, int ok) {
+  if (g_app) g_app->localization.OnPackData(locale, ok != 0);
+}
+
+// The page is being hidden for good (tab closed, app switched away on a phone): quit, so the
+// settings are stored as on a native quit.
+EMSCRIPTEN_KEEPALIVE void hg_quit() {
+  if (g_app && !g_app->engine.quitting()) g_app->engine.Quit();
+}
+
+}  // extern "C"
 
 int main() {
-  static hg::Engine engine;
-  engine.Step(0.016f);
-  EM_ASM({ console.log("hushgrove up"); });
   return 0;
 }

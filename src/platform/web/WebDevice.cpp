@@ -1,0 +1,16 @@
+// Device services through the page.
+#include "platform/web/WebDevice.h"
+
+#include "platform/web/WebBridge.h"
+
+namespace hg {
+
+void WebDevice::OpenUrl(const std::string& url) {
+  js_open_url(url.c_str());
+}
+
+void WebDevice::KeepScreenAwake(bool awake) {
+  js_keep_awake(awake ? 1 : 0);
+}
+
+}  // namespace hg

@@ -1,0 +1,195 @@
+// String tables from the loaded content; narration packs fetched per locale.
+#include "platform/web/WebLocalization.h"
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "platform/Log.h"
+#include "platform/StringFormat.h"
+#include "platform/web/WebBridge.h"
+
+namespace hg {
+
+using nlohmann::json;
+
+static std::string HeadersJson(const HttpRequest& request) {
+  json headers = json::array();
+  for (const auto& [name, value] : request.headers) headers.push_back({name, value});
+  return headers.dump();
+}
+
+WebLocalization::WebLocalization(Files* files, WebAudio* audio) : files_(files), audio_(audio) {
+  std::string text;
+  if (files_ && files_->ReadContent("strings/locales.json", &text)) {
+    json j = json::parse(text, nullptr, false);
+    if (j.is_array())
+      for (const json& l : j)
+        if (l.is_object() && l.contains("code") && l["code"].is_string())
+          locales_.push_back(
+              {l["code"].get<std::string>(),
+               l.contains("name") && l["name"].is_string() ? l["name"].get<std::string>() : ""});
+  }
+  if (locales_.empty()) locales_.push_back({"en", "English"});
+  packRequest = [](const std::string& locale, const std::string& file) {
+    HttpRequest r;
+    r.url = "packs/" + locale + "/" + file;
+    return r;
+  };
+}
+
+bool WebLocalization::IsAvailable(const std::string& code) const {
+  for (const Locale& l : locales_)
+    if (l.code == code) return true;
+  return false;
+}
+
+std::string WebLocalization::PickStartLocale() const {
+  if (char* saved = js_locale_saved()) {
+    std::string code = saved;
+    free(saved);
+    if (IsAvailable(code)) return code;
+  }
+  for (const std::string& language : preferredLanguages) {
+    if (IsAvailable(language)) return language;
+    const std::string base = language.substr(0, language.find('-'));
+    if (IsAvailable(base)) return base;
+  }
+  return locales_.front().code;
+}
+
+bool WebLocalization::LoadTable(const std::string& code) {
+  table_.clear();
+  std::string text;
+  if (!files_ || !files_->ReadContent("strings/" + code + ".json", &text)) {
+    log::Error("String table not found for locale " + code);
+    return false;
+  }
+  json j = json::parse(text, nullptr, false);
+  if (!j.is_object()) {
+    log::Error("String table of locale " + code + " is not a JSON object");
+    return false;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.value().is_string()) table_[it.key()] = it.value().get<std::string>();
+  return true;
+}
+
+void WebLocalization::SetSelectedLocale(const std::string& code) {
+  if (!IsAvailable(code)) {
+    log::Warning("Locale not available: " + code);
+    return;
+  }
+  pendingLocale_ = code;
+}
+
+std::string WebLocalization::GetString(const std::string& key,
+                                       const std::vector<std::string>& args) const {
+  auto it = table_.find(key);
+  if (it == table_.end()) return key;
+  return FormatMessage(it->second, args);
+}
+
+std::shared_ptr<ClipLoad> WebLocalization::LoadClip(const std::string& entry) {
+  auto load = std::make_shared<ClipLoad>();
+  pendingClips_.push_back({selected_, entry, load, false});
+  return load;
+}
+
+void WebLocalization::OnPackManifest(const std::string& locale, bool ok, const std::string& text) {
+  auto it = packs_.find(locale);
+  if (it == packs_.end()) return;
+  Pack& pack = it->second;
+  pack.manifestDone = true;
+  json j = ok ? json::parse(text, nullptr, false) : json();
+  if (!j.is_object() || !j.contains("entries") || !j["entries"].is_object()) {
+    if (ok) log::Warning("Narration pack manifest of " + locale + " is not valid");
+    pack.state = PackState::Failed;
+    return;
+  }
+  for (auto e = j["entries"].begin(); e != j["entries"].end(); ++e) {
+    const json& v = e.value();
+    if (!v.is_object() || !v.contains("offset") || !v["offset"].is_number() ||
+        !v.contains("size") || !v["size"].is_number())
+      continue;
+    Entry entry;
+    entry.offset = v["offset"].get<double>();
+    entry.size = v["size"].get<double>();
+    if (v.contains("length") && v["length"].is_number()) entry.length = v["length"].get<float>();
+    pack.entries[e.key()] = entry;
+  }
+  if (pack.dataDone) pack.state = pack.dataOk ? PackState::Ready : PackState::Failed;
+}
+
+void WebLocalization::OnPackData(const std::string& locale, bool ok) {
+  auto it = packs_.find(locale);
+  if (it == packs_.end()) return;
+  Pack& pack = it->second;
+  pack.dataDone = true;
+  pack.dataOk = ok;
+  if (!ok)
+    pack.state = PackState::Failed;
+  else if (pack.manifestDone && pack.state != PackState::Failed)
+    pack.state = PackState::Ready;
+}
+
+void WebLocalization::AdvancePack(const std::string& locale, Pack& pack) {
+  if (pack.state != PackState::Waiting) return;
+  const bool credentialsReady = !packRequestReady || packRequestReady();
+  if (!credentialsReady && ++pack.waitedFrames < packWaitFrames) return;
+  HttpRequest manifest = packRequest(locale, "manifest.json");
+  HttpRequest data = packRequest(locale, "clips.bin");
+  pack.state = PackState::Fetching;
+  js_pack_fetch(locale.c_str(), manifest.url.c_str(), data.url.c_str(),
+                HeadersJson(manifest).c_str());
+}
+
+void WebLocalization::Tick() {
+  if (!initialized_) {
+    selected_ = PickStartLocale();
+    LoadTable(selected_);
+    initialized_ = true;
+    packs_[selected_];
+  }
+  if (!pendingLocale_.empty()) {
+    std::string code;
+    code.swap(pendingLocale_);
+    if (code != selected_) {
+      selected_ = code;
+      LoadTable(selected_);
+      js_locale_save(selected_.c_str());
+      packs_[selected_];
+      onSelectedLocaleChanged.Raise();
+    }
+  }
+  for (auto& [locale, pack] : packs_) AdvancePack(locale, pack);
+
+  // Clip loads: each waits for its locale's pack, then for the page to decode the clip.
+  for (PendingClip& p : pendingClips_) {
+    if (p.requested) continue;
+    auto packIt = packs_.find(p.locale);
+    if (packIt == packs_.end()) {
+      p.load->isDone = true;  // asked before any locale was selected
+      p.requested = true;
+      continue;
+    }
+    Pack& pack = packIt->second;
+    if (pack.state == PackState::Waiting || pack.state == PackState::Fetching) continue;
+    p.requested = true;
+    auto entry = pack.entries.find(p.entry);
+    if (pack.state == PackState::Failed || entry == pack.entries.end()) {
+      p.load->isDone = true;
+      continue;
+    }
+    std::shared_ptr<ClipLoad> load = p.load;
+    auto holder = std::make_shared<AudioClipPtr>();
+    *holder = audio_->LoadPackClip(p.entry, p.locale, entry->second.offset, entry->second.size,
+                                   entry->second.length, [load, holder](bool ok) {
+                                     if (ok) load->clip = *holder;
+                                     load->isDone = true;
+                                     holder->reset();
+                                   });
+  }
+  std::erase_if(pendingClips_, [](const PendingClip& p) { return p.requested; });
+}
+
+}  // namespace hg

@@ -1,0 +1,81 @@
+// Localization in the browser. String tables come from the content the page loaded before the
+// core started, so the service is ready on its first tick. A locale's narration pack (manifest +
+// clips.bin) is fetched when the locale becomes selected, after the first screen is up; a clip
+// load waits for the pack and for the page to decode the clip. The user's locale choice is
+// remembered by the page; without one, the browser's preferred languages pick the start locale.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/Http.h"
+#include "platform/Localization.h"
+#include "platform/web/WebAudio.h"
+
+namespace hg {
+
+class WebLocalization : public Localization {
+ public:
+  WebLocalization(Files* files, WebAudio* audio);
+
+  bool IsInitialized() const override { return initialized_; }
+  std::vector<Locale> AvailableLocales() const override { return locales_; }
+  std::string SelectedLocale() const override { return initialized_ ? selected_ : ""; }
+  void SetSelectedLocale(const std::string& code) override;
+  bool HasString(const std::string& key) const override { return table_.count(key) > 0; }
+  std::string GetString(const std::string& key,
+                        const std::vector<std::string>& args) const override;
+  std::shared_ptr<ClipLoad> LoadClip(const std::string& entry) override;
+  void Tick() override;
+
+  // The browser's preferred language codes, best first ("de-AT", "en").
+  std::vector<std::string> preferredLanguages;
+  // The request for one file of a locale's pack ("manifest.json", "clips.bin"); set by the app to
+  // reach the content-pack service. Default: packs/<locale>/<file> on the page's origin.
+  std::function<HttpRequest(const std::string& locale, const std::string& file)> packRequest;
+  // Pack fetches wait until this holds (the service's credentials are ready), at most
+  // packWaitFrames frames.
+  std::function<bool()> packRequestReady;
+  int packWaitFrames = 300;
+
+  // From the page.
+  void OnPackManifest(const std::string& locale, bool ok, const std::string& text);
+  void OnPackData(const std::string& locale, bool ok);
+
+ private:
+  struct Entry {
+    double offset = 0, size = 0;
+    float length = 0;
+  };
+  enum class PackState { Waiting, Fetching, Ready, Failed };
+  struct Pack {
+    PackState state = PackState::Waiting;
+    bool manifestDone = false, dataDone = false, dataOk = false;
+    int waitedFrames = 0;
+    std::map<std::string, Entry> entries;
+  };
+  struct PendingClip {
+    std::string locale, entry;
+    std::shared_ptr<ClipLoad> load;
+    bool requested = false;
+  };
+  bool LoadTable(const std::string& code);
+  std::string PickStartLocale() const;
+  bool IsAvailable(const std::string& code) const;
+  void AdvancePack(const std::string& locale, Pack& pack);
+  Files* files_;
+  WebAudio* audio_;
+  std::vector<Locale> locales_;
+  std::string selected_;
+  std::string pendingLocale_;
+  std::map<std::string, std::string> table_;
+  bool initialized_ = false;
+  std::map<std::string, Pack> packs_;
+  std::vector<PendingClip> pendingClips_;
+};
+
+}  // namespace hg

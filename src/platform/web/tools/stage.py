@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Stages the built web app into one folder that hushgrove-server serves (--web-root):
+
+  index.html, platform.js, styles.css, manifest, icons/   the static shell (web/)
+  hushgrove.js, hushgrove.wasm                            the core (the web build)
+  content-bundle.json                                     every text content file, in one fetch
+  content/images/...                                      the art, fetched as the screens show it
+  content/audio/*.mp3                                     background tracks, daytime music, click
+  sw.js                                                   the service worker, with this build's
+                                                          file list and version
+
+The narration packs are not staged: the server serves them from --packs.
+usage: stage.py --web web --core build/web --content content [--audio DIR] --out build/web-root
+"""
+import argparse
+import hashlib
+import json
+import shutil
+import sys
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, str(HERE))
+import icons  # noqa: E402
+
+# Content the app does not read at run time: the server's seed lists, the narration builder's
+# spoken variants and key list, notes.
+NOT_BUNDLED_DIRS = {"community", "images", "audio", "scenarios"}
+NOT_BUNDLED_SUFFIXES = (".speech.json",)
+NOT_BUNDLED_NAMES = {"keys.txt", "README.md"}
+
+
+def bundle_content(content: Path) -> dict:
+    files = {}
+    for path in sorted(content.rglob("*")):
+        rel = path.relative_to(content).as_posix()
+        if not path.is_file() or rel.split("/")[0] in NOT_BUNDLED_DIRS:
+            continue
+        if path.name in NOT_BUNDLED_NAMES or path.name.endswith(NOT_BUNDLED_SUFFIXES):
+            continue
+        if path.suffix not in (".json", ".txt"):
+            continue
+        files[rel] = path.read_text(encoding="utf-8")
+    return files
+
+
+def main() -> int:
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--web", required=True)
+    ap.add_argument("--core", required=True)
+    ap.add_argument("--content", required=True)
+    ap.add_argument("--audio")
+    ap.add_argument("--out", required=True)
+    a = ap.parse_args()
+    web, core, content, out = Path(a.web), Path(a.core), Path(a.content), Path(a.out)
+
+    for name in ("hushgrove.js", "hushgrove.wasm"):
+        if not (core / name).is_file():
+            print(f"stage.py: {core / name} is missing; build the web preset first", file=sys.stderr)
+            return 1
+    if out.exists():
+        shutil.rmtree(out)
+    out.mkdir(parents=True)
+
+    for path in web.rglob("*"):
+        if path.is_file() and path.name != "sw.js":
+            target = out / path.relative_to(web)
+            target.parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(path, target)
+    icons_cache = core / "icons"
+    icons.main(icons_cache)
+    for png in icons_cache.glob("*.png"):
+        shutil.copy2(png, out / "icons" / png.name)
+    for name in ("hushgrove.js", "hushgrove.wasm"):
+        shutil.copy2(core / name, out / name)
+
+    bundle = bundle_content(content)
+    (out / "content-bundle.json").write_text(
+        json.dumps(bundle, ensure_ascii=False, separators=(",", ":")), encoding="utf-8")
+    if (content / "images").is_dir():
+        shutil.copytree(content / "images", out / "content" / "images")
+    if a.audio and Path(a.audio).is_dir():
+        (out / "content" / "audio").mkdir(parents=True, exist_ok=True)
+        for mp3 in sorted(Path(a.audio).glob("*.mp3")):
+            shutil.copy2(mp3, out / "content" / "audio" / mp3.name)
+
+    # The service worker caches exactly this build's files; its version changes with any of them,
+    # so a new build replaces the old cache on the next visit.
+    staged = sorted(p.relative_to(out).as_posix() for p in out.rglob("*") if p.is_file())
+    digest = hashlib.sha256()
+    for rel in staged:
+        digest.update(rel.encode())
+        digest.update((out / rel).read_bytes())
+    version = digest.hexdigest()[:16]
+    files = ["./"] + [rel for rel in staged if rel != "index.html"]
+    sw = (web / "sw.js").read_text(encoding="utf-8")
+    sw = sw.replace("'__VERSION__'", json.dumps(version)).replace("['__FILES__']", json.dumps(files))
+    (out / "sw.js").write_text(sw, encoding="utf-8")
+    print(f"Staged the web app ({len(staged)} files, version {version}) into {out}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,788 @@
+// The page's half of the web backend: it starts the core (hushgrove.wasm), drives its frame loop
+// on animation frames, draws the UI tree's changes as DOM (one node per element, data-name = the
+// element's name, real buttons and text inputs), queues pointer, key and text input to the core,
+// and does the browser work the core asks for: sound (Web Audio), localStorage, fetch, SHA-256,
+// the Wake Lock and the service worker. It holds no game rule: every decision is the core's.
+//
+// Test hooks: ?timescale=N runs the frame clock N times faster (also window.hushgrove.setTimeScale),
+// ?seed=N seeds the core's random numbers, window.hushgrove.logs holds the core's log lines.
+(function () {
+  'use strict';
+
+  const params = new URLSearchParams(location.search);
+  const PREFS = 'hushgrove:'; // localStorage namespace of the core's preferences
+  const LOCALE_KEY = 'hushgrove-locale';
+  const TYPES = ['panel', 'label', 'image', 'button', 'input', 'scroll', 'hgroup', 'vgroup', 'grid'];
+  const KEY_BACK = 0;
+  const KEY_S = 1;
+
+  const api = {
+    logs: [],
+    started: false,
+    timeScale: Number(params.get('timescale')) > 0 ? Number(params.get('timescale')) : 1,
+    setTimeScale(scale) {
+      if (M && scale > 0) M._hg_set_time_scale(scale);
+      api.timeScale = M ? M._hg_time_scale() : scale;
+    },
+    audioUnlocked: false,
+  };
+  window.hushgrove = api;
+
+  let M = null; // the core's module once it runs
+  const appRoot = document.getElementById('app');
+
+  // ---- Strings across the boundary ----
+
+  function withStrings(texts, fn) {
+    const ptrs = texts.map((t) => {
+      const n = M.lengthBytesUTF8(t) + 1;
+      const p = M._malloc(n);
+      M.stringToUTF8(t, p, n);
+      return p;
+    });
+    try {
+      return fn(...ptrs);
+    } finally {
+      ptrs.forEach((p) => M._free(p));
+    }
+  }
+
+  function withBytes(bytes, fn) {
+    const p = M._malloc(Math.max(1, bytes.length));
+    M.HEAPU8.set(bytes, p);
+    try {
+      return fn(p, bytes.length);
+    } finally {
+      M._free(p);
+    }
+  }
+
+  // A text for the core to own (it frees it); 0 for none.
+  function newString(text) {
+    if (text === null || text === undefined) return 0;
+    const n = M.lengthBytesUTF8(text) + 1;
+    const p = M._malloc(n);
+    M.stringToUTF8(text, p, n);
+    return p;
+  }
+
+  // ---- The DOM renderer ----
+
+  const nodes = new Map(); // element id -> node record
+  const pendingScroll = new Set();
+
+  function tagFor(type) {
+    if (type === 'button') return 'button';
+    if (type === 'input') return 'input';
+    return 'div';
+  }
+
+  function isWhite(c) {
+    return c[0] === 1 && c[1] === 1 && c[2] === 1 && c[3] === 1;
+  }
+
+  function rgba(c) {
+    const b = (v) => Math.round(Math.min(1, Math.max(0, v)) * 255);
+    return `rgba(${b(c[0])}, ${b(c[1])}, ${b(c[2])}, ${Math.min(1, Math.max(0, c[3]))})`;
+  }
+
+  function createNode(id, type) {
+    const el = document.createElement(tagFor(type));
+    if (type === 'button') el.type = 'button';
+    if (type === 'input') {
+      el.type = 'text';
+      el.autocomplete = 'off';
+      el.spellcheck = false;
+    }
+    el.dataset.hgId = String(id);
+    const node = { id, type, el, parent: undefined, text: null, textEl: null, last: {}, sent: [] };
+    nodes.set(id, node);
+    return node;
+  }
+
+  // Siblings keep the order in which the core added them, which is the order of their ids.
+  function attach(node, parentId) {
+    const parent = nodes.get(parentId);
+    if (!parent) return;
+    const container = parent.el;
+    let before = null;
+    for (let c = container.lastElementChild; c; c = c.previousElementSibling) {
+      const cid = c.dataset.hgId;
+      if (cid === undefined) continue;
+      if (Number(cid) > node.id) before = c;
+      else break;
+    }
+    container.insertBefore(node.el, before);
+    node.parent = parentId;
+  }
+
+  function setText(node, text) {
+    if (node.text === text) return;
+    node.text = text;
+    if (!node.textEl) {
+      if (text === '') return;
+      node.textEl = document.createElement('span');
+      node.textEl.className = 'hg-text';
+      node.el.insertBefore(node.textEl, node.el.firstChild);
+    }
+    node.textEl.textContent = text;
+    node.textEl.hidden = text === '';
+  }
+
+  function applyColorAndSprite(node, color, sprite) {
+    const s = node.el.style;
+    const tinted = !isWhite(color);
+    s.setProperty('--hg-color', tinted ? rgba(color) : '');
+    if (node.type === 'label' || node.type === 'input') {
+      s.color = tinted ? rgba(color) : '';
+      return;
+    }
+    const url = sprite ? `url("content/${sprite}")` : '';
+    s.backgroundImage = url;
+    if (sprite && tinted) {
+      // Multiplies the art by the colour and keeps the art's own outline.
+      s.backgroundColor = rgba(color);
+      s.backgroundBlendMode = 'multiply';
+      s.webkitMaskImage = s.maskImage = url;
+    } else {
+      s.backgroundColor = tinted ? rgba(color) : '';
+      s.backgroundBlendMode = '';
+      s.webkitMaskImage = s.maskImage = '';
+    }
+  }
+
+  // What the page last set, per element and property, so unchanged values are not written again.
+  function changed(node, key, value) {
+    if (node.last[key] === value) return false;
+    node.last[key] = value;
+    return true;
+  }
+
+  function apply(rec) {
+    const [id, parentId, type, name, active, text, fontSize, color, scale, rotation, sprite,
+      interactable, alpha, value, placeholder, cls, scroll, isTemplate] = rec;
+    let node = nodes.get(id);
+    if (!node) {
+      if (parentId < 0) {
+        node = { id, type, el: appRoot, parent: -1, text: null, textEl: null, last: {}, sent: [] };
+        appRoot.dataset.hgId = String(id);
+        nodes.set(id, node);
+      } else {
+        node = createNode(id, type);
+      }
+    }
+    const el = node.el;
+    if (node.parent !== parentId && parentId >= 0) attach(node, parentId);
+    if (changed(node, 'name', name)) el.dataset.name = name;
+    const tinted = !isWhite(color);
+    const base = el === appRoot ? 'hg-root' : `hg-${type}`;
+    const classes = `${base}${cls ? ' ' + cls : ''}${isTemplate ? ' hg-template' : ''}` +
+      `${sprite ? ' hg-sprite' : ''}${sprite && tinted ? ' hg-tinted' : ''}`;
+    if (changed(node, 'class', classes)) el.className = classes;
+    el.hidden = !active;
+    if (type === 'input') {
+      // While the user types, the core echoes what it was sent a frame later; only a value the
+      // page did not send (the core changed it) replaces what is in the field.
+      if (el.value !== value && (document.activeElement !== el || !node.sent.includes(value))) {
+        el.value = value;
+      }
+      el.placeholder = placeholder || text || '';
+      el.disabled = !interactable;
+    } else {
+      setText(node, text);
+      if (type === 'button') el.disabled = !interactable;
+      else el.inert = !interactable;
+    }
+    if (changed(node, 'font', fontSize)) {
+      el.style.fontSize = fontSize > 0 ? `calc(var(--u) * ${fontSize})` : '';
+    }
+    if (changed(node, 'look', color.join() + '|' + sprite)) applyColorAndSprite(node, color, sprite);
+    if (changed(node, 'transform', scale + ':' + rotation)) {
+      // The core's rotation is counter-clockwise, as on a drawing canvas with y up.
+      const parts = [];
+      if (scale !== 1) parts.push(`scale(${scale})`);
+      if (rotation) parts.push(`rotate(${-rotation}deg)`);
+      el.style.transform = parts.join(' ');
+    }
+    if (changed(node, 'alpha', alpha)) el.style.opacity = alpha >= 1 ? '' : String(Math.max(0, alpha));
+    if (type === 'scroll' && changed(node, 'scroll', scroll)) {
+      node.scrollTarget = scroll;
+      pendingScroll.add(node);
+    }
+  }
+
+  function remove(id) {
+    const node = nodes.get(id);
+    if (!node || node.el === appRoot) return;
+    node.el.remove();
+    nodes.delete(id);
+  }
+
+  function render(json) {
+    const changes = JSON.parse(json);
+    for (const id of changes.r) remove(id);
+    for (const rec of changes.c) apply(rec);
+    if (pendingScroll.size) {
+      // 1 is the top, 0 the bottom, as the core counts.
+      for (const node of pendingScroll) {
+        const el = node.el;
+        el.scrollTop = (1 - node.scrollTarget) * Math.max(0, el.scrollHeight - el.clientHeight);
+      }
+      pendingScroll.clear();
+    }
+    if (!api.firstRenderAt) api.firstRenderAt = performance.now();
+  }
+
+  // ---- Input ----
+
+  const POINTER_PRESS = 0;
+  const POINTER_RELEASE = 1;
+  const POINTER_CLICK = 2;
+  const POINTER_DRAG = 3;
+
+  function elementIdOf(target) {
+    for (let el = target; el && el !== document.body; el = el.parentElement) {
+      if (el.dataset && el.dataset.hgId !== undefined) return Number(el.dataset.hgId);
+    }
+    return -1;
+  }
+
+  const pressed = new Map(); // pointerId -> {id, x, y}
+
+  appRoot.addEventListener('pointerdown', (e) => {
+    unlockAudio();
+    const id = elementIdOf(e.target);
+    if (id < 0 || !M) return;
+    pressed.set(e.pointerId, { id, x: e.clientX, y: e.clientY });
+    M._hg_pointer(POINTER_PRESS, id, 0, 0);
+  });
+
+  function endPress(e) {
+    const p = pressed.get(e.pointerId);
+    if (!p) return;
+    pressed.delete(e.pointerId);
+    M._hg_pointer(POINTER_RELEASE, p.id, 0, 0);
+  }
+  window.addEventListener('pointerup', endPress);
+  window.addEventListener('pointercancel', endPress);
+
+  window.addEventListener('pointermove', (e) => {
+    const p = pressed.get(e.pointerId);
+    if (!p) return;
+    const dpr = window.devicePixelRatio || 1;
+    const dx = (e.clientX - p.x) * dpr;
+    const dy = (p.y - e.clientY) * dpr; // screen pixels with y up
+    if (dx === 0 && dy === 0) return;
+    p.x = e.clientX;
+    p.y = e.clientY;
+    M._hg_pointer(POINTER_DRAG, p.id, dx, dy);
+  });
+
+  appRoot.addEventListener('click', (e) => {
+    const id = elementIdOf(e.target);
+    if (id < 0 || !M) return;
+    if (e.target.tagName === 'INPUT') return;
+    M._hg_pointer(POINTER_CLICK, id, 0, 0);
+  });
+
+  function sendText(e, endEdit) {
+    const id = elementIdOf(e.target);
+    if (id < 0 || !M) return;
+    const node = nodes.get(id);
+    if (node) {
+      node.sent.push(e.target.value);
+      if (node.sent.length > 32) node.sent.shift();
+    }
+    withStrings([e.target.value], (v) => M._hg_text(id, v, endEdit));
+  }
+  appRoot.addEventListener('input', (e) => sendText(e, 0));
+  appRoot.addEventListener('change', (e) => sendText(e, 1));
+
+  function typing() {
+    const a = document.activeElement;
+    return a && (a.tagName === 'INPUT' || a.tagName === 'TEXTAREA');
+  }
+
+  window.addEventListener('keydown', (e) => {
+    unlockAudio();
+    if (!M) return;
+    if (e.key === 'Escape') {
+      if (typing()) document.activeElement.blur();
+      if (!e.repeat) M._hg_key(KEY_BACK, 1);
+    } else if ((e.key === 's' || e.key === 'S') && !typing() && !e.repeat) {
+      M._hg_key(KEY_S, 1);
+    } else if (e.key === 'Enter' && typing()) {
+      document.activeElement.blur(); // ends the edit (change event)
+    }
+  });
+  window.addEventListener('keyup', (e) => {
+    if (!M) return;
+    if (e.key === 'Escape') M._hg_key(KEY_BACK, 0);
+    else if (e.key === 's' || e.key === 'S') M._hg_key(KEY_S, 0);
+  });
+
+  // The browser's back (button, gesture) is the platform back key: one history entry is kept
+  // above the app's, and every return to the app's entry is a back press.
+  function armHistoryBack() {
+    if (!history.state || !history.state.hushgrove) history.pushState({ hushgrove: 1 }, '');
+  }
+  window.addEventListener('popstate', () => {
+    if (!M) return;
+    M._hg_key(KEY_BACK, 1);
+    M._hg_key(KEY_BACK, 0);
+    armHistoryBack();
+  });
+
+  // ---- Screen ----
+
+  const safeProbe = document.createElement('div');
+  safeProbe.className = 'hg-safe-probe';
+  document.body.appendChild(safeProbe);
+
+  function reportScreen() {
+    if (!M) return;
+    const dpr = window.devicePixelRatio || 1;
+    const w = window.innerWidth;
+    const h = window.innerHeight;
+    const cs = getComputedStyle(safeProbe);
+    const top = parseFloat(cs.paddingTop) || 0;
+    const right = parseFloat(cs.paddingRight) || 0;
+    const bottom = parseFloat(cs.paddingBottom) || 0;
+    const left = parseFloat(cs.paddingLeft) || 0;
+    // The safe area as a rectangle from the bottom-left corner, in device pixels.
+    M._hg_screen(w * dpr, h * dpr, left * dpr, bottom * dpr, (w - left - right) * dpr,
+      (h - top - bottom) * dpr);
+  }
+  window.addEventListener('resize', reportScreen);
+
+  // ---- Log ----
+
+  const LEVELS = ['info', 'warning', 'error'];
+  function log(level, text) {
+    const line = { level: LEVELS[level] || 'info', text };
+    api.logs.push(line);
+    if (api.logs.length > 2000) api.logs.shift();
+    const out = level === 2 ? console.error : level === 1 ? console.warn : console.info;
+    out.call(console, '[hushgrove] ' + text);
+  }
+
+  // ---- Preferences ----
+
+  function prefsGet(key) {
+    try {
+      return localStorage.getItem(PREFS + key);
+    } catch (e) {
+      return null;
+    }
+  }
+  function prefsSet(key, value) {
+    try {
+      localStorage.setItem(PREFS + key, value);
+      return true;
+    } catch (e) {
+      console.error('[hushgrove] localStorage refused ' + key + ': ' + e.name);
+      return false;
+    }
+  }
+  function prefsDelete(key) {
+    try {
+      localStorage.removeItem(PREFS + key);
+    } catch (e) {
+      /* nothing stored, nothing to delete */
+    }
+  }
+  function localeSaved() {
+    try {
+      return localStorage.getItem(LOCALE_KEY);
+    } catch (e) {
+      return null;
+    }
+  }
+  function localeSave(code) {
+    try {
+      localStorage.setItem(LOCALE_KEY, code);
+    } catch (e) {
+      console.error('[hushgrove] localStorage refused the locale: ' + e.name);
+    }
+  }
+
+  // ---- HTTP ----
+
+  const requests = new Map();
+
+  function httpSend(id, method, url, headersJson, body, timeoutMs, maxBytes) {
+    const ctl = new AbortController();
+    let why = '';
+    const timer = setTimeout(() => {
+      why = `Request timed out after ${timeoutMs} ms`;
+      ctl.abort();
+    }, timeoutMs);
+    requests.set(id, ctl);
+    const init = { method, headers: JSON.parse(headersJson), signal: ctl.signal };
+    if (method !== 'GET' && method !== 'HEAD' && body.length) init.body = body;
+    const tooLarge = `Response body is larger than the limit of ${maxBytes} bytes`;
+    const done = (ok, status, error, bytes) => {
+      clearTimeout(timer);
+      requests.delete(id);
+      if (!M) return;
+      withStrings([error], (err) => withBytes(bytes, (p, n) => M._hg_http_done(id, ok, status, err, p, n)));
+    };
+    fetch(url, init)
+      .then(async (resp) => {
+        const total = Number(resp.headers.get('Content-Length')) || 0;
+        if (total > maxBytes) {
+          why = tooLarge;
+          ctl.abort();
+          throw new Error(why);
+        }
+        const chunks = [];
+        let received = 0;
+        if (resp.body && resp.body.getReader) {
+          const reader = resp.body.getReader();
+          for (;;) {
+            const { done: end, value } = await reader.read();
+            if (end) break;
+            received += value.length;
+            if (received > maxBytes) {
+              why = tooLarge;
+              ctl.abort();
+              throw new Error(why);
+            }
+            chunks.push(value);
+            if (total && M) M._hg_http_progress(id, received / total);
+          }
+        } else {
+          const all = new Uint8Array(await resp.arrayBuffer());
+          if (all.length > maxBytes) throw new Error((why = tooLarge));
+          chunks.push(all);
+          received = all.length;
+        }
+        const bytes = new Uint8Array(received);
+        let at = 0;
+        for (const c of chunks) {
+          bytes.set(c, at);
+          at += c.length;
+        }
+        done(1, resp.status, '', bytes);
+      })
+      .catch((err) => {
+        done(0, 0, why || `Could not connect: ${err && err.message ? err.message : err}`, new Uint8Array(0));
+      });
+  }
+
+  function httpAbort(id) {
+    const ctl = requests.get(id);
+    if (ctl) ctl.abort();
+    requests.delete(id);
+  }
+
+  // ---- SHA-256 ----
+
+  // The page's own digest where Web Crypto is missing: pages served over plain HTTP to another
+  // machine (phones on the local network) are not secure contexts and have no crypto.subtle.
+  function sha256Fallback(bytes) {
+    const K = new Uint32Array([
+      0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+      0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+      0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+      0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+      0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+      0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+      0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+      0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2]);
+    const H = new Uint32Array([0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f,
+      0x9b05688c, 0x1f83d9ab, 0x5be0cd19]);
+    const blocks = Math.ceil((bytes.length + 9) / 64);
+    const msg = new Uint8Array(blocks * 64);
+    msg.set(bytes);
+    msg[bytes.length] = 0x80;
+    const view = new DataView(msg.buffer);
+    view.setUint32(msg.length - 8, Math.floor((bytes.length * 8) / 0x100000000));
+    view.setUint32(msg.length - 4, (bytes.length * 8) >>> 0);
+    const w = new Uint32Array(64);
+    const rotr = (x, n) => (x >>> n) | (x << (32 - n));
+    for (let b = 0; b < blocks; b++) {
+      for (let i = 0; i < 16; i++) w[i] = view.getUint32(b * 64 + i * 4);
+      for (let i = 16; i < 64; i++) {
+        const s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >>> 3);
+        const s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >>> 10);
+        w[i] = (w[i - 16] + s0 + w[i - 7] + s1) >>> 0;
+      }
+      let [a, bb, c, d, e, f, g, h] = H;
+      for (let i = 0; i < 64; i++) {
+        const t1 = (h + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + K[i] + w[i]) >>> 0;
+        const t2 = ((rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & bb) ^ (a & c) ^ (bb & c))) >>> 0;
+        h = g;
+        g = f;
+        f = e;
+        e = (d + t1) >>> 0;
+        d = c;
+        c = bb;
+        bb = a;
+        a = (t1 + t2) >>> 0;
+      }
+      H[0] += a; H[1] += bb; H[2] += c; H[3] += d; H[4] += e; H[5] += f; H[6] += g; H[7] += h;
+    }
+    const out = new Uint8Array(32);
+    const ov = new DataView(out.buffer);
+    H.forEach((v, i) => ov.setUint32(i * 4, v));
+    return out;
+  }
+  api.sha256Fallback = sha256Fallback;
+
+  function sha256(id, bytes) {
+    const deliver = (digest) => {
+      if (M) withBytes(digest, (p, n) => M._hg_sha256_done(id, p, n));
+    };
+    if (window.crypto && crypto.subtle) {
+      crypto.subtle.digest('SHA-256', bytes).then((d) => deliver(new Uint8Array(d)),
+        () => deliver(sha256Fallback(bytes)));
+    } else {
+      Promise.resolve().then(() => deliver(sha256Fallback(bytes)));
+    }
+  }
+
+  // ---- Audio ----
+  // The core keeps every source's position; the page makes the sound. Until the first tap a
+  // phone's audio is locked: sources are remembered and start, at the right position, on unlock.
+
+  const AudioCtx = window.AudioContext || window.webkitAudioContext;
+  let ctx = null;
+  const clips = new Map(); // clip id -> {buffer, ready: Promise}
+  const packData = new Map(); // locale -> Promise<ArrayBuffer>
+  const sources = new Map(); // source id -> playing state
+
+  function audioContext() {
+    if (!ctx && AudioCtx) {
+      try {
+        ctx = new AudioCtx();
+      } catch (e) {
+        ctx = null;
+      }
+    }
+    return ctx;
+  }
+
+  function unlockAudio() {
+    const c = audioContext();
+    if (!c || api.audioUnlocked) return;
+    const started = () => {
+      if (api.audioUnlocked || c.state !== 'running') return;
+      api.audioUnlocked = true;
+      for (const s of sources.values()) startSource(s);
+    };
+    if (c.state === 'running') started();
+    else c.resume().then(started, () => {});
+  }
+
+  function decode(arrayBuffer) {
+    const c = audioContext();
+    if (!c) return Promise.reject(new Error('no audio'));
+    return new Promise((resolve, reject) => c.decodeAudioData(arrayBuffer, resolve, reject));
+  }
+
+  function clipLoaded(id, promise) {
+    const entry = { buffer: null, ready: null };
+    entry.ready = promise.then((buffer) => {
+      entry.buffer = buffer;
+      if (M) M._hg_clip_ready(id, 1, buffer.duration);
+      return buffer;
+    }, () => {
+      if (M) M._hg_clip_ready(id, 0, 0);
+      return null;
+    });
+    clips.set(id, entry);
+  }
+
+  function audioLoadFile(id, url) {
+    clipLoaded(id, fetch(url).then((r) => {
+      if (!r.ok) throw new Error(String(r.status));
+      return r.arrayBuffer();
+    }).then(decode));
+  }
+
+  function audioLoadPackClip(id, locale, offset, size) {
+    const data = packData.get(locale) || Promise.reject(new Error('no pack'));
+    clipLoaded(id, data.then((all) => decode(all.slice(offset, offset + size))));
+  }
+
+  function positionOf(s, duration) {
+    let at = s.offset + ((performance.now() - s.since) / 1000) * s.rate;
+    if (s.loop && duration > 0) at %= duration;
+    return at;
+  }
+
+  function startSource(s) {
+    const c = audioContext();
+    if (!c || c.state !== 'running' || s.node) return;
+    const entry = clips.get(s.clip);
+    if (!entry) return;
+    if (!entry.buffer) {
+      entry.ready.then(() => {
+        if (sources.get(s.source) === s) startSource(s);
+      });
+      return;
+    }
+    const buffer = entry.buffer;
+    const at = positionOf(s, buffer.duration);
+    if (at >= buffer.duration && !s.loop) return;
+    const node = c.createBufferSource();
+    node.buffer = buffer;
+    node.loop = s.loop;
+    node.playbackRate.value = s.rate;
+    const gain = c.createGain();
+    gain.gain.value = s.volume;
+    node.connect(gain).connect(c.destination);
+    node.start(0, Math.max(0, at));
+    s.node = node;
+    s.gain = gain;
+  }
+
+  function audioStop(source) {
+    const s = sources.get(source);
+    if (!s) return;
+    sources.delete(source);
+    if (s.node) {
+      try {
+        s.node.stop();
+      } catch (e) {
+        /* already ended */
+      }
+      s.node.disconnect();
+    }
+  }
+
+  function audioPlay(source, clip, offset, volume, loop, rate) {
+    audioStop(source);
+    const s = { source, clip, offset, volume, loop, rate, since: performance.now(), node: null, gain: null };
+    sources.set(source, s);
+    startSource(s);
+  }
+
+  function audioVolume(source, volume) {
+    const s = sources.get(source);
+    if (!s) return;
+    s.volume = volume;
+    if (s.gain) s.gain.gain.value = volume;
+  }
+
+  function audioOneShot(clip, volume, rate) {
+    const c = audioContext();
+    const entry = clips.get(clip);
+    if (!c || c.state !== 'running' || !entry || !entry.buffer) return;
+    const node = c.createBufferSource();
+    node.buffer = entry.buffer;
+    node.playbackRate.value = rate;
+    const gain = c.createGain();
+    gain.gain.value = volume;
+    node.connect(gain).connect(c.destination);
+    node.start();
+  }
+
+  // ---- Narration packs ----
+
+  function packFetch(locale, manifestUrl, dataUrl, headersJson) {
+    const headers = JSON.parse(headersJson);
+    const data = fetch(dataUrl, { headers }).then((r) => {
+      if (!r.ok) throw new Error(`HTTP ${r.status}`);
+      return r.arrayBuffer();
+    });
+    packData.set(locale, data);
+    data.then(() => M && withStrings([locale], (l) => M._hg_pack_data(l, 1)), (err) => {
+      console.warn(`[hushgrove] narration pack ${locale}: ${err.message}`);
+      if (M) withStrings([locale], (l) => M._hg_pack_data(l, 0));
+    });
+    fetch(manifestUrl, { headers }).then((r) => {
+      if (!r.ok) throw new Error(`HTTP ${r.status}`);
+      return r.text();
+    }).then((text) => M && withStrings([locale, text], (l, t) => M._hg_pack_manifest(l, 1, t)), (err) => {
+      console.warn(`[hushgrove] narration manifest ${locale}: ${err.message}`);
+      if (M) withStrings([locale, ''], (l, t) => M._hg_pack_manifest(l, 0, t));
+    });
+  }
+
+  // ---- Device ----
+
+  let wakeWanted = false;
+  let wakeLock = null;
+
+  function requestWakeLock() {
+    if (!wakeWanted || wakeLock || !navigator.wakeLock || document.visibilityState !== 'visible') return;
+    navigator.wakeLock.request('screen').then((lock) => {
+      wakeLock = lock;
+      lock.addEventListener('release', () => {
+        wakeLock = null;
+      });
+    }, (e) => console.info('[hushgrove] the screen may dim: ' + e.message));
+  }
+
+  function keepAwake(on) {
+    wakeWanted = on;
+    if (on) requestWakeLock();
+    else if (wakeLock) wakeLock.release();
+  }
+  // The browser drops the lock whenever the page is hidden; take it again on return.
+  document.addEventListener('visibilitychange', requestWakeLock);
+
+  function openUrl(url) {
+    window.open(url, '_blank', 'noopener');
+  }
+
+  // ---- Start ----
+
+  const host = {
+    render, log, newString, prefsGet, prefsSet, prefsDelete, httpSend, httpAbort, sha256,
+    audioLoadFile, audioLoadPackClip, audioPlay, audioStop, audioVolume, audioOneShot, packFetch,
+    localeSaved, localeSave, openUrl, keepAwake,
+  };
+
+  let lastFrame = 0;
+  function frame(now) {
+    const seconds = lastFrame ? (now - lastFrame) / 1000 : 1 / 60;
+    lastFrame = now;
+    M._hg_frame(seconds);
+    requestAnimationFrame(frame);
+  }
+
+  function fail(message) {
+    const boot = document.getElementById('boot');
+    if (boot) boot.classList.add('boot-failed');
+    const text = document.getElementById('boot-message');
+    if (text) text.textContent = message;
+    console.error('[hushgrove] ' + message);
+  }
+
+  function start() {
+    const bundle = fetch('content-bundle.json').then((r) => {
+      if (!r.ok) throw new Error(`content: HTTP ${r.status}`);
+      return r.text();
+    });
+    const core = window.createHushgrove({ hg: host, print: (t) => console.info(t), printErr: (t) => console.warn(t) });
+    Promise.all([bundle, core]).then(([text, module]) => {
+      M = module;
+      M.hg = host;
+      const languages = (navigator.languages || [navigator.language || '']).join(',');
+      const seed = Number(params.get('seed')) || Math.floor(Math.random() * 0x7fffffff);
+      const ok = withStrings([text, languages], (b, l) => M._hg_start(b, l, seed, api.timeScale));
+      if (!ok) throw new Error('the app could not start');
+      api.started = true;
+      reportScreen();
+      armHistoryBack();
+      const boot = document.getElementById('boot');
+      if (boot) boot.remove();
+      requestAnimationFrame(frame);
+    }).catch((err) => fail(`Hushgrove could not load: ${err.message}`));
+  }
+
+  window.addEventListener('pagehide', (e) => {
+    if (M && !e.persisted) M._hg_quit();
+  });
+
+  if ('serviceWorker' in navigator && window.isSecureContext && !params.has('nosw')) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.info('[hushgrove] no offline mode: ' + e.message));
+    });
+  }
+
+  start();
+})();

@@ -1,0 +1,50 @@
+// The service worker: after the first visit the app, its content and the narration pack of the
+// locale in use are played from the cache, so a table without a connection can still play.
+// The app's files are cached on install, all at once, under this build's version (stage.py writes
+// the version and the file list); packs are cached as they are fetched and refreshed when the
+// network answers; the community word-list service is always live.
+const VERSION = '__VERSION__';
+const APP_FILES = ['__FILES__'];
+const APP_CACHE = 'hushgrove-app-' + VERSION;
+const PACK_CACHE = 'hushgrove-packs';
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(APP_CACHE).then((cache) => cache.addAll(APP_FILES)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+    .then((keys) => Promise.all(keys.filter((k) => k.startsWith('hushgrove-app-') && k !== APP_CACHE)
+      .map((k) => caches.delete(k))))
+    .then(() => self.clients.claim()));
+});
+
+// Packs: the network first, so a rebuilt pack arrives; the cached copy when offline.
+function networkFirst(request) {
+  return caches.open(PACK_CACHE).then((cache) => fetch(request).then((response) => {
+    if (response.ok) cache.put(request, response.clone());
+    return response;
+  }).catch(() => cache.match(request).then((hit) => hit || Promise.reject(new Error('offline')))));
+}
+
+// App files: the cache first (the version in this file changes with every build).
+function cacheFirst(request) {
+  const navigation = request.mode === 'navigate';
+  return caches.open(APP_CACHE).then((cache) =>
+    cache.match(navigation ? './' : request, { ignoreSearch: navigation }).then((hit) => hit || fetch(request).then((response) => {
+      if (response.ok && !navigation) cache.put(request, response.clone());
+      return response;
+    })));
+}
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET') return;
+  const url = new URL(request.url);
+  if (url.origin !== self.location.origin) return;
+  if (url.pathname.includes('/api/asset-bundles/')) {
+    event.respondWith(networkFirst(request));
+  } else if (!url.pathname.endsWith('/bridge.php')) {
+    event.respondWith(cacheFirst(request));
+  }
+});
