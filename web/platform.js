@@ -582,12 +582,13 @@
   }
 
   function clipLoaded(id, promise) {
-    const entry = { buffer: null, ready: null };
+    const entry = { buffer: null, failed: false, ready: null };
     entry.ready = promise.then((buffer) => {
       entry.buffer = buffer;
       if (M) M._hg_clip_ready(id, 1, buffer.duration);
       return buffer;
     }, () => {
+      entry.failed = true;
       if (M) M._hg_clip_ready(id, 0, 0);
       return null;
     });
@@ -616,7 +617,7 @@
     const c = audioContext();
     if (!c || c.state !== 'running' || s.node) return;
     const entry = clips.get(s.clip);
-    if (!entry) return;
+    if (!entry || entry.failed) return;
     if (!entry.buffer) {
       entry.ready.then(() => {
         if (sources.get(s.source) === s) startSource(s);
@@ -770,6 +771,7 @@
       armHistoryBack();
       const boot = document.getElementById('boot');
       if (boot) boot.remove();
+      unlockAudio(); // where the browser allows sound without a tap, it starts at once
       requestAnimationFrame(frame);
     }).catch((err) => fail(`Hushgrove could not load: ${err.message}`));
   }
