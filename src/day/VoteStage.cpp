@@ -35,7 +35,8 @@ Routine DayState::HuntTimer(int seconds) {
   int timerSeconds = 0;
   while (!voteNow) {
     const int t = static_cast<int>(timer);
-    if (t != timerSeconds) {
+    // 0 is never shown: a remainder left by rounding the frame steps is no second to count.
+    if (t != timerSeconds && t > 0) {
       timerSeconds = t;
       gamePanel->UpdateVoteTimer(t);
     }

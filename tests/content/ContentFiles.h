@@ -2,6 +2,7 @@
 // the key list, and the placeholder indices of a message.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "night/NarrationKeys.h"
 
 namespace hg::contentcheck {
 
@@ -69,9 +72,25 @@ struct KeyList {
   }
 };
 
-// content/strings/keys.txt: "narration <key>" and "caption <key>" lines, "#" comments.
+// The game code's key lists, computed once (the enumeration walks every role combination).
+inline const std::vector<std::string>& ScriptSpokenKeys() {
+  static const std::vector<std::string> keys = SpokenNarrationKeys();
+  return keys;
+}
+inline const std::vector<std::string>& ScriptKeys() {
+  static const std::vector<std::string> keys = AllNarrationKeys();
+  return keys;
+}
+
+// Every key: the game scripts' keys as the game code composes them, and the keys of
+// content/strings/keys.txt ("narration <key>" and "caption <key>" lines, "#" comments) that the
+// screens, messages and menu narration use.
 inline KeyList ReadKeyList() {
   KeyList keys;
+  keys.narration = ScriptSpokenKeys();
+  for (const std::string& key : ScriptKeys())
+    if (!std::binary_search(ScriptSpokenKeys().begin(), ScriptSpokenKeys().end(), key))
+      keys.captions.push_back(key);
   std::string text;
   if (!ReadFile(ContentDir() / "strings" / "keys.txt", &text)) return keys;
   std::istringstream lines(text);

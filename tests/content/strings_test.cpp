@@ -2,6 +2,7 @@
 // agree on the arguments, and the captions that format composed keys give each value its own text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "ContentFiles.h"
@@ -10,57 +11,29 @@
 namespace hg::contentcheck {
 namespace {
 
-// The keys the night and day scripts compose at run time. (Until the game scene offers its own
-// list of script keys, the content check spells the composition out here.)
-std::vector<std::string> WerewolfTeamKeys() {
-  return {"werewolf", "werewolves", "werewolf_dopp", "werewolves_dopp"};
-}
-
-std::vector<std::string> VillageTeamKeys() {
-  const char* tags[] = {"seer", "app", "fortune", "dopp"};
+// The composed keys the scripts pass as arguments, taken from the game's own key list.
+std::vector<std::string> WerewolfTeamKeys() {  // from "everyone_<team>_vote"
   std::vector<std::string> keys;
-  for (int mask = 1; mask < 16; ++mask) {
-    std::string key = "the";
-    for (int i = 0; i < 4; ++i)
-      if (mask & (1 << i)) key += std::string("_") + tags[i];
-    keys.push_back(key);
-  }
+  for (const std::string& k : ScriptSpokenKeys())
+    if (k.rfind("everyone_", 0) == 0 && k.size() > 14 && k.compare(k.size() - 5, 5, "_vote") == 0)
+      keys.push_back(k.substr(9, k.size() - 14));
   return keys;
 }
 
-std::vector<std::string> VillageHuntKeys() {
+std::vector<std::string> VillageHuntKeys() {  // from the captions "everyone_find_<key>"
   std::vector<std::string> keys;
-  for (const char* a : {"a_werewolf", "the_werewolf"})
-    for (const char* m : {"", "_minion"})
-      for (const char* d : {"", "_dopp"}) keys.push_back(std::string(a) + m + d);
+  for (const std::string& k : ScriptKeys())
+    if (k.rfind("everyone_find_the_", 0) == 0 || k.rfind("everyone_find_a_", 0) == 0)
+      keys.push_back(k.substr(14));
   return keys;
 }
 
-std::vector<std::string> ComposedNarrationKeys() {
+std::vector<std::string> VillageTeamKeys() {  // the spoken "the_..." keys that are no hunt key
+  const std::vector<std::string> hunts = VillageHuntKeys();
   std::vector<std::string> keys;
-  for (int i = 1; i <= 30; ++i) keys.push_back("everyone_wordnote" + std::to_string(i));
-  for (int i = 1; i <= 32; ++i) keys.push_back("everyone_congrats" + std::to_string(i));
-  for (int i = 1; i <= 32; ++i) keys.push_back("everyone_fail" + std::to_string(i));
-  for (const char* w : {"werewolf", "werewolves"}) {
-    for (const char* s : {"_wake", "_hurry", "_close", "_thumb", "_thumbaway"})
-      keys.push_back(std::string(w) + s);
-  }
-  for (const char* t : {"app_seer_fortune_thumb", "seer_fortune_thumb", "seer_app_thumb",
-                        "app_fortune_thumb", "seer_thumb", "fortune_thumb", "app_thumb"}) {
-    keys.push_back(t);
-    keys.push_back(std::string(t) + "away");
-  }
-  for (const char* t : {"30sec", "1min", "1min30sec", "2min", "2min30sec", "3min", "3min30sec",
-                        "4min", "4min30sec", "5min", "6min", "7min", "8min", "9min", "10min"})
-    keys.push_back(std::string("everyone_") + t);
-  for (const std::string& w : WerewolfTeamKeys()) {
-    keys.push_back(w + "_find");
-    keys.push_back("everyone_" + w + "_vote");
-  }
-  for (const char* k : {"cardfaceup", "cardsfaceup", "15sec_tofind", "30sec_tofind"})
-    keys.push_back(k);
-  for (const std::string& v : VillageTeamKeys()) keys.push_back(v);
-  for (const std::string& v : VillageHuntKeys()) keys.push_back(v);
+  for (const std::string& k : ScriptSpokenKeys())
+    if (k.rfind("the_", 0) == 0 && std::find(hunts.begin(), hunts.end(), k) == hunts.end())
+      keys.push_back(k);
   return keys;
 }
 
@@ -103,19 +76,22 @@ TEST_F(StringTables, TablesHoldOnlyListedKeys) {
   std::set<std::string> listed(keys.narration.begin(), keys.narration.end());
   listed.insert(keys.captions.begin(), keys.captions.end());
   EXPECT_EQ(listed.size(), keys.narration.size() + keys.captions.size())
-      << "a key is listed twice in keys.txt";
+      << "a key is listed twice (in keys.txt, or there and by the game code)";
   for (const std::string& code : locales) {
     for (const auto& [key, text] : tables[code])
-      EXPECT_TRUE(listed.count(key)) << code << ": \"" << key << "\" is not in keys.txt";
+      EXPECT_TRUE(listed.count(key))
+          << code << ": \"" << key << "\" is neither a script key nor in keys.txt";
     for (const auto& [key, text] : speech[code])
       EXPECT_TRUE(keys.IsNarration(key)) << code << ".speech.json: \"" << key << "\" is not spoken";
   }
 }
 
-TEST_F(StringTables, ComposedKeysAreListedAsNarration) {
-  for (const std::string& key : ComposedNarrationKeys())
-    EXPECT_TRUE(keys.IsNarration(key))
-        << "\"" << key << "\" is composed by a script but not listed";
+// The argument values below come from the game's key list; a family that went missing there
+// would make the argument checks pass on nothing.
+TEST_F(StringTables, ComposedKeyFamiliesAreThere) {
+  EXPECT_EQ(WerewolfTeamKeys().size(), 4u);
+  EXPECT_EQ(VillageHuntKeys().size(), 8u);
+  EXPECT_GE(VillageTeamKeys().size(), 10u);
 }
 
 TEST_F(StringTables, EveryMessageParses) {
@@ -189,8 +165,9 @@ std::vector<ArgumentCase> ArgumentCases() {
 }
 
 TEST_F(StringTables, ComposedArgumentsEachGetTheirOwnText) {
+  const std::vector<ArgumentCase> cases = ArgumentCases();
   for (const std::string& code : locales)
-    for (const ArgumentCase& c : ArgumentCases()) {
+    for (const ArgumentCase& c : cases) {
       auto it = tables[code].find(c.key);
       if (it == tables[code].end()) continue;  // reported by EveryKeyHasACaptionInEveryLocale
       std::set<std::string> texts;
@@ -226,6 +203,40 @@ TEST_F(StringTables, DifficultyNamesMatchTheirNumbers) {
       EXPECT_EQ(FormatMessage(tables[code]["DifficultyButton"], {std::to_string(d)}),
                 FormatMessage(tables[code]["DifficultyButton"], {names[d]}))
           << code << " " << names[d];
+}
+
+// Every label a screen layout binds to the string table, and every image it shows.
+void CollectLayoutKeys(const json& node, std::set<std::string>* keys,
+                       std::set<std::string>* images) {
+  if (node.is_object()) {
+    if (node.contains("key") && node["key"].is_string())
+      keys->insert(node["key"].get<std::string>());
+    if (node.contains("sprite") && node["sprite"].is_string())
+      images->insert(node["sprite"].get<std::string>());
+    for (auto it = node.begin(); it != node.end(); ++it)
+      CollectLayoutKeys(it.value(), keys, images);
+  } else if (node.is_array()) {
+    for (const json& child : node) CollectLayoutKeys(child, keys, images);
+  }
+}
+
+TEST_F(StringTables, EveryLayoutKeyHasACaptionInEveryLocaleAndItsImagesExist) {
+  const std::filesystem::path dir = ContentDir() / "layouts";
+  if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no layouts yet";
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".json") continue;
+    const json layout = ReadJson(entry.path());
+    ASSERT_FALSE(layout.is_discarded()) << entry.path();
+    std::set<std::string> layoutKeys, images;
+    CollectLayoutKeys(layout, &layoutKeys, &images);
+    for (const std::string& image : images)
+      EXPECT_TRUE(std::filesystem::exists(ContentDir() / image))
+          << entry.path().filename().string() << " shows " << image << ", which does not exist";
+    for (const std::string& code : locales)
+      for (const std::string& key : layoutKeys)
+        EXPECT_TRUE(tables[code].count(key)) << code << ": " << entry.path().filename().string()
+                                             << " binds \"" << key << "\", which has no caption";
+  }
 }
 
 TEST(HelpAndEasterEgg, HelpTextExistsForEveryLocale) {

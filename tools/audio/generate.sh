@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Synthesises the game's audio with sox and encodes it with lame:
-#   background01.mp3 … background12.mp3  the twelve night tracks (short seamless loops)
+#   background1.mp3 … background12.mp3  the twelve night tracks (short seamless loops)
 #   daytime.mp3                          the daytime music
 #   click.mp3                            the button click
 # Usage: generate.sh <output dir>
@@ -55,25 +55,25 @@ beat() {
 synth a.wav "$LOOP" sine 4400 tremolo 30 95 tremolo 0.5 90
 synth b.wav "$LOOP" pinknoise lowpass 700 vol 0.5
 mix t.wav a.wav b.wav
-encode t.wav background01.mp3
+encode t.wav background1.mp3
 
 # 2 wind, swelling every eight seconds
 synth t.wav "$LOOP" brownnoise band 420 300 tremolo 0.125 70
-encode t.wav background02.mp3
+encode t.wav background2.mp3
 
 # 3 rain
 synth t.wav "$LOOP" pinknoise highpass 900 lowpass 6000 tremolo 7 12
-encode t.wav background03.mp3
+encode t.wav background3.mp3
 
 # 4 sea waves, one every eight seconds
 synth t.wav "$LOOP" brownnoise lowpass 1000 tremolo 0.125 85
-encode t.wav background04.mp3
+encode t.wav background4.mp3
 
 # 5 deep drone
 synth a.wav "$LOOP" sine 55 tremolo 0.25 30
 synth b.wav "$LOOP" sine 82.5 tremolo 0.1875 40
 mix t.wav a.wav b.wav
-encode t.wav background05.mp3
+encode t.wav background5.mp3
 
 # 6 eerie minor pad
 synth a.wav "$LOOP" sine 220 tremolo 0.125 40
@@ -81,12 +81,12 @@ synth b.wav "$LOOP" sine 261.63 tremolo 0.25 50
 synth c.wav "$LOOP" sine 329.63 tremolo 0.0625 60
 mix t.wav a.wav b.wav c.wav
 sox -R -D "$work/t.wav" "$work/u.wav" gain -6 reverb 60
-encode u.wav background06.mp3
+encode u.wav background6.mp3
 
 # 7 slow heartbeat
 synth thump.wav 0.15 sine 70:40 fade q 0.005 0.15 0.12
 beat t.wav 1.2 "$((LOOP * 10 / 12))" thump.wav 0 0.28
-encode t.wav background07.mp3
+encode t.wav background7.mp3
 
 # 8 clock ticking
 synth tick.wav 0.03 pinknoise highpass 2500 fade q 0.001 0.03 0.025
@@ -95,7 +95,7 @@ beat t.wav 2 "$((LOOP / 2))" tick.wav 0
 cp "$work/t.wav" "$work/ticks.wav"
 beat t.wav 2 "$((LOOP / 2))" tock.wav 1
 mix u.wav ticks.wav t.wav
-encode u.wav background08.mp3
+encode u.wav background8.mp3
 
 # 9 owls in the wind
 synth hoot.wav 0.45 sine 430:360 fade q 0.05 0.45 0.2
@@ -103,7 +103,7 @@ beat t.wav 4 "$((LOOP / 4))" hoot.wav 0.5 1.1
 cp "$work/t.wav" "$work/hoots.wav"
 synth w.wav "$LOOP" brownnoise band 300 200 tremolo 0.0625 50 vol 0.4
 mix t.wav hoots.wav w.wav
-encode t.wav background09.mp3
+encode t.wav background9.mp3
 
 # 10 forest birds
 synth chirp.wav 0.09 sine 3200:4600 fade q 0.01 0.09 0.04

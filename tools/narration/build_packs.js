@@ -5,8 +5,8 @@
 //
 //   node build_packs.js --content <content dir> --out <packs dir> [--keys <file>] [--jobs N]
 //
-// The keys come from content/strings/keys.txt ("narration <key>" lines) unless --keys names a
-// file with one key per line. The spoken text of a key is its entry in strings/<code>.speech.json,
+// The keys are the "narration <key>" lines of content/strings/keys.txt together with the keys of
+// the --keys file, one per line (the keys the game scripts compose, printed from the game code). The spoken text of a key is its entry in strings/<code>.speech.json,
 // else its caption with placeholders removed (a select speaks its "other" branch).
 // Same input gives the same bytes: espeak-ng and lame write no timestamps, clips are processed in
 // key order and the manifest is written with sorted keys.
@@ -44,14 +44,15 @@ function readJson(file, fallback) {
 }
 
 function readKeys(args) {
-  if (args.keys) {
-    return fs.readFileSync(args.keys, 'utf8').split('\n').map((l) => l.trim()).filter(Boolean);
-  }
   const text = fs.readFileSync(path.join(args.content, 'strings', 'keys.txt'), 'utf8');
-  return text.split('\n')
+  const keys = text.split('\n')
     .map((l) => l.trim().split(/\s+/))
     .filter((p) => p[0] === 'narration' && p[1])
     .map((p) => p[1]);
+  if (args.keys) {
+    keys.push(...fs.readFileSync(args.keys, 'utf8').split('\n').map((l) => l.trim()).filter(Boolean));
+  }
+  return [...new Set(keys)].sort();
 }
 
 // The caption as speech: placeholders vanish, a select speaks its "other" branch (or its first

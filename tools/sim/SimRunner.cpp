@@ -152,9 +152,14 @@ void SimRunner::SetUpSession() {
   for (Role role : scenario_.roles) Session::AddRole(card(role));
 }
 
-int SimRunner::Run(std::string* error) {
+void SimRunner::Start() {
   SetUpSession();
+  lastEvent_ = app_->engine.time().unscaledTime;
   app_->engine.LoadSceneNow("Bootstrapper");
+}
+
+int SimRunner::Run(std::string* error) {
+  Start();
   return Play(error);
 }
 
@@ -180,18 +185,23 @@ int SimRunner::PlayAgain(std::string* error) {
 }
 
 int SimRunner::Play(std::string* error) {
-  const FrameTime& time = app_->engine.time();
-  lastEvent_ = time.unscaledTime;
+  lastEvent_ = app_->engine.time().unscaledTime;
   for (;;) {
-    if (!Drive(error)) return 1;
-    app_->Step();
-    if (ended_) return 0;
-    if (time.unscaledTime - lastEvent_ >= kIdleSeconds) return 0;
-    if (Now() > kLongestGame) {
-      *error = "the game did not end within 6 simulated hours";
-      return 1;
-    }
+    const Status status = Step(error);
+    if (status != Status::Running) return status == Status::Ended ? 0 : 1;
   }
+}
+
+SimRunner::Status SimRunner::Step(std::string* error) {
+  if (!Drive(error)) return Status::Failed;
+  app_->Step();
+  if (ended_) return Status::Ended;
+  if (app_->engine.time().unscaledTime - lastEvent_ >= kIdleSeconds) return Status::Ended;
+  if (Now() > kLongestGame) {
+    *error = "the game did not end within 6 simulated hours";
+    return Status::Failed;
+  }
+  return Status::Running;
 }
 
 double SimRunner::Now() const {

@@ -36,6 +36,12 @@ class SimRunner : public GameTrace {
   // Plays the game to its end: 0, or 1 with `error` set when the players' actions do not fit
   // the game (a card that is not offered, a candidate or letter that does not exist).
   int Run(std::string* error);
+
+  // Frame by frame, for tests that act between frames: Start sets up the session and opens the
+  // scene; Step runs the players' actions and one frame.
+  enum class Status { Running, Ended, Failed };
+  void Start();
+  Status Step(std::string* error);
   // After a game has ended: clears the played words, presses Play again and plays the next game
   // with the same actions.
   int PlayAgain(std::string* error);
