@@ -3,11 +3,14 @@
 set -euo pipefail
 PKGS=(cmake ninja-build pkg-config g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
       libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
-      emscripten espeak-ng sox lame chromium npm python3 ca-certificates)
+      emscripten espeak-ng sox lame chromium python3 ca-certificates)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Node.js may come from another source than Debian (whose npm package then conflicts with it):
+# ask Debian for it only when there is no npm at all.
+command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
 if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update

@@ -5,7 +5,8 @@
 // the Wake Lock and the service worker. It holds no game rule: every decision is the core's.
 //
 // Test hooks: ?timescale=N runs the frame clock N times faster (also window.hushgrove.setTimeScale),
-// ?seed=N seeds the core's random numbers, window.hushgrove.logs holds the core's log lines.
+// ?seed=N seeds the core's random numbers, window.hushgrove.logs holds the core's log lines and
+// window.hushgrove.packs the state of each narration pack.
 (function () {
   'use strict';
 
@@ -25,6 +26,7 @@
       api.timeScale = M ? M._hg_time_scale() : scale;
     },
     audioUnlocked: false,
+    packs: {}, // locale -> 'loading' | 'ready' | 'failed: why'
   };
   window.hushgrove = api;
 
@@ -582,12 +584,13 @@
   }
 
   function clipLoaded(id, promise) {
-    const entry = { buffer: null, ready: null };
+    const entry = { buffer: null, failed: false, ready: null };
     entry.ready = promise.then((buffer) => {
       entry.buffer = buffer;
       if (M) M._hg_clip_ready(id, 1, buffer.duration);
       return buffer;
     }, () => {
+      entry.failed = true;
       if (M) M._hg_clip_ready(id, 0, 0);
       return null;
     });
@@ -616,7 +619,7 @@
     const c = audioContext();
     if (!c || c.state !== 'running' || s.node) return;
     const entry = clips.get(s.clip);
-    if (!entry) return;
+    if (!entry || entry.failed) return;
     if (!entry.buffer) {
       entry.ready.then(() => {
         if (sources.get(s.source) === s) startSource(s);
@@ -688,15 +691,18 @@
       return r.arrayBuffer();
     });
     packData.set(locale, data);
-    data.then(() => M && withStrings([locale], (l) => M._hg_pack_data(l, 1)), (err) => {
-      console.warn(`[hushgrove] narration pack ${locale}: ${err.message}`);
+    api.packs[locale] = 'loading';
+    data.then(() => {
+      api.packs[locale] = 'ready';
+      if (M) withStrings([locale], (l) => M._hg_pack_data(l, 1));
+    }, (err) => {
+      api.packs[locale] = 'failed: ' + err.message;
       if (M) withStrings([locale], (l) => M._hg_pack_data(l, 0));
     });
     fetch(manifestUrl, { headers }).then((r) => {
       if (!r.ok) throw new Error(`HTTP ${r.status}`);
       return r.text();
-    }).then((text) => M && withStrings([locale, text], (l, t) => M._hg_pack_manifest(l, 1, t)), (err) => {
-      console.warn(`[hushgrove] narration manifest ${locale}: ${err.message}`);
+    }).then((text) => M && withStrings([locale, text], (l, t) => M._hg_pack_manifest(l, 1, t)), () => {
       if (M) withStrings([locale, ''], (l, t) => M._hg_pack_manifest(l, 0, t));
     });
   }
@@ -770,6 +776,7 @@
       armHistoryBack();
       const boot = document.getElementById('boot');
       if (boot) boot.remove();
+      unlockAudio(); // where the browser allows sound without a tap, it starts at once
       requestAnimationFrame(frame);
     }).catch((err) => fail(`Hushgrove could not load: ${err.message}`));
   }

@@ -1,15 +1,10 @@
 // Background logo by edition and language.
 #include "presentation/Background.h"
 
-#include "frame/Hushgrove.h"
 #include "model/Session.h"
+#include "presentation/MenuSettings.h"
 
 namespace hg {
-
-static Settings* MenuSettings() {
-  Hushgrove* root = Hushgrove::Instance();
-  return root ? &root->settings : nullptr;
-}
 
 void Background::OnFirstFrame() {
   settings = MenuSettings();

@@ -1,7 +1,7 @@
 // The settings screens' shared show, hide, back and main handling.
 #include "settings/SettingsState.h"
 
-#include "frame/Hushgrove.h"
+#include "presentation/MenuSettings.h"
 #include "settings/BackKey.h"
 
 namespace hg {
@@ -9,25 +9,33 @@ namespace hg {
 // The panels sit below the header logo and inside the screen's safe area through the layout's
 // classes; the UI tree has no rectangles to inset here.
 void SettingsState::OnEnableState() {
+  // Taken at the first show already: a screen pushed late in a frame gets its first frame only
+  // after the next frame's input, and a tap there must find the settings.
+  if (!settings) settings = MenuSettings();
   if (!parentRectTransform && panel) parentRectTransform = panel->parent();
   if (parentRectTransform) parentRectTransform->SetActive(true);
   if (panel) panel->SetActive(true);
+  // Shown twice in a row (a screen's first frame repeats its show step): bind once.
+  UnbindButtons();
   if (backButton) backListener_ = backButton->onClick.Add([this] { OnBackButtonClicked(); });
   if (mainButton) mainListener_ = mainButton->onClick.Add([this] { OnMainButtonClicked(); });
+}
+
+void SettingsState::UnbindButtons() {
+  if (backButton && backListener_) backButton->onClick.Remove(backListener_);
+  if (mainButton && mainListener_) mainButton->onClick.Remove(mainListener_);
+  backListener_ = mainListener_ = 0;
 }
 
 void SettingsState::OnDisableState() {
   if (!panel) return;
   panel->SetActive(false);
   if (parentRectTransform) parentRectTransform->SetActive(false);
-  if (backButton) backButton->onClick.Remove(backListener_);
-  if (mainButton) mainButton->onClick.Remove(mainListener_);
-  backListener_ = mainListener_ = 0;
+  UnbindButtons();
 }
 
 void SettingsState::OnFirstFrame() {
-  Hushgrove* root = Hushgrove::Instance();
-  settings = root ? &root->settings : &LiveSettings();
+  settings = MenuSettings();
 }
 
 void SettingsState::OnUpdate() {

@@ -42,6 +42,7 @@ class SettingsState : public State {
   Subscriptions subscriptions;
 
  private:
+  void UnbindButtons();
   Event<>::Id backListener_ = 0;
   Event<>::Id mainListener_ = 0;
 };

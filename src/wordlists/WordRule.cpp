@@ -34,23 +34,24 @@ std::vector<std::string> CleanWordList(const std::string& input) {
   }
   pieces.push_back(std::move(piece));
 
-  // Trimmed from the last piece to the first; the order of what stays is unchanged.
+  // Trimmed from the last piece to the first; the order of what stays is unchanged. Kept pieces
+  // are collected back to front and turned round once, so dropping pieces costs nothing extra.
+  std::vector<std::string> kept;
+  kept.reserve(pieces.size());
   for (size_t i = pieces.size(); i-- > 0;) {
-    std::string& p = pieces[i];
+    const std::string& p = pieces[i];
     size_t begin = 0, end = p.size();
     while (begin < end && IsSpace(p[begin])) ++begin;
     while (end > begin && IsSpace(p[end - 1])) --end;
     std::string trimmed = p.substr(begin, end - begin);
     const size_t length = Utf8Length(trimmed);
-    if (length == 0 || length > kMaxWordLength)
-      pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(i));
-    else
-      p = std::move(trimmed);
+    if (length > 0 && length <= kMaxWordLength) kept.push_back(std::move(trimmed));
   }
+  std::reverse(kept.begin(), kept.end());
 
   std::vector<std::string> words;
   std::unordered_set<std::string> seen;
-  for (std::string& p : pieces)
+  for (std::string& p : kept)
     if (seen.insert(p).second) words.push_back(std::move(p));
   return words;
 }

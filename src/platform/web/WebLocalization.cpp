@@ -102,7 +102,8 @@ void WebLocalization::OnPackManifest(const std::string& locale, bool ok, const s
   pack.manifestDone = true;
   json j = ok ? json::parse(text, nullptr, false) : json();
   if (!j.is_object() || !j.contains("entries") || !j["entries"].is_object()) {
-    if (ok) log::Warning("Narration pack manifest of " + locale + " is not valid");
+    log::Warning(ok ? "Narration pack manifest of " + locale + " is not valid"
+                    : "Narration pack manifest of " + locale + " could not be loaded");
     pack.state = PackState::Failed;
     return;
   }
@@ -126,10 +127,12 @@ void WebLocalization::OnPackData(const std::string& locale, bool ok) {
   Pack& pack = it->second;
   pack.dataDone = true;
   pack.dataOk = ok;
-  if (!ok)
+  if (!ok) {
+    log::Warning("Narration pack of " + locale + " could not be loaded");
     pack.state = PackState::Failed;
-  else if (pack.manifestDone && pack.state != PackState::Failed)
+  } else if (pack.manifestDone && pack.state != PackState::Failed) {
     pack.state = PackState::Ready;
+  }
 }
 
 void WebLocalization::AdvancePack(const std::string& locale, Pack& pack) {

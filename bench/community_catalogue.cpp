@@ -1,0 +1,70 @@
+// The app's side of a community catalogue of 10,000 lists: reading the reply, and the catalogue
+// screen's reconcile of its buttons (first fetch: every button made; next fetch: every button
+// handed its new record). Both run inside one frame on the device, so they bound a frame's stall.
+// Also the word rule over a typed list of 2,000 words.
+#include <benchmark/benchmark.h>
+
+#include "frame/FiniteStateMachine.h"
+#include "net/WordListsAPI.h"
+#include "platform/headless/HeadlessApp.h"
+#include "wordlists/CommunityListsSettingsState.h"
+#include "wordlists/WordListScreens.h"
+#include "wordlists/WordRule.h"
+
+namespace hg {
+namespace {
+
+constexpr int kLists = 10000;
+
+std::string CatalogueReply() {
+  std::string reply = "[";
+  static const char* kDifficulties[] = {"3", "5", "7", "9"};
+  for (int i = 0; i < kLists; ++i) {
+    if (i) reply += ",";
+    reply += R"({"dhuid":")" + std::to_string(i) + R"(","listname":"Generated list number )" +
+             std::to_string(i) + R"(","authname":"Bench","difficulty":")" + kDifficulties[i % 4] +
+             R"(","category":")" + std::to_string(1 + i % 10) + R"(","Language":"en"})";
+  }
+  return reply + "]";
+}
+
+void BM_ReadCatalogueReply(benchmark::State& state) {
+  const std::string wrapped = "{\"data\":" + CatalogueReply() + "}";
+  for (auto _ : state) {
+    auto response = WordListSearchResponse::Deserialize(wrapped);
+    benchmark::DoNotOptimize(response);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * wrapped.size()));
+}
+BENCHMARK(BM_ReadCatalogueReply)->Unit(benchmark::kMillisecond);
+
+void BM_ReconcileCatalogueButtons(benchmark::State& state) {
+  const bool refetch = state.range(0) != 0;
+  const auto response = *WordListSearchResponse::Deserialize("{\"data\":" + CatalogueReply() + "}");
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      HeadlessApp app;
+      auto states = CreateWordListStates(app.engine, nullptr);
+      CommunityListsSettingsState* catalogue = nullptr;
+      for (State* s : states)
+        if (auto* c = dynamic_cast<CommunityListsSettingsState*>(s)) catalogue = c;
+      if (refetch) catalogue->OnWordListSearchResponse(response);
+      state.ResumeTiming();
+      catalogue->OnWordListSearchResponse(response);
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ReconcileCatalogueButtons)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_WordRuleOnTwoThousandWords(benchmark::State& state) {
+  std::string input;
+  for (int i = 0; i < 2000; ++i) input += " word" + std::to_string(i % 1500) + " ,\n";
+  for (auto _ : state) benchmark::DoNotOptimize(CleanWordList(input));
+}
+BENCHMARK(BM_WordRuleOnTwoThousandWords)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace hg

@@ -1,0 +1,107 @@
+// The menu scene "Main": the root Hushgrove with its state machine, the menu layout
+// (content/layouts/main.json), the shared widgets, every menu screen and the word-list screens,
+// wired as the scene configuration would.
+#include "app/App.h"
+#include "frame/FiniteStateMachine.h"
+#include "frame/Hushgrove.h"
+#include "frame/UiDocument.h"
+#include "model/Content.h"
+#include "platform/Platform.h"
+#include "presentation/Background.h"
+#include "presentation/ButtonClickSoundEffect.h"
+#include "presentation/EasterEggState.h"
+#include "presentation/LayoutBinding.h"
+#include "presentation/LoadingIndicator.h"
+#include "presentation/MessagePanel.h"
+#include "presentation/PublisherLogos.h"
+#include "presentation/RedirectURL.h"
+#include "presentation/SplashState.h"
+#include "settings/AudioSettingsState.h"
+#include "settings/DeluxeOptionsSettingsState.h"
+#include "settings/DifficultySettingsState.h"
+#include "settings/HelpState.h"
+#include "settings/MainSettingsState.h"
+#include "settings/MayorChoiceSettingsState.h"
+#include "settings/OtherSettingsState.h"
+#include "settings/RandomSayingsSettingsState.h"
+#include "settings/TimersSettingsState.h"
+#include "setup/MainState.h"
+#include "wordlists/WordListScreens.h"
+
+namespace hg {
+
+namespace {
+
+// Scene configuration.
+constexpr const char* kLogoSprites[] = {"images/logos/classic.svg", "images/logos/base.svg",
+                                        "images/logos/deluxe.svg", "images/logos/pellacorn.svg",
+                                        "images/logos/hu.svg"};
+constexpr const char* kClickSound = "audio/click.mp3";
+constexpr float kClickVolume = 0.6f;
+constexpr const char* kLearnMoreUrl = "https://example.org/hushgrove";
+constexpr const char* kLearnMoreUrlPl = "https://example.org/hushgrove/pl";
+
+}  // namespace
+
+void BuildMenuScene(Engine& engine) {
+  Object* rootObject = engine.CreateObject("Hushgrove");
+  auto* fsm = rootObject->AddComponent<FiniteStateMachine>();
+  auto* root = rootObject->AddComponent<Hushgrove>();
+  auto* document = rootObject->AddComponent<UiDocument>();
+  Element* ui = document->Load("main");
+  if (!ui) {
+    engine.Instantiate(rootObject);
+    return;
+  }
+  root->logoImage = Child(ui, "logoImage");
+
+  // Widgets shared by the screens live on the root.
+  auto* messagePanel = rootObject->AddComponent<MessagePanel>();
+  messagePanel->panel = Child(ui, "messagePanel");
+  messagePanel->message = Child(messagePanel->panel, "message");
+  messagePanel->okButton = Child(messagePanel->panel, "okButton");
+  messagePanel->cancelButton = Child(messagePanel->panel, "cancelButton");
+  Element* loadingPanel = Child(ui, "loadingPanel");
+  auto* pulse = rootObject->AddComponent<LoadingIndicator>();
+  pulse->mark = Child(loadingPanel, "loadingIndicator");
+  pulse->scaleMin = 0.8f;
+  pulse->scaleMax = 1.0f;
+  pulse->speed = 0.6f;
+  auto* background = rootObject->AddComponent<Background>();
+  background->logoImage = root->logoImage;
+  background->logoSprites.assign(std::begin(kLogoSprites), std::end(kLogoSprites));
+  rootObject->AddComponent<PellacornLogo>()->image = Child(ui, "publisherLogo");
+  rootObject->AddComponent<QuorbitLogo>()->image = Child(ui, "makerLogo");
+  auto* learnMore = rootObject->AddComponent<RedirectURL>();
+  learnMore->URL = kLearnMoreUrl;
+  learnMore->PL_URL = kLearnMoreUrlPl;
+  BindClick(ui, "learnMoreButton", [learnMore] { learnMore->Redirect(); });
+  if (platform().audio)
+    AddClickSounds(rootObject, ui, platform().audio->LoadClip(kClickSound), kClickVolume);
+
+  std::vector<State*> states;
+  states.push_back(SplashState::Create(engine, ui, messagePanel, loadingPanel));
+  states.push_back(
+      MainState::Create(engine, ui, SharedContent(), messagePanel, loadingPanel, root->logoImage));
+  states.push_back(EasterEggState::Create(engine, ui, root->logoImage));
+  states.push_back(MainSettingsState::Create(engine, ui, messagePanel));
+  states.push_back(HelpState::Create(engine, ui));
+  states.push_back(AudioSettingsState::Create(engine, ui));
+  states.push_back(TimersSettingsState::Create(engine, ui));
+  states.push_back(OtherSettingsState::Create(engine, ui, messagePanel));
+  states.push_back(DifficultySettingsState::Create(engine, ui));
+  states.push_back(MayorChoiceSettingsState::Create(engine, ui));
+  states.push_back(RandomSayingsSettingsState::Create(engine, ui));
+  states.push_back(DeluxeOptionsSettingsState::Create(engine, ui));
+  std::vector<Object*> menuObjects;
+  for (State* s : states) menuObjects.push_back(s->object());
+  // The word-list screens build and start their own objects, with a layout of their own beside the
+  // menu's (it is removed by its own holder, so it must not sit inside the menu's tree).
+  for (State* s : CreateWordListStates(engine, nullptr)) states.push_back(s);
+
+  fsm->states = states;
+  engine.Instantiate(rootObject);
+  for (Object* o : menuObjects) engine.Instantiate(o);
+}
+
+}  // namespace hg

@@ -1,0 +1,32 @@
+// Button click sounds.
+#include "presentation/ButtonClickSoundEffect.h"
+
+#include <functional>
+
+#include "night/AudioPlayer.h"
+
+namespace hg {
+
+void ButtonClickSoundEffect::SetButton(Element* button, LongClickButton* longClick) {
+  if (button) button->onClick.Add([this] { OnClick(); });
+  if (longClick) longClick->onLongClick.Add([this] { OnClick(); });
+}
+
+void ButtonClickSoundEffect::OnClick() {
+  if (AudioPlayer* player = AudioPlayer::Instance()) player->Play(audioClip, volume);
+}
+
+void AddClickSounds(Object* owner, Element* root, const AudioClipPtr& clip, float volume) {
+  std::function<void(Element*)> walk = [&](Element* e) {
+    if (e->type() == ElementType::Button && !e->isTemplate()) {
+      auto* sound = owner->AddComponent<ButtonClickSoundEffect>();
+      sound->audioClip = clip;
+      sound->volume = volume;
+      sound->SetButton(e);
+    }
+    for (const auto& c : e->children()) walk(c.get());
+  };
+  if (root) walk(root);
+}
+
+}  // namespace hg

@@ -1,0 +1,100 @@
+// The splash sequence.
+#include "presentation/SplashState.h"
+
+#include <cmath>
+
+#include "frame/FiniteStateMachine.h"
+#include "frame/Hushgrove.h"
+#include "model/Session.h"
+#include "platform/Platform.h"
+#include "presentation/LayoutBinding.h"
+#include "wordlists/CustomListsDatastore.h"
+
+namespace hg {
+
+namespace {
+
+constexpr float kHalfPi = 1.5707963267948966f;
+
+Routine Ease(Element* element, float from, float to, float seconds, bool easeOut) {
+  if (!element) co_return;
+  element->SetScale(from);
+  float elapsed = 0;
+  while (elapsed < seconds) {
+    const float p = std::min(elapsed / seconds, 1.0f);
+    const float f = easeOut ? std::sin(p * kHalfPi) : 1.0f - std::cos(p * kHalfPi);
+    element->SetScale(from + (to - from) * f);
+    co_await NextFrame{};
+    Engine* engine = Engine::Current();
+    elapsed += engine ? engine->time().deltaTime : 0.0f;
+  }
+  element->SetScale(to);
+}
+
+}  // namespace
+
+Routine EaseOutSine(Element* element, float from, float to, float seconds) {
+  return Ease(element, from, to, seconds, true);
+}
+
+Routine EaseInSine(Element* element, float from, float to, float seconds) {
+  return Ease(element, from, to, seconds, false);
+}
+
+SplashState* SplashState::Create(Engine& engine, Element* ui, MessagePanel* messagePanel,
+                                 Element* loadingPanel) {
+  auto* s = CreateComponentObject<SplashState>(engine, "SplashState");
+  s->splashPanel = Child(ui, "splashPanel");
+  s->splashCharactersImage = Child(s->splashPanel, "splashCharactersImage");
+  s->splashLogoImage = Child(s->splashPanel, "splashLogoImage");
+  s->publisherLogoImage = Child(s->splashPanel, "publisherLogoImage");
+  s->messagePanel = messagePanel;
+  s->loadingPanel = loadingPanel;
+  return s;
+}
+
+void SplashState::OnFirstFrame() {
+  for (Element* image : {splashCharactersImage, splashLogoImage, publisherLogoImage})
+    if (image) image->SetActive(false);
+  StartRoutine(Splash());
+  if (splashPanel) splashPanel->SetActive(true);
+  if (platform().device) platform().device->KeepScreenAwake(true);
+}
+
+void SplashState::OnDisableState() {
+  if (splashPanel) splashPanel->SetActive(false);
+}
+
+Routine SplashState::Splash() {
+  Localization* loc = platform().localization;
+  log::Info("Waiting for localization system to initialize...");
+  while (!loc || !loc->IsInitialized()) co_await NextFrame{};
+  log::Info("Localization system initialized.");
+
+  Hushgrove* root = Hushgrove::Instance();
+  Settings& settings = root ? root->settings : LiveSettings();
+  const std::string selected = loc->SelectedLocale();
+  log::Info("Stored language: " + settings.languageCode + ", selected locale: " + selected);
+  settings.SetLanguageCode(selected);
+  settings.Save();
+  log::Info("Stored language: " + settings.languageCode + ", selected locale: " + selected);
+
+  if (settings.enabledBuiltinLists.empty() && settings.enabledCustomLists.empty())
+    settings.ResetSelectedLists();
+
+  LiveCustomLists() = CustomListsDatastore::Load();
+  if (root) root->customListsDatastore = LiveCustomLists().get();
+
+  for (Element* image : {splashCharactersImage, splashLogoImage, publisherLogoImage})
+    if (image) image->SetActive(true);
+  const bool animated = Session::showAnimatedSplash;
+  if (animated) {
+    StartRoutine(EaseOutSine(splashCharactersImage, 0.75f, 1.25f, 5.0f));
+    StartRoutine(EaseInSine(splashLogoImage, 0.75f, 1.25f, 5.0f));
+    Session::showAnimatedSplash = false;
+  }
+  co_await WaitSeconds{animated ? 5.5f : 3.0f};
+  if (fsm) fsm->ChangeState("MainState");
+}
+
+}  // namespace hg

@@ -1,0 +1,107 @@
+// The settings hub.
+#include "settings/MainSettingsState.h"
+
+#include "frame/FiniteStateMachine.h"
+#include "platform/Platform.h"
+#include "presentation/LayoutBinding.h"
+#include "presentation/MenuSettings.h"
+#include "settings/BackKey.h"
+
+namespace hg {
+
+MainSettingsState* MainSettingsState::Create(Engine& engine, Element* ui,
+                                             MessagePanel* messagePanel) {
+  auto* s = CreateComponentObject<MainSettingsState>(engine, "MainSettingsState");
+  Element* panel = Child(ui, "settingsPanel");
+  s->settingsPanel = s->canvasGroup = panel;
+  s->editionsRectTransform = Child(panel, "editionsRow");
+  s->classicEditionButton = Child(panel, "classicEditionButton");
+  s->baseEditionButton = Child(panel, "baseEditionButton");
+  s->deluxeEditionButton = Child(panel, "deluxeEditionButton");
+  s->settingsRectTransform = Child(panel, "settingsCategories");
+  s->learnMoreCanvasGroup = Child(panel, "learnMore");
+  s->messagePanel = messagePanel;
+  s->audioSettingsStringEvent = {Child(panel, "audioEditText"), "settings_audio"};
+  s->timerSettingsStringEvent = {Child(panel, "timersEditText"), "settings_timers"};
+  s->wordListsSettingsStringEvent = {Child(panel, "wordListsEditText"), "settings_wordlists"};
+  s->otherSettingsStringEvent = {Child(panel, "otherEditText"), "settings_other"};
+  BindClick(panel, "classicEditionButton", [s] { s->OnClassicEditionButtonClicked(); });
+  BindClick(panel, "baseEditionButton", [s] { s->OnBaseEditionButtonClicked(); });
+  BindClick(panel, "deluxeEditionButton", [s] { s->OnDeluxeEditionButtonClicked(); });
+  BindClick(panel, "backButton", [s] { s->OnBackButtonClicked(); });
+  BindClick(panel, "helpButton", [s] { s->OnHelpButtonClicked(); });
+  BindClick(panel, "audioEditButton", [s] { s->OnAudioEditButtonClicked(); });
+  BindClick(panel, "timersEditButton", [s] { s->OnTimersEditButtonClicked(); });
+  BindClick(panel, "wordListsEditButton", [s] { s->OnWordListsEditButtonClicked(); });
+  BindClick(panel, "otherEditButton", [s] { s->OnOtherEditButtonClicked(); });
+  return s;
+}
+
+void MainSettingsState::OnEnableState() {
+  // The settings are taken at the first show (see SettingsState), so the edition row is right
+  // from the start.
+  if (!settings) settings = MenuSettings();
+  if (settings) {
+    Localization* loc = platform().localization;
+    const bool editionsShown = loc && loc->SelectedLocale() == "en";
+    if (editionsRectTransform) editionsRectTransform->SetActive(editionsShown);
+    if (settingsRectTransform)
+      settingsRectTransform->SetClass(editionsShown ? kCategoriesBelowEditionsClass
+                                                    : kCategoriesClass);
+    audioSettingsStringEvent.Refresh();
+    timerSettingsStringEvent.Refresh();
+    wordListsSettingsStringEvent.Refresh();
+    otherSettingsStringEvent.Refresh();
+  }
+  if (settingsPanel) settingsPanel->SetActive(true);
+  if (learnMoreCanvasGroup) learnMoreCanvasGroup->SetInteractable(true);
+  if (canvasGroup) {
+    canvasGroup->SetAlpha(1);
+    canvasGroup->SetInteractable(true);
+  }
+}
+
+void MainSettingsState::OnDisableState() {
+  if (learnMoreCanvasGroup) learnMoreCanvasGroup->SetInteractable(false);
+  if (canvasGroup) {
+    canvasGroup->SetAlpha(0);
+    canvasGroup->SetInteractable(false);
+  }
+}
+
+void MainSettingsState::OnFirstFrame() {
+  settings = MenuSettings();
+  subscriptions_.Add(settings->onEditionChanged, [this] { OnEditionChanged(); });
+  OnEnableState();
+  OnEditionChanged();
+}
+
+void MainSettingsState::OnUpdate() {
+  if (TakeBackKeyStep(engine())) OnBackButtonClicked();
+}
+
+void MainSettingsState::OnEditionChanged() {
+  const std::pair<Element*, Edition> buttons[] = {{classicEditionButton, Edition::Classic},
+                                                  {baseEditionButton, Edition::Base},
+                                                  {deluxeEditionButton, Edition::Deluxe}};
+  for (const auto& [button, edition] : buttons)
+    if (button) button->SetColor({1, 1, 1, settings->edition == edition ? 1.0f : 0.33f});
+}
+
+void MainSettingsState::AskForEdition(Edition edition) {
+  if (!settings || settings->edition == edition || !messagePanel) return;
+  messagePanel->Show(
+      "change_edition_message", [this, edition] { SetEdition(edition); },
+      [this] { messagePanel->Hide(); }, true, true);
+}
+
+void MainSettingsState::SetEdition(Edition edition) {
+  settings->SetEdition(edition);
+  if (messagePanel) messagePanel->Hide();
+}
+
+void MainSettingsState::GoTo(const std::string& stateName) {
+  if (fsm) fsm->ChangeState(stateName);
+}
+
+}  // namespace hg

@@ -1,0 +1,54 @@
+// The other-settings hub.
+#include "settings/OtherSettingsState.h"
+
+#include "model/ChosenWords.h"
+#include "presentation/LayoutBinding.h"
+
+namespace hg {
+
+OtherSettingsState* OtherSettingsState::Create(Engine& engine, Element* ui,
+                                               MessagePanel* messagePanel) {
+  auto* s = CreateComponentObject<OtherSettingsState>(engine, "OtherSettingsState");
+  Element* panel = s->panel = Child(ui, "otherSettingsPanel");
+  s->backButton = Child(panel, "backButton");
+  s->mainButton = Child(panel, "mainButton");
+  s->deluxeOptionsButton = Child(panel, "deluxeOptionsButton");
+  s->languageOptionsButton = Child(panel, "languageButton");
+  s->messagePanel = messagePanel;
+  BindClick(panel, "difficultyButton", [s] { s->OnDifficultyButtonClicked(); });
+  BindClick(panel, "mayorChoiceButton", [s] { s->OnMayorChoiceButtonClicked(); });
+  BindClick(panel, "randomSayingsButton", [s] { s->OnRandomSayingsButtonClicked(); });
+  BindClick(panel, "deluxeOptionsButton", [s] { s->OnDeluxeOptionsButtonClicked(); });
+  BindClick(panel, "languageButton", [s] { s->OnLanguageButtonClicked(); });
+  BindClick(panel, "resetChosenButton", [s] { s->OnResetChosenButtonClicked(); });
+  return s;
+}
+
+void OtherSettingsState::OnEnableState() {
+  SettingsState::OnEnableState();
+  if (settings && deluxeOptionsButton)
+    deluxeOptionsButton->SetActive(settings->edition == Edition::Deluxe);
+}
+
+void OtherSettingsState::OnFirstFrame() {
+  SettingsState::OnFirstFrame();
+  OnEnableState();
+}
+
+void OtherSettingsState::OnResetChosenButtonClicked() {
+  if (!messagePanel) return;
+  messagePanel->Show(
+      "ConfirmResetChosen", [this] { OnConfirmResetChosenOkButtonClicked(); },
+      [this] { OnConfirmResetChosenCancelButtonClicked(); }, true, true);
+}
+
+void OtherSettingsState::OnConfirmResetChosenOkButtonClicked() {
+  ChosenWords::Clear();
+  messagePanel->Hide();
+}
+
+void OtherSettingsState::OnConfirmResetChosenCancelButtonClicked() {
+  messagePanel->Hide();
+}
+
+}  // namespace hg

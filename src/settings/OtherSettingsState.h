@@ -1,0 +1,31 @@
+// The other-settings hub: the game option screens, the language screen and forgetting the words
+// played so far. The edition options are offered in Deluxe only.
+#pragma once
+
+#include "presentation/MessagePanel.h"
+#include "settings/SettingsState.h"
+
+namespace hg {
+
+class OtherSettingsState : public SettingsState {
+ public:
+  Element* deluxeOptionsButton = nullptr;
+  Element* languageOptionsButton = nullptr;
+  MessagePanel* messagePanel = nullptr;
+
+  static OtherSettingsState* Create(Engine& engine, Element* ui, MessagePanel* messagePanel);
+
+  void OnEnableState() override;
+  void OnFirstFrame() override;
+
+  void OnDifficultyButtonClicked() { GoTo("DifficultySettingsState"); }
+  void OnMayorChoiceButtonClicked() { GoTo("MayorChoiceSettingsState"); }
+  void OnRandomSayingsButtonClicked() { GoTo("RandomSayingsSettingsState"); }
+  void OnDeluxeOptionsButtonClicked() { GoTo("DeluxeOptionsSettingsState"); }
+  void OnLanguageButtonClicked() { GoTo("LanguageSettingsState"); }
+  void OnResetChosenButtonClicked();
+  void OnConfirmResetChosenOkButtonClicked();
+  void OnConfirmResetChosenCancelButtonClicked();
+};
+
+}  // namespace hg

@@ -1,0 +1,368 @@
+// The setup screen: building the cards, presets, validity, the captions and starting a game.
+#include "setup/MainState.h"
+
+#include <algorithm>
+
+#include "frame/FiniteStateMachine.h"
+#include "frame/Hushgrove.h"
+#include "model/Session.h"
+#include "presentation/LayoutBinding.h"
+#include "presentation/MenuSettings.h"
+#include "settings/NativeAudioManager.h"
+#include "settings/TimersSettingsState.h"
+
+namespace hg {
+
+MainState* MainState::Create(Engine& engine, Element* ui, const GameContent& content,
+                             MessagePanel* messagePanel, Element* loadingPanel, Element* logo) {
+  Object* o = engine.CreateObject("MainState");
+  auto* s = o->AddComponent<MainState>();
+  Element* panel = s->mainPanel = Child(ui, "mainPanel");
+  s->contentTransform = Child(panel, "contentTransform");
+  s->roleButtonTemplate = Child(panel, "roleButtonTemplate");
+  s->mainControls = Child(panel, "mainControls");
+  s->playerCountControls = Child(panel, "playerCountControls");
+  s->playerCountButton = o->AddComponent<HoldTimeButton>();
+  s->playerCountButton->SetButton(Child(panel, "playerCountButton"));
+  s->playerCountButtonText = Child(panel, "playerCountButtonText");
+  auto count = [s] { return std::vector{Arg(s->settings->playerCount)}; };
+  s->playerCountStringEvents = {
+      {s->playerCountButtonText, "main_player_count", count},
+      {Child(panel, "playerCountControlsText"), "main_player_count", count}};
+  s->difficultyButtonText = Child(panel, "difficultyButtonText");
+  s->difficultyStringEvent = {s->difficultyButtonText, "main_difficulty", [s] {
+                                return std::vector{Arg(static_cast<int>(s->settings->difficulty))};
+                              }};
+  s->gameTimerButton = Child(panel, "gameTimerButton");
+  s->gameTimerButtonSprites = {"images/ui/timer_off.svg", "images/ui/timer_on.svg"};
+  s->gameTimerButtonText = Child(panel, "gameTimerButtonText");
+  s->gameTimerStringEvent = {s->gameTimerButtonText, "main_game_timer", [s] {
+                               std::vector<std::string> args{Arg(s->settings->gameTimerEnabled)};
+                               for (std::string& a : GameTimerArguments(*s->settings))
+                                 args.push_back(std::move(a));
+                               return args;
+                             }};
+  s->playButton = Child(panel, "playButton");
+  s->playStringEvent = {Child(panel, "playButtonText"), "main_play",
+                        [s] { return std::vector{Arg(s->settings->SpeedwordsEnabled())}; }};
+  s->speedwordsButton = Child(panel, "speedwordsButton");
+  s->speedwordsButtonImage = Child(panel, "speedwordsButtonImage");
+  s->loadingPanel = loadingPanel;
+  s->messagePanel = messagePanel;
+
+  s->classicRoles = content.roles[Index(Edition::Classic)];
+  s->baseRoles = content.roles[Index(Edition::Base)];
+  s->deluxeRoles = content.roles[Index(Edition::Deluxe)];
+  s->pellacornRoles = content.roles[Index(Edition::Pellacorn)];
+  s->mayorRoleData = content.mayorRoleData;
+  s->classicRolePresets = content.presets[Index(Edition::Classic)];
+  s->baseRolePresets = content.presets[Index(Edition::Base)];
+  s->deluxeRolePresets = content.presets[Index(Edition::Deluxe)];
+  s->pellacornRolePresets = content.presets[Index(Edition::Pellacorn)];
+
+  BindClick(panel, "playerCountButton", [s] { s->OnPlayerCountButtonClicked(); });
+  BindClick(panel, "subtractPlayerButton", [s] { s->OnSubtractPlayerButtonClicked(); });
+  BindClick(panel, "addPlayerButton", [s] { s->OnAddPlayerButtonClicked(); });
+  BindClick(panel, "confirmButton", [s] { s->OnConfirmButtonClicked(); });
+  BindClick(panel, "difficultyButton", [s] { s->OnDifficultyButtonClicked(); });
+  BindClick(panel, "gameTimerButton", [s] { s->OnGameTimerButtonClicked(); });
+  BindClick(panel, "speedwordsButton", [s] { s->OnSpeedwordsButtonClicked(); });
+  BindClick(panel, "settingsButton", [s] { s->OnSettingsButtonClicked(); });
+  BindClick(panel, "playButton", [s] { s->OnPlayButtonClicked(); });
+  auto longPress = [o](Element* button, std::function<void()> handler) {
+    auto* l = o->AddComponent<LongClickButton>();
+    l->SetButton(button);
+    l->onLongClick.Add(std::move(handler));
+  };
+  longPress(Child(panel, "difficultyButton"), [s] { s->OnDifficultyButtonHold(); });
+  longPress(s->gameTimerButton, [s] { s->OnGametimerButtonHold(); });
+  if (logo) longPress(logo, [s] { s->OnLogoHold(); });
+  return s;
+}
+
+void MainState::OnEnableState() {
+  if (settings) settings->Save();
+  if (mainPanel) mainPanel->SetActive(true);
+  if (!settings) SetUp();
+}
+
+void MainState::OnDisableState() {
+  if (mainPanel) mainPanel->SetActive(false);
+}
+
+void MainState::SetUp() {
+  playerCountButton->onHoldTimeExpired.Add([this] { OnPlayerCountHoldTimeExpired(); });
+  settings = MenuSettings();
+  subscriptions_.Add(settings->onEditionChanged, [this] { OnEditionChanged(); });
+  subscriptions_.Add(settings->onPlayerCountChanged, [this] { OnPlayerCountChanged(); });
+  subscriptions_.Add(settings->onDifficultyChanged, [this] { OnDifficultyChanged(); });
+  subscriptions_.Add(settings->onGameTimerChanged, [this] { OnGameTimerChanged(); });
+  subscriptions_.Add(settings->onGameTimerEnabledChanged, [this] { OnGameTimerEnabledChanged(); });
+  subscriptions_.Add(settings->onSpeedwordsEnabledChanged,
+                     [this] { OnSpeedwordsEnabledChanged(); });
+  OnGameTimerEnabledChanged();
+  SpawnRoles();
+  if (static_cast<int>(settings->selectedRoles.size()) != settings->playerCount)
+    SelectPresetRoles();
+  // A stored position outside this edition's cards is dropped rather than kept dangling.
+  std::vector<int>& selected = settings->selectedRoles;
+  selected.erase(
+      std::remove_if(selected.begin(), selected.end(),
+                     [this](int p) { return p < 0 || p >= static_cast<int>(roleButtons.size()); }),
+      selected.end());
+  for (int p : selected) roleButtons[static_cast<size_t>(p)]->Select();
+  for (const TextBinding& b : playerCountStringEvents) b.Refresh();
+  // The stored selection decides whether Play can be tapped, not whatever the layout said.
+  if (playButton) playButton->SetInteractable(IsValidRoleSelection(settings->playerCount));
+  OnSpeedwordsEnabledChanged();
+  OnDifficultyChanged();
+}
+
+void MainState::GoTo(const std::string& stateName) {
+  if (fsm) fsm->ChangeState(stateName);
+}
+
+const std::vector<const RoleData*>* MainState::RolesOf(Edition edition) const {
+  switch (edition) {
+    case Edition::Deluxe:
+      return &deluxeRoles;
+    case Edition::Base:
+      return &baseRoles;
+    case Edition::Classic:
+      return &classicRoles;
+    case Edition::Pellacorn:
+      return nullptr;  // the edition has cards but no screen offers them
+  }
+  return nullptr;
+}
+
+const std::vector<RolePreset>& MainState::PresetsOf(Edition edition) const {
+  switch (edition) {
+    case Edition::Classic:
+      return classicRolePresets;
+    case Edition::Deluxe:
+      return deluxeRolePresets;
+    case Edition::Pellacorn:
+      return pellacornRolePresets;
+    case Edition::Base:
+      break;
+  }
+  return baseRolePresets;
+}
+
+void MainState::SpawnRoles() {
+  for (auto& b : roleButtons)
+    if (Element* e = b->button()) e->SetActive(false);
+  roleButtons.clear();
+  const std::vector<const RoleData*>* cards = RolesOf(settings->edition);
+  if (!cards || !roleButtonTemplate || !contentTransform) return;
+  for (const RoleData* card : *cards) {
+    std::unique_ptr<RoleButton> b = RoleButton::Spawn(*roleButtonTemplate, contentTransform);
+    b->SetRoleData(card);
+    b->Deselect();
+    b->onClick.Add([this](RoleButton* button) { OnRoleButtonClicked(button); });
+    if (Element* name = b->nameText()) name->SetActive(true);
+    roleButtons.push_back(std::move(b));
+  }
+}
+
+void MainState::SetSelected(int position, bool selected) {
+  std::vector<int>& s = settings->selectedRoles;
+  auto it = std::find(s.begin(), s.end(), position);
+  if (selected && it == s.end()) s.push_back(position);
+  if (!selected && it != s.end()) s.erase(it);
+}
+
+void MainState::SelectPresetRoles() {
+  const std::vector<RolePreset>& presets = PresetsOf(settings->edition);
+  auto preset = std::find_if(presets.begin(), presets.end(), [this](const RolePreset& p) {
+    return p.PlayerCount() == settings->playerCount;
+  });
+  if (preset == presets.end()) return;
+  settings->selectedRoles.clear();
+  for (size_t j = 0; j < roleButtons.size(); ++j) {
+    RoleButton& b = *roleButtons[j];
+    const bool inPreset = std::find(preset->roles.begin(), preset->roles.end(), b.GetRoleData()) !=
+                          preset->roles.end();
+    if (inPreset)
+      b.Select();
+    else
+      b.Deselect();
+    SetSelected(static_cast<int>(j), inPreset);
+  }
+  if (playButton) playButton->SetInteractable(true);
+}
+
+void MainState::OnRoleButtonClicked(RoleButton*) {
+  int count = 0;
+  for (size_t i = 0; i < roleButtons.size(); ++i) {
+    const bool selected = roleButtons[i]->IsSelected();
+    if (selected) ++count;
+    SetSelected(static_cast<int>(i), selected);
+  }
+  settings->SetPlayerCount(count);
+}
+
+bool MainState::IsValidRoleSelection(int numPlayers) const {
+  if (numPlayers == 0) return false;
+  int selected = 0;
+  bool werewolf = false, seer = false, villager = false;
+  for (const auto& b : roleButtons) {
+    if (!b->IsSelected() || !b->GetRoleData()) continue;
+    ++selected;
+    const Role r = b->GetRoleData()->role;
+    werewolf |= r == Role::Werewolf;
+    seer |= r == Role::Seer || r == Role::FortuneTeller;
+    villager |= r == Role::MaleVillager || r == Role::FemaleVillager;
+  }
+  return werewolf && seer && (selected == 2 || (selected > 2 && villager));
+}
+
+void MainState::OnPlayerCountButtonClicked() {
+  const int n = settings->playerCount;
+  if (settings->edition == Edition::Deluxe)
+    settings->SetPlayerCount(n <= 1 ? 2 : n + 1);
+  else
+    settings->SetPlayerCount(n <= 3 ? 4 : n + 1);
+  SelectPresetRoles();
+}
+
+void MainState::OnPlayerCountHoldTimeExpired() {
+  if (playerCountControls) playerCountControls->SetActive(true);
+  if (mainControls) mainControls->SetActive(false);
+}
+
+void MainState::OnSubtractPlayerButtonClicked() {
+  const int min = settings->edition == Edition::Deluxe ? 2 : 4;
+  if (settings->playerCount <= min) return;
+  settings->SetPlayerCount(settings->playerCount - 1);
+  SelectPresetRoles();
+}
+
+void MainState::OnAddPlayerButtonClicked() {
+  const Edition e = settings->edition;
+  const int max = e == Edition::Deluxe ? 20 : e == Edition::Base ? 10 : 11;
+  if (settings->playerCount >= max) return;
+  settings->SetPlayerCount(settings->playerCount + 1);
+  SelectPresetRoles();
+}
+
+void MainState::OnConfirmButtonClicked() {
+  if (playerCountControls) playerCountControls->SetActive(false);
+  if (mainControls) mainControls->SetActive(true);
+}
+
+void MainState::OnDifficultyButtonClicked() {
+  settings->SetDifficulty(static_cast<int>(settings->difficulty) + 1);
+}
+
+void MainState::OnGameTimerButtonClicked() {
+  settings->SetGameTimerEnabled(!settings->gameTimerEnabled);
+}
+
+void MainState::OnSpeedwordsButtonClicked() {
+  settings->SetSpeedwordsEnabled(!settings->SpeedwordsEnabled());
+}
+
+void MainState::OnPlayerCountChanged() {
+  for (const TextBinding& b : playerCountStringEvents) b.Refresh();
+  if (playButton) playButton->SetInteractable(IsValidRoleSelection(settings->playerCount));
+}
+
+void MainState::OnEditionChanged() {
+  SpawnRoles();
+  SelectPresetRoles();
+  OnSpeedwordsEnabledChanged();
+  // The count event came before the cards were rebuilt; judge the new cards.
+  if (playButton) playButton->SetInteractable(IsValidRoleSelection(settings->playerCount));
+}
+
+void MainState::OnDifficultyChanged() {
+  difficultyStringEvent.Refresh();
+  if (playButton) {
+    Hushgrove* root = Hushgrove::Instance();
+    if (root) playButton->SetColor(root->GetDifficultyColor(settings->difficulty));
+  }
+}
+
+void MainState::OnGameTimerEnabledChanged() {
+  const bool on = settings->gameTimerEnabled;
+  if (gameTimerButton) {
+    gameTimerButton->SetSprite(gameTimerButtonSprites[on ? 1 : 0]);
+    gameTimerButton->SetColor({1, 1, 1, on ? 1.0f : ALPHA});
+  }
+  // The caption says "no timer" when it is off.
+  gameTimerStringEvent.Refresh();
+}
+
+void MainState::OnSpeedwordsEnabledChanged() {
+  if (speedwordsButtonImage) {
+    Color c = speedwordsButtonImage->color();
+    c.a = settings->SpeedwordsEnabled() ? 1.0f : ALPHA;
+    speedwordsButtonImage->SetColor(c);
+  }
+  playStringEvent.Refresh();
+  gameTimerStringEvent.Refresh();
+  if (speedwordsButton) speedwordsButton->SetActive(settings->edition == Edition::Deluxe);
+}
+
+void MainState::OnPlayButtonClicked() {
+  // The Mayor needs something to choose from: with no usable word of this difficulty in the
+  // enabled lists (all played, all excluded by the proper-noun rule, or no list at all) the game
+  // would stop at the Mayor's turn, so it does not start.
+  Session::Initialize(*settings);
+  if (Session::wordLists[static_cast<size_t>(Index(settings->difficulty))].empty()) {
+    if (messagePanel)
+      messagePanel->Show(
+          kNoWordsKey, [this] { messagePanel->Hide(); }, nullptr, true, false);
+    return;
+  }
+  if (NativeAudioManager::GetSystemVolume() != 0.0f) {
+    StartLoadGame();
+    return;
+  }
+  if (!messagePanel) {
+    StartLoadGame();
+    return;
+  }
+  messagePanel->Show(
+      "VolumeNotification",
+      [this] {
+        messagePanel->Hide();
+        StartLoadGame();
+      },
+      nullptr, true, false);
+}
+
+// Run by the menu root: popping this screen stops the screen's own routines.
+void MainState::StartLoadGame() {
+  Hushgrove* root = Hushgrove::Instance();
+  if (root)
+    root->StartRoutine(LoadGame());
+  else
+    StartRoutine(LoadGame());
+}
+
+Routine MainState::LoadGame() {
+  if (loadingPanel) loadingPanel->SetActive(true);
+  if (fsm) fsm->PopState(false);
+  settings->Save();
+  Session::Initialize(*settings);
+  Session::AddRole(mayorRoleData[static_cast<size_t>(Index(settings->edition))]);
+  for (const auto& b : roleButtons)
+    if (b->IsSelected()) Session::AddRole(b->GetRoleData());
+  if (settings->playerCount == 2) {
+    for (const auto& b : roleButtons) {
+      const RoleData* r = b->GetRoleData();
+      if (r && (r->role == Role::MaleVillager || r->role == Role::FemaleVillager)) {
+        Session::AddRole(r);
+        break;
+      }
+    }
+  }
+  co_await WaitSeconds{0.5f};
+  std::shared_ptr<SceneLoad> load = engine().LoadSceneAsync("Game");
+  co_await WaitUntil{[load] { return load->isDone; }};
+}
+
+}  // namespace hg

@@ -1,0 +1,114 @@
+// The setup screen: player count, the role cards in play, difficulty, the day timer and (Deluxe)
+// speed words, then Play. It edits the live settings and follows their change events, so a change
+// made elsewhere (a new edition on the settings hub) rebuilds it.
+//
+// The selection lives in two places kept in step: each role button's selected look, and
+// settings.selectedRoles (the positions of the selected buttons). A tap on a card sets the player
+// count to the number of selected cards; the count buttons change the count and apply the
+// edition's preset for it when there is one.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/State.h"
+#include "model/Content.h"
+#include "model/Settings.h"
+#include "platform/Ui.h"
+#include "presentation/HoldTimeButton.h"
+#include "presentation/LongClickButton.h"
+#include "presentation/MessagePanel.h"
+#include "presentation/RoleButton.h"
+#include "presentation/Subscriptions.h"
+#include "presentation/TextBinding.h"
+
+namespace hg {
+
+class MainState : public State {
+ public:
+  Element* mainPanel = nullptr;
+  Element* contentTransform = nullptr;  // the container of the role buttons
+  HoldTimeButton* playerCountButton = nullptr;
+  Element* playerCountButtonText = nullptr;
+  std::vector<TextBinding> playerCountStringEvents;
+  Element* difficultyButtonText = nullptr;
+  TextBinding difficultyStringEvent;
+  Element* gameTimerButton = nullptr;
+  std::array<std::string, 2> gameTimerButtonSprites;  // 0 timer off, 1 timer on
+  Element* gameTimerButtonText = nullptr;
+  TextBinding gameTimerStringEvent;
+  Element* playButton = nullptr;
+  TextBinding playStringEvent;
+  Element* speedwordsButton = nullptr;
+  Element* speedwordsButtonImage = nullptr;
+  Element* mainControls = nullptr;
+  Element* playerCountControls = nullptr;
+  std::vector<const RoleData*> classicRoles, baseRoles, deluxeRoles, pellacornRoles;
+  std::array<const RoleData*, kEditionCount> mayorRoleData{};
+  Element* roleButtonTemplate = nullptr;
+  Element* loadingPanel = nullptr;
+  MessagePanel* messagePanel = nullptr;
+  std::vector<RolePreset> classicRolePresets, baseRolePresets, deluxeRolePresets,
+      pellacornRolePresets;
+  std::vector<std::unique_ptr<RoleButton>> roleButtons;
+
+  static constexpr float ALPHA = 0.4f;
+  // Shown instead of starting when the enabled lists hold no usable word of the difficulty.
+  static constexpr const char* kNoWordsKey = "main_no_words";
+
+  // Builds the screen from the menu layout (`ui`), with the cards and presets of `content`.
+  // `logo` is the header logo whose hold opens the easter egg.
+  static MainState* Create(Engine& engine, Element* ui, const GameContent& content,
+                           MessagePanel* messagePanel, Element* loadingPanel, Element* logo);
+
+  void OnEnableState() override;
+  void OnDisableState() override;
+
+  // Handlers bound in the layout.
+  void OnPlayerCountButtonClicked();
+  void OnPlayerCountHoldTimeExpired();
+  void OnSubtractPlayerButtonClicked();
+  void OnAddPlayerButtonClicked();
+  void OnConfirmButtonClicked();
+  void OnDifficultyButtonClicked();
+  void OnDifficultyButtonHold() { GoTo("DifficultySettingsState"); }
+  void OnGameTimerButtonClicked();
+  void OnGametimerButtonHold() { GoTo("TimersSettingsState"); }
+  void OnSpeedwordsButtonClicked();
+  void OnSettingsButtonClicked() { GoTo("MainSettingsState"); }
+  void OnLogoHold() { GoTo("EasterEggState"); }
+  void OnPlayButtonClicked();
+
+  void SpawnRoles();
+  void SelectPresetRoles();
+  void OnRoleButtonClicked(RoleButton* button);
+  bool IsValidRoleSelection(int numPlayers) const;
+
+  // Listeners of the settings.
+  void OnPlayerCountChanged();
+  void OnEditionChanged();
+  void OnDifficultyChanged();
+  void OnGameTimerChanged() { gameTimerStringEvent.Refresh(); }
+  void OnGameTimerEnabledChanged();
+  void OnSpeedwordsEnabledChanged();
+
+  Settings* settingsRecord() const { return settings; }
+
+ private:
+  // The first-frame work, done at the first show so that a tap in the frame after the screen
+  // appeared already finds its cards and settings.
+  void SetUp();
+  void GoTo(const std::string& stateName);
+  const std::vector<const RoleData*>* RolesOf(Edition edition) const;
+  const std::vector<RolePreset>& PresetsOf(Edition edition) const;
+  void SetSelected(int position, bool selected);
+  void StartLoadGame();
+  Routine LoadGame();
+
+  Settings* settings = nullptr;
+  Subscriptions subscriptions_;
+};
+
+}  // namespace hg

@@ -1,0 +1,53 @@
+// After one visit the app runs with the network cut off: the service worker serves the app, its
+// content and the narration pack of the locale in use.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { startServer, launchBrowser, openApp, PHONE } = require('./harness');
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+test('a second visit starts with the network cut off and has its narration pack', async () => {
+  const context = await browser.newContext({ viewport: PHONE });
+  const page = await openApp(context, server.url);
+  // The worker has installed (every app file cached) and controls the page after a reload.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await page.waitForFunction(() => window.hushgrove.started);
+  // The pack of the locale in use has been fetched through the worker, so it is cached.
+  await page.waitForFunction(async () => {
+    const cache = await caches.open('hushgrove-packs');
+    return (await cache.keys()).some((r) => r.url.endsWith('/clips.bin'));
+  });
+
+  await context.setOffline(true);
+  await page.reload();
+  await page.waitForFunction(() => window.hushgrove.started, null, { timeout: 20000 });
+  await page.waitForFunction(() => Object.values(window.hushgrove.packs).length > 0 &&
+    Object.values(window.hushgrove.packs).every((state) => state !== 'loading'), null, { timeout: 20000 });
+  assert.ok(Object.values(await page.evaluate(() => window.hushgrove.packs)).every((s) => s === 'ready'));
+  const failed = await page.evaluate(async () => {
+    // Every file the worker lists is served without the network.
+    const cache = await caches.open((await caches.keys()).find((k) => k.startsWith('hushgrove-app-')));
+    const missing = [];
+    for (const request of await cache.keys()) {
+      const response = await fetch(request.url);
+      if (!response.ok) missing.push(request.url);
+    }
+    return missing;
+  });
+  assert.deepEqual(failed, []);
+  assert.deepEqual(page.pageErrors, []);
+  await context.close();
+});

@@ -1,0 +1,363 @@
+// The main screen as a table uses it: cards, presets and the player count kept in step, the
+// validity rule on Play, difficulty, timer and speed words, and starting a game.
+#include <algorithm>
+
+#include "MenuFixture.h"
+#include "frame/Hushgrove.h"
+#include "model/Session.h"
+#include "wordlists/CustomListsDatastore.h"
+
+namespace hg {
+namespace {
+
+// Stored settings for the next start of the menu.
+void Store(Edition edition, int players, std::vector<int> selected = {}) {
+  Settings s;
+  s.languageCode = "en";
+  s.edition = edition;
+  s.playerCount = players;
+  s.selectedRoles = std::move(selected);
+  s.enabledBuiltinLists = {"Animals", "Food", "Places", "Things"};
+  Settings::Save(s);
+}
+
+int Count(const std::vector<Role>& roles, Role r) {
+  return static_cast<int>(std::count(roles.begin(), roles.end(), r));
+}
+
+using MainScreenTest = MenuTest;
+
+TEST_F(MainScreenTest, FirstStartShowsTheBasePresetForFourWithAscendingPositions) {
+  StartToMain();
+  ASSERT_EQ(main()->roleButtons.size(), 14u);  // the Base edition's cards
+  EXPECT_EQ(SelectedCards(), (std::vector<Role>{Role::Werewolf, Role::Seer, Role::MaleVillager,
+                                                Role::FemaleVillager}));
+  EXPECT_EQ(settings().selectedRoles, (std::vector<int>{0, 3, 10, 12}));
+  EXPECT_TRUE(PlayTappable());
+  EXPECT_EQ(app.TextOf("playerCountButtonText"), "4 players");
+  EXPECT_EQ(app.TextOf("playButtonText"), "Play");
+  EXPECT_FALSE(app.IsShown("speedwordsButton"));
+}
+
+TEST_F(MainScreenTest, CardTapsSetTheCountAndPlayFollowsTheValidityRule) {
+  StartToMain();
+  // Werewolf, Seer and both villagers of the preset; add the Fortune Teller: five cards.
+  app.Tap(Card(4));
+  EXPECT_EQ(settings().playerCount, 5);
+  EXPECT_TRUE(PlayTappable());
+  // Take away the villagers one by one: with the last one gone, three cards and no villager.
+  app.Tap(Card(10));
+  EXPECT_TRUE(PlayTappable());
+  app.Tap(Card(12));
+  EXPECT_FALSE(PlayTappable());
+  EXPECT_EQ(settings().playerCount, 3);
+  EXPECT_EQ(settings().selectedRoles, (std::vector<int>{0, 3, 4}));
+
+  struct Step {
+    size_t card;
+    int count;
+    bool valid;
+  };
+  // From the werewolf and seer pair: a mason breaks it until a villager joins.
+  app.Tap(Card(4));  // Fortune Teller off: Werewolf + Seer
+  for (const Step s : {Step{8, 3, false}, Step{11, 4, true}, Step{11, 3, false}, Step{8, 2, true},
+                       Step{0, 1, false}, Step{3, 0, false}}) {
+    app.Tap(Card(s.card));
+    EXPECT_EQ(settings().playerCount, s.count) << s.card;
+    EXPECT_EQ(PlayTappable(), s.valid) << s.card;
+  }
+  EXPECT_FALSE(app.Tap("playButton"));
+}
+
+TEST_F(MainScreenTest, SelectingEveryBaseCardWrapsTheCountPastTen) {
+  StartToMain();
+  for (size_t i = 0; i < main()->roleButtons.size(); ++i)
+    if (!main()->roleButtons[i]->IsSelected()) app.Tap(Card(i));
+  EXPECT_EQ(settings().selectedRoles.size(), 14u);
+  EXPECT_EQ(settings().playerCount, 4);  // 14 read as 4 players
+}
+
+TEST_F(MainScreenTest, PlayerCountButtonCyclesThroughTheEditionsRangeAndAppliesPresets) {
+  struct Case {
+    Edition edition;
+    int start;
+    std::vector<int> counts;
+  };
+  for (const Case& c :
+       {Case{Edition::Base, 4, {5, 6, 7, 8, 9, 10, 4}}, Case{Edition::Classic, 10, {11, 4}},
+        Case{Edition::Deluxe, 19, {20, 2, 3}}}) {
+    Store(c.edition, c.start);
+    Restart();
+    for (int expected : c.counts) {
+      app.Tap("playerCountButton");
+      EXPECT_EQ(settings().playerCount, expected) << EditionName(c.edition);
+      EXPECT_EQ(static_cast<int>(SelectedCards().size()), expected);
+      EXPECT_TRUE(PlayTappable());
+    }
+  }
+}
+
+TEST_F(MainScreenTest, HoldingTheCountShowsPlusAndMinusWhichStopAtTheLimits) {
+  Store(Edition::Deluxe, 3);
+  StartToMain();
+  EXPECT_FALSE(app.IsShown("playerCountControls"));
+  app.Hold("playerCountButton", 1.2f);
+  EXPECT_TRUE(app.IsShown("playerCountControls"));
+  EXPECT_FALSE(app.IsShown("mainControls"));
+  EXPECT_EQ(settings().playerCount, 3);  // the hold hid the button, so no click followed
+  EXPECT_EQ(app.TextOf("playerCountControlsText"), "3 players");
+  app.Tap("subtractPlayerButton");
+  app.Tap("subtractPlayerButton");  // 2 is Deluxe's minimum
+  EXPECT_EQ(settings().playerCount, 2);
+  EXPECT_EQ(app.TextOf("playerCountControlsText"), "2 players");
+  for (int i = 0; i < 20; ++i) app.Tap("addPlayerButton");
+  EXPECT_EQ(settings().playerCount, 20);
+  EXPECT_EQ(SelectedCards().size(), 20u);
+  app.Tap("confirmButton");
+  EXPECT_TRUE(app.IsShown("mainControls"));
+  EXPECT_FALSE(app.IsShown("playerCountControls"));
+  EXPECT_EQ(app.TextOf("playerCountButtonText"), "20 players");
+}
+
+TEST_F(MainScreenTest, ShortHoldOfTheCountIsATap) {
+  StartToMain();
+  app.Hold("playerCountButton", 0.5f);
+  app.Tap("playerCountButton");
+  EXPECT_FALSE(app.IsShown("playerCountControls"));
+  EXPECT_EQ(settings().playerCount, 5);
+}
+
+TEST_F(MainScreenTest, WithoutAPresetPlusAndMinusChangeOnlyTheCount) {
+  auto content = GameContent::Load();
+  content->presets[Index(Edition::Base)].resize(1);  // only the preset for four
+  SetSharedContent(std::move(content));
+  StartToMain();
+  app.Hold("playerCountButton", 1.2f);
+  app.Tap("addPlayerButton");
+  EXPECT_EQ(settings().playerCount, 5);
+  EXPECT_EQ(SelectedCards().size(), 4u);
+  EXPECT_TRUE(PlayTappable());  // the four cards are still a valid table
+  app.Tap("confirmButton");
+  // Masons and the Thing join, the villagers leave: five cards without a villager.
+  for (size_t card : {8, 9, 7, 10, 12}) app.Tap(Card(card));
+  EXPECT_EQ(settings().playerCount, 5);
+  EXPECT_FALSE(PlayTappable());
+  app.Hold("playerCountButton", 1.2f);
+  app.Tap("addPlayerButton");
+  EXPECT_EQ(settings().playerCount, 6);
+  EXPECT_EQ(SelectedCards().size(), 5u);
+  EXPECT_FALSE(PlayTappable());
+  app.Tap("subtractPlayerButton");
+  app.Tap("subtractPlayerButton");  // four has a preset again
+  EXPECT_EQ(SelectedCards(), (std::vector<Role>{Role::Werewolf, Role::Seer, Role::MaleVillager,
+                                                Role::FemaleVillager}));
+  EXPECT_TRUE(PlayTappable());
+}
+
+TEST_F(MainScreenTest, TheStoredSelectionComesBackAndDecidesPlay) {
+  // Three stored cards without a villager, and the count says three: no preset replaces them.
+  Store(Edition::Base, 3, {0, 3, 8});
+  StartToMain();
+  EXPECT_EQ(SelectedCards(), (std::vector<Role>{Role::Werewolf, Role::Seer, Role::Mason}));
+  EXPECT_FALSE(PlayTappable());
+  // A stored selection whose length differs from the count gets the count's preset.
+  Store(Edition::Base, 5, {0, 3});
+  Restart();
+  EXPECT_EQ(SelectedCards().size(), 5u);
+  EXPECT_TRUE(PlayTappable());
+}
+
+TEST_F(MainScreenTest, SwitchingFromDeluxeToBaseRebuildsClampsAndHidesSpeedWords) {
+  Store(Edition::Deluxe, 14);
+  StartToMain();
+  EXPECT_EQ(main()->roleButtons.size(), 22u);
+  EXPECT_TRUE(app.IsShown("speedwordsButton"));
+  settings().SetEdition(Edition::Base);
+  EXPECT_EQ(main()->roleButtons.size(), 14u);
+  EXPECT_EQ(app.Find("contentTransform")->children().size(), 14u);
+  EXPECT_EQ(settings().playerCount, 10);
+  EXPECT_EQ(SelectedCards().size(), 10u);
+  EXPECT_TRUE(PlayTappable());
+  EXPECT_FALSE(app.IsShown("speedwordsButton"));
+}
+
+TEST_F(MainScreenTest, DifficultyCyclesAndColoursPlayAndSpeedWordsHalveTheDay) {
+  Store(Edition::Deluxe, 4);
+  StartToMain();
+  struct Case {
+    const char* caption;
+    Color color;
+  };
+  for (const Case& c : {Case{"Medium", {1, 1, 0, 1}}, Case{"Hard", {1, 0, 0, 1}},
+                        Case{"Ridiculous", {1, 0, 1, 1}}, Case{"Easy", {0, 1, 0, 1}}}) {
+    app.Tap("difficultyButton");
+    EXPECT_EQ(app.TextOf("difficultyButtonText"), c.caption);
+    EXPECT_EQ(app.Find("playButton")->color(), c.color);
+  }
+  settings().SetGameTimer(5);
+  EXPECT_EQ(app.TextOf("gameTimerButtonText"), "5 min");
+  EXPECT_EQ(app.Find("speedwordsButtonImage")->color().a, MainState::ALPHA);
+  app.Tap("speedwordsButton");
+  EXPECT_TRUE(settings().SpeedwordsEnabled());
+  EXPECT_EQ(app.Find("speedwordsButtonImage")->color().a, 1.0f);
+  EXPECT_EQ(app.TextOf("gameTimerButtonText"), "2:30");  // half of five minutes
+  EXPECT_EQ(app.TextOf("playButtonText"), "Play speed words");
+}
+
+TEST_F(MainScreenTest, TimerTapSwitchesItsFaceAndHoldsOpenTheirScreens) {
+  StartToMain();
+  app.Tap("gameTimerButton");
+  EXPECT_FALSE(settings().gameTimerEnabled);
+  EXPECT_EQ(app.Find("gameTimerButton")->sprite(), "images/ui/timer_off.svg");
+  EXPECT_EQ(app.Find("gameTimerButton")->color(), (Color{1, 1, 1, MainState::ALPHA}));
+  EXPECT_EQ(app.TextOf("gameTimerButtonText"), "No timer");
+  app.Tap("gameTimerButton");
+  EXPECT_EQ(app.Find("gameTimerButton")->sprite(), "images/ui/timer_on.svg");
+  EXPECT_EQ(app.Find("gameTimerButton")->color(), (Color{1, 1, 1, 1}));
+
+  app.Hold("gameTimerButton", 1.2f);
+  EXPECT_EQ(Current(), "TimersSettingsState");
+  EXPECT_TRUE(settings().gameTimerEnabled);  // the hold is not also a tap
+  Show("MainState");
+  const Difficulty before = settings().difficulty;
+  app.Hold("difficultyButton", 1.2f);
+  EXPECT_EQ(Current(), "DifficultySettingsState");
+  EXPECT_EQ(settings().difficulty, before);
+}
+
+TEST_F(MainScreenTest, ComingBackToTheMainScreenStoresTheSettings) {
+  StartToMain();
+  app.Tap("difficultyButton");
+  EXPECT_EQ(Stored().difficulty, Difficulty::Easy);
+  app.Tap("settingsButton");
+  app.Tap("backButton");
+  EXPECT_EQ(Current(), "MainState");
+  EXPECT_EQ(Stored().difficulty, Difficulty::Medium);
+}
+
+// Starting a game.
+struct PlayTest : MenuTest {
+  void PlayToGame() {
+    ASSERT_TRUE(app.Tap("playButton"));
+    ASSERT_TRUE(app.RunUntil([this] { return app.engine.activeScene() == "Game"; }, 5));
+  }
+  std::vector<Role> SessionRoles() {
+    std::vector<Role> roles;
+    for (const RoleData* r : Session::playerRoles) roles.push_back(r->role);
+    return roles;
+  }
+};
+
+TEST_F(PlayTest, PlayFillsTheSessionAndLoadsTheGameScene) {
+  StartToMain();
+  app.Tap("difficultyButton");
+  ASSERT_TRUE(app.Tap("playButton"));
+  EXPECT_TRUE(app.IsShown("loadingPanel"));
+  EXPECT_EQ(Current(), "");  // the main screen popped itself
+  app.RunFor(0.3f);
+  EXPECT_EQ(app.engine.activeScene(), "Main");  // the half-second pause before the load
+  ASSERT_TRUE(app.RunUntil([this] { return app.engine.activeScene() == "Game"; }, 5));
+  EXPECT_TRUE(Session::IsMayorEnabled());
+  EXPECT_EQ(Session::mayorRole, SharedContent().mayorRoleData[Index(Edition::Base)]);
+  EXPECT_EQ(SessionRoles(), (std::vector<Role>{Role::Werewolf, Role::Seer, Role::MaleVillager,
+                                               Role::FemaleVillager}));
+  EXPECT_EQ(Session::difficulty, Difficulty::Medium);
+  EXPECT_FALSE(Session::wordLists[Index(Difficulty::Medium)].empty());
+  EXPECT_EQ(Stored().difficulty, Difficulty::Medium);
+}
+
+TEST_F(PlayTest, TwoPlayersInDeluxeAlsoGetTheFirstVillagerCard) {
+  Store(Edition::Deluxe, 2);
+  StartToMain();
+  EXPECT_EQ(SelectedCards(), (std::vector<Role>{Role::Werewolf, Role::Seer}));
+  PlayToGame();
+  const std::vector<Role> roles = SessionRoles();
+  EXPECT_EQ(roles.size(), 3u);
+  EXPECT_EQ(Count(roles, Role::Werewolf), 1);
+  EXPECT_EQ(Count(roles, Role::Seer), 1);
+  ASSERT_EQ(Session::villagerRoles.size(), 1u);
+  EXPECT_EQ(Session::villagerRoles[0], SharedContent().roles[Index(Edition::Deluxe)][12]);
+}
+
+TEST_F(PlayTest, ASilentDeviceIsToldFirstAndTheGameLoadsAfterOk) {
+  app.device.volume = 0;
+  StartToMain();
+  app.Tap("playButton");
+  EXPECT_TRUE(app.IsShown("messagePanel"));
+  EXPECT_EQ(app.Find("message")->textKey(), "VolumeNotification");
+  EXPECT_FALSE(app.IsShown("cancelButton"));
+  app.RunFor(2);
+  EXPECT_EQ(app.engine.activeScene(), "Main");
+  EXPECT_EQ(Current(), "MainState");
+  app.Tap("okButton");
+  EXPECT_FALSE(app.IsShown("messagePanel"));
+  ASSERT_TRUE(app.RunUntil([this] { return app.engine.activeScene() == "Game"; }, 5));
+}
+
+TEST_F(PlayTest, APlatformWithoutAVolumeCountsAsNotMuted) {
+  app.device.volume = 0;
+  app.device.maxVolume = 0;
+  StartToMain();
+  PlayToGame();
+}
+
+// The Mayor must have a word to pick: when the enabled lists hold none of the chosen difficulty
+// that is still usable, Play explains and stays.
+TEST_F(PlayTest, NoUsableWordOfTheDifficultyShowsAMessageInsteadOfStarting) {
+  struct Case {
+    const char* what;
+    std::function<void(Settings&)> setUp;
+  };
+  const Case cases[] = {
+      {"no list enabled", [](Settings& s) { s.enabledBuiltinLists.clear(); }},
+      {"a list of another language", [](Settings& s) { s.enabledBuiltinLists = {"Tiere"}; }},
+      {"only proper nouns in a list without any",
+       [](Settings& s) {
+         s.enabledBuiltinLists = {"Animals"};
+         s.SetWordChoice(static_cast<int>(WordChoice::OnlyProperNouns));
+       }},
+      {"every word already played",
+       [](Settings& s) {
+         s.enabledBuiltinLists = {"Animals"};
+         for (const BuiltinListData& l : SharedContent().builtinLists)
+           if (l.locale == "en" && l.listName == "Animals")
+             for (const std::string& w : SplitWords(l.wordLists[0])) ChosenWords::AddWord(w);
+       }},
+  };
+  StartToMain();
+  for (const Case& c : cases) {
+    Settings saved = settings();
+    c.setUp(settings());
+    ASSERT_TRUE(app.Tap("playButton")) << c.what;
+    EXPECT_TRUE(app.IsShown("messagePanel")) << c.what;
+    EXPECT_EQ(app.Find("message")->textKey(), MainState::kNoWordsKey) << c.what;
+    app.RunFor(1);
+    EXPECT_EQ(Current(), "MainState") << c.what;
+    EXPECT_FALSE(app.IsShown("loadingPanel")) << c.what;
+    app.Tap("okButton");
+    EXPECT_FALSE(app.IsShown("messagePanel")) << c.what;
+    settings().enabledBuiltinLists = saved.enabledBuiltinLists;
+    settings().SetWordChoice(static_cast<int>(WordChoice::AllWords));
+    ChosenWords::Clear();
+  }
+  // With a usable word the same tap starts the game.
+  PlayToGame();
+}
+
+TEST_F(PlayTest, ACustomListOfTheDifficultyIsEnoughToStart) {
+  StartToMain();
+  settings().enabledBuiltinLists.clear();
+  WordListData list;
+  list.listname = "Kitchen";
+  list.difficulty = "0";
+  list.wordlist = "pan,pot,whisk,ladle,sieve";
+  auto* store = Hushgrove::Instance()->customListsDatastore;
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(store->SaveCustomList(std::make_shared<WordListData>(list), false));
+  settings().ToggleCustomList(list);
+  PlayToGame();
+  EXPECT_EQ(Session::wordLists[0].size(), 5u);
+}
+
+}  // namespace
+}  // namespace hg

@@ -1,0 +1,90 @@
+// The menu scene as a player meets it: the app's scenes registered on a headless app, started at
+// the bootstrap scene, with helpers to reach the main screen and to read what is shown.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/App.h"
+#include "frame/FiniteStateMachine.h"
+#include "frame/Hushgrove.h"
+#include "model/ChosenWords.h"
+#include "model/Session.h"
+#include "platform/headless/HeadlessApp.h"
+#include "setup/MainState.h"
+
+namespace hg {
+
+class MenuTest : public ::testing::Test {
+ protected:
+  explicit MenuTest(HeadlessOptions options = {}) : app(options) {}
+
+  void SetUp() override {
+    Session::showAnimatedSplash = true;
+    Session::lossesInARow = 0;
+    ChosenWords::Unload();
+    SetSharedContent(nullptr);  // the shipped content, loaded afresh
+    RegisterScenes(app.engine);
+  }
+  void TearDown() override { ChosenWords::Unload(); }
+
+  // Starts the app and waits for the splash to hand over to the main screen.
+  void StartToMain() {
+    Start();
+    ASSERT_TRUE(app.RunUntil([this] { return Current() == "MainState"; }, 20));
+  }
+  // Leaves the menu and comes back to it, as after a game (the stored settings are read again).
+  void Restart() {
+    app.engine.LoadScene("Main");
+    app.Step();
+    ASSERT_TRUE(app.RunUntil([this] { return Current() == "MainState"; }, 20));
+  }
+  void Start() {
+    app.engine.LoadSceneNow("Bootstrapper");
+    app.Step();
+  }
+
+  std::string Current() {
+    Hushgrove* root = Hushgrove::Instance();
+    State* s = root && root->fsm ? root->fsm->CurrentState() : nullptr;
+    return s ? s->name() : "";
+  }
+  Settings& settings() { return LiveSettings(); }
+  // The settings as the preference store holds them.
+  Settings Stored() {
+    Settings s;
+    EXPECT_TRUE(Settings::Deserialize(app.memoryPrefs.GetString(Settings::KEY, ""), &s));
+    return s;
+  }
+  MainState* main() {
+    Hushgrove* root = Hushgrove::Instance();
+    auto it = root->fsm->stateDictionary.find("MainState");
+    return it == root->fsm->stateDictionary.end() ? nullptr : static_cast<MainState*>(it->second);
+  }
+  Element* Card(size_t i) { return main()->roleButtons.at(i)->button(); }
+  // The cards of the current edition whose selected look is on.
+  std::vector<Role> SelectedCards() {
+    std::vector<Role> roles;
+    for (auto& b : main()->roleButtons)
+      if (b->IsSelected()) roles.push_back(b->GetRoleData()->role);
+    return roles;
+  }
+  bool PlayTappable() { return app.Find("playButton")->interactable(); }
+  // Goes straight to a screen, as a move from another screen would.
+  void Show(const std::string& state) {
+    Hushgrove::Instance()->fsm->ChangeState(state);
+    app.Step();
+  }
+  // Presses the platform back key for one frame.
+  void PressBack(int frames = 1) {
+    app.keys.SetDown(Key::Back, true);
+    app.Step(frames);
+    app.keys.SetDown(Key::Back, false);
+    app.Step();
+  }
+
+  HeadlessApp app;
+};
+
+}  // namespace hg
