@@ -1,6 +1,7 @@
 // hushgrove-sim: scenario reading with field-naming errors, the command line and its exit
 // status, the event lines, the idle stop, and the shipped scenarios played to their end.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -147,7 +148,9 @@ struct Command {
 
 Command RunSim(const std::string& args) {
   const std::string stderrFile =
-      (std::filesystem::temp_directory_path() / "hushgrove-sim-test.err").string();
+      (std::filesystem::temp_directory_path() /
+       ("hushgrove-sim-test-" + std::to_string(getpid()) + ".err"))
+          .string();
   const std::string cmd =
       std::string(HUSHGROVE_BINARY_DIR) + "/tools/sim/hushgrove-sim " + args + " 2>" + stderrFile;
   Command c;
@@ -164,7 +167,9 @@ Command RunSim(const std::string& args) {
 }
 
 std::string Write(const std::string& name, const std::string& text) {
-  const std::string path = (std::filesystem::temp_directory_path() / name).string();
+  // Per process: test binaries of several builds may run at the same time.
+  const std::string path =
+      (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name)).string();
   std::ofstream(path) << text;
   return path;
 }
