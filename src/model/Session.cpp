@@ -109,6 +109,12 @@ void Session::AddRole(const RoleData* r) {
 }
 
 void Session::PlayAgain() {
+  // A Doppelganger joins the masons or the werewolves only for the night it copied them; the next
+  // game starts with the cards as the setup added them.
+  if (doppelgangerRole) {
+    std::erase(masonRoles, doppelgangerRole);
+    std::erase(werewolfRoles, doppelgangerRole);
+  }
   magicWord.reset();
   LoadWordLists();
   mayorsSecretRole = nullptr;

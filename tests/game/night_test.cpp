@@ -373,7 +373,8 @@ TEST(Mayor, WordNoteFollowsTheWordWhenAlwaysOn) {
 TEST(Mayor, CandidatesAreColouredByDifficultyOnlyWhenAskedFor) {
   for (bool coloured : {false, true}) {
     GameRun run(Scenario(std::string(R"({"settings": {"colorCodeWordsEnabled": )") +
-                         (coloured ? "true" : "false") + R"(}, "actions": {}})"));
+                         (coloured ? "true" : "false") +
+                         R"(}, "actions": {"MayorState": {"pick": null}}})"));
     run.Start();
     ASSERT_TRUE(run.StepUntil([&] { return !run.Of("candidates").empty(); }, 60));
     ASSERT_TRUE(run.StepUntil([&] { return run.app().IsShown("textLabel"); }, 10));

@@ -78,6 +78,7 @@ SimRunner::SimRunner(const Scenario& scenario, const SimOptions& options, LineSi
 
   Engine& engine = app_->engine;
   engine.onSceneLoadStarted = [this](const std::string& name) {
+    if (name == "Game") ended_ = false;  // Play again: a new game begins
     if (Event()) Emit("scene", Field("name", Text(name)));
   };
   engine.RegisterScene("Bootstrapper", [](Engine& e) {

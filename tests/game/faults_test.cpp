@@ -1,0 +1,73 @@
+// Faults the game must not have: a Doppelganger that copied a Mason or a Werewolf stays in the
+// masons or werewolves for the next game after Play again; a narration clip that never loads
+// holds the night for ever.
+#include <gtest/gtest.h>
+
+#include "GameRun.h"
+#include "model/Session.h"
+
+namespace hg::test {
+namespace {
+
+using Keys = std::vector<std::string>;
+
+struct Replay {
+  const char* copy;
+  const char* roles;
+  const char* turn;  // the state whose narration shows the count
+  Keys narration;
+};
+
+TEST(Faults, PlayAgainStartsWithTheCardsAsTheSetupMadeThem) {
+  for (const Replay& c : {Replay{"Werewolf",
+                                 R"(["Doppelganger","Werewolf","Seer","Minion"])",
+                                 "WerewolfState",
+                                 {"werewolves_wake", "werewolves_close"}},
+                          Replay{"Mason",
+                                 R"(["Doppelganger","Mason","Seer","Werewolf"])",
+                                 "MasonState",
+                                 {"mason_wake", "mason_close"}}}) {
+    GameRun run(Scenario(
+        std::string(R"({"settings": {"edition": 2}, "roles": )") + c.roles +
+        R"(, "actions": {"MayorState": {"tap": "Seer"},
+                            "DoppelgangerState": {"tap": ")" +
+        c.copy + R"("}, "DayState": {"press": "Correct"}, "vote": {"press": "VoteNow"}}})"));
+    ASSERT_EQ(run.Play(), 0) << run.error;
+    EXPECT_EQ(run.NarrationIn(c.turn), c.narration) << c.copy;
+    const int werewolves = Session::WerewolfCount(), masons = Session::MasonCount();
+    const size_t firstGame = run.events.size();
+    ASSERT_EQ(run.runner().PlayAgain(&run.error), 0) << run.error;
+    // The second night appended the Doppelganger once more, to the setup's cards only.
+    EXPECT_EQ(Session::WerewolfCount(), werewolves) << c.copy;
+    EXPECT_EQ(Session::MasonCount(), masons) << c.copy;
+    std::vector<json> second(run.events.begin() + static_cast<long>(firstGame), run.events.end());
+    run.events = second;
+    EXPECT_EQ(run.NarrationIn(c.turn), c.narration) << c.copy << " in the second game";
+  }
+}
+
+TEST(Faults, PlayAgainLeavesEveryOtherCardInPlay) {
+  GameRun run(Scenario(R"({"settings": {"edition": 2},
+    "roles": ["Doppelganger","Werewolf","Werewolf","Mason","Mason","Seer"],
+    "actions": {"MayorState": {"tap": "Seer"}, "DoppelgangerState": {"tap": "Werewolf"},
+                "DayState": {"press": "Correct"}, "vote": {"press": "VoteNow"}}})"));
+  ASSERT_EQ(run.Play(), 0) << run.error;
+  EXPECT_EQ(Session::WerewolfCount(), 3);
+  ASSERT_EQ(run.runner().PlayAgain(&run.error), 0) << run.error;
+  EXPECT_EQ(Session::WerewolfCount(), 3);  // two cards and the Doppelganger copying again
+  EXPECT_EQ(Session::MasonCount(), 2);
+  EXPECT_EQ(Session::playerRoles.size(), 6u);
+}
+
+TEST(Faults, AClipThatNeverLoadsCountsAsMissingAfterFiveSeconds) {
+  GameRun run(Scenario());
+  run.app().localization.stallClipLoads = true;
+  run.Start();
+  ASSERT_TRUE(run.StepUntilState("MayorState"));
+  const double missing = run.TimeOf("log", "text", "Could not play audio clip: everyone_close");
+  EXPECT_NEAR(missing, 5.0, 0.05);
+  EXPECT_NEAR(run.TimeOf("state", "name", "MayorState"), missing, 0.001);
+}
+
+}  // namespace
+}  // namespace hg::test
