@@ -3,6 +3,8 @@
 
 #include "frame/Bootstrapper.h"
 #include "frame/Engine.h"
+#include "net/AssetBundleAPI.h"
+#include "net/WordListsAPI.h"
 #include "night/AudioPlayer.h"
 #include "night/GameScene.h"
 #include "presentation/ScreenShot.h"
@@ -15,13 +17,24 @@ void RegisterScenes(Engine& engine) {
   RegisterGameScene(engine);
 }
 
-// App-wide components, kept across every scene load.
+// App-wide components, kept across every scene load: the sound-effect player, the two web-service
+// clients (the content-pack client authorizes the narration packs from the start), the capture key.
 void BuildBootstrapperScene(Engine& engine) {
   Object* audio = engine.CreateObject("AudioPlayer");
   audio->AddComponent<AudioPlayer>();
+  engine.Instantiate(audio);
+  if (!AssetBundleAPI::Instance()) {
+    Object* packs = engine.CreateObject("AssetBundleAPI");
+    packs->AddComponent<AssetBundleAPI>();
+    engine.Instantiate(packs);
+  }
+  if (!WordListsAPI::Client()) {
+    Object* lists = engine.CreateObject("WordListsAPI");
+    lists->AddComponent<WordListsAPI>();
+    engine.Instantiate(lists);
+  }
   Object* boot = engine.CreateObject("Bootstrapper");
   boot->AddComponent<Bootstrapper>()->sceneToLoad = "Main";
-  engine.Instantiate(audio);
   if (!engine.FindComponent<ScreenShot>()) {
     Object* capture = engine.CreateObject("ScreenShot");
     capture->AddComponent<ScreenShot>();

@@ -1,0 +1,130 @@
+// The app's scenes put together: the start through the bootstrap scene, opening the menu directly,
+// a game and back, quitting, the capture key, and the string-table keys of the menu screens.
+#include <algorithm>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "MenuFixture.h"
+#include "frame/Bootstrapper.h"
+#include "night/AudioPlayer.h"
+#include "presentation/ScreenShot.h"
+#include "setup/ScreenKeys.h"
+
+namespace hg {
+namespace {
+
+using AppTest = MenuTest;
+
+TEST_F(AppTest, TheAppStartsInTheBootstrapSceneWhichLoadsTheMenu) {
+  Start();
+  EXPECT_EQ(app.engine.activeScene(), "Main");
+  EXPECT_TRUE(Bootstrapper::IsLoaded());
+  EXPECT_NE(AudioPlayer::Instance(), nullptr);
+  EXPECT_EQ(Current(), "SplashState");
+}
+
+TEST_F(AppTest, OpeningTheMenuDirectlyLoadsTheBootstrapSceneFirst) {
+  app.engine.LoadSceneNow("Main");
+  EXPECT_EQ(Hushgrove::Instance(), nullptr);  // the root only asked for the bootstrap scene
+  app.Step();
+  EXPECT_EQ(app.engine.activeScene(), "Bootstrapper");
+  ASSERT_TRUE(app.RunUntil([this] { return Current() == "SplashState"; }, 1));
+  EXPECT_EQ(app.engine.activeScene(), "Main");
+}
+
+TEST_F(AppTest, AfterAGameTheMenuStartsAgainFromTheStoredSettings) {
+  StartToMain();
+  app.Tap("difficultyButton");
+  ASSERT_TRUE(app.Tap("playButton"));
+  ASSERT_TRUE(app.RunUntil([this] { return app.engine.activeScene() == "Game"; }, 5));
+  EXPECT_EQ(Hushgrove::Instance(), nullptr);
+  EXPECT_EQ(LiveSettings().difficulty, Difficulty::Medium);  // still readable in the game
+  app.RunFor(1);
+  app.engine.LoadScene("Main");
+  app.Step();
+  EXPECT_EQ(Current(), "SplashState");
+  ASSERT_TRUE(app.RunUntil([this] { return Current() == "MainState"; }, 5));
+  EXPECT_EQ(app.TextOf("difficultyButtonText"), "Medium");
+  EXPECT_EQ(SelectedCards().size(), 4u);
+}
+
+TEST_F(AppTest, QuittingFromAnyMenuScreenStoresTheSettings) {
+  StartToMain();
+  Show("AudioSettingsState");
+  app.Tap("narrationVolumeSubtractButton");
+  EXPECT_EQ(Stored().narrationVolume, 10);
+  app.engine.Quit();
+  EXPECT_EQ(Stored().narrationVolume, 9);
+}
+
+TEST_F(AppTest, TheCaptureKeyNamesTheFileAfterTheScreenSizeAndState) {
+  app.device.width = 1080;
+  app.device.height = 1920;
+  StartToMain();
+  app.keys.SetDown(Key::S, true);
+  app.Step(3);  // held: one capture
+  app.keys.SetDown(Key::S, false);
+  app.Step();
+  const std::string expected =
+      app.files.DesktopPath() +
+      "/Screenshots/Hushgrove/Hushgrove_Screenshot_1080x1920_MainState.png";
+  EXPECT_EQ(app.device.screenshots, (std::vector<std::string>{expected}));
+  // Headless there are no pixels: the capture reports that it could not write.
+  EXPECT_TRUE(app.LogContains("Could not capture the screen to " + expected));
+  Show("HelpState");
+  app.keys.SetDown(Key::S, true);
+  app.Step();
+  app.keys.SetDown(Key::S, false);
+  EXPECT_EQ(app.device.screenshots.back(),
+            app.files.DesktopPath() +
+                "/Screenshots/Hushgrove/Hushgrove_Screenshot_1080x1920_HelpState.png");
+}
+
+// Every caption the menu layout binds, and every key the screens bind or show in a message, is
+// among the keys handed to the content check.
+TEST_F(AppTest, TheScreenKeysCoverTheLayoutAndTheScreens) {
+  const std::vector<std::string> listed = AllScreenKeys();
+  const std::set<std::string> keys(listed.begin(), listed.end());
+  EXPECT_EQ(keys.size(), listed.size()) << "a key is listed twice";
+  std::string text;
+  ASSERT_TRUE(app.files.ReadContent("layouts/main.json", &text));
+  const nlohmann::json layout = nlohmann::json::parse(text, nullptr, false);
+  ASSERT_TRUE(layout.is_object());
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& e) {
+    if (e.contains("key")) EXPECT_TRUE(keys.count(e["key"].get<std::string>())) << e["key"];
+    if (e.contains("children"))
+      for (const auto& c : e["children"]) walk(c);
+  };
+  walk(layout);
+
+  // The keys bound while the screens run.
+  StartToMain();
+  std::set<std::string> shown;
+  auto collect = [&] {
+    std::function<void(Element*)> visit = [&](Element* e) {
+      if (!e->textKey().empty() && e->ActiveInHierarchy()) shown.insert(e->textKey());
+      for (const auto& c : e->children()) visit(c.get());
+    };
+    visit(app.ui().root());
+  };
+  for (const char* screen : {"MainState", "MainSettingsState", "AudioSettingsState",
+                             "TimersSettingsState", "OtherSettingsState", "DifficultySettingsState",
+                             "MayorChoiceSettingsState", "RandomSayingsSettingsState",
+                             "DeluxeOptionsSettingsState", "HelpState", "EasterEggState"}) {
+    Show(screen);
+    collect();
+  }
+  app.device.volume = 0;
+  Show("MainState");
+  app.Tap("playButton");
+  collect();
+  for (const std::string& k : shown) {
+    if (k.rfind("role_", 0) == 0) continue;  // card names come with the cards
+    EXPECT_TRUE(keys.count(k)) << k;
+  }
+  EXPECT_TRUE(keys.count(MainState::kNoWordsKey));
+}
+
+}  // namespace
+}  // namespace hg

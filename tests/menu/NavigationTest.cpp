@@ -1,0 +1,252 @@
+// The menu's navigation graph as a table (every back, main, hold and category control, and the
+// platform back key), the settings hubs' own behaviour, and a walk from the splash through every
+// screen and back.
+#include "MenuFixture.h"
+#include "model/ChosenWords.h"
+#include "settings/MainSettingsState.h"
+
+namespace hg {
+namespace {
+
+enum class Act { Tap, Hold, BackKey };
+
+struct Move {
+  const char* from;
+  Act act;
+  const char* control;
+  const char* to;
+};
+
+std::string Describe(const Move& m) {
+  const char* how = m.act == Act::Tap ? "tap " : m.act == Act::Hold ? "hold " : "back key";
+  return std::string(m.from) + ": " + how + m.control + " -> " + m.to;
+}
+
+const Move kGraph[] = {
+    {"MainState", Act::Tap, "settingsButton", "MainSettingsState"},
+    {"MainState", Act::Hold, "difficultyButton", "DifficultySettingsState"},
+    {"MainState", Act::Hold, "gameTimerButton", "TimersSettingsState"},
+    {"MainState", Act::Hold, "logoImage", "EasterEggState"},
+    {"MainSettingsState", Act::Tap, "backButton", "MainState"},
+    {"MainSettingsState", Act::BackKey, "", "MainState"},
+    {"MainSettingsState", Act::Tap, "helpButton", "HelpState"},
+    {"MainSettingsState", Act::Tap, "audioEditButton", "AudioSettingsState"},
+    {"MainSettingsState", Act::Tap, "timersEditButton", "TimersSettingsState"},
+    {"MainSettingsState", Act::Tap, "wordListsEditButton", "WordListsSettingsState"},
+    {"MainSettingsState", Act::Tap, "otherEditButton", "OtherSettingsState"},
+    {"HelpState", Act::Tap, "backButton", "MainSettingsState"},
+    {"HelpState", Act::BackKey, "", "MainSettingsState"},
+    {"HelpState", Act::Tap, "mainButton", "MainState"},
+    {"AudioSettingsState", Act::Tap, "backButton", "MainSettingsState"},
+    {"AudioSettingsState", Act::BackKey, "", "MainSettingsState"},
+    {"AudioSettingsState", Act::Tap, "mainButton", "MainState"},
+    {"TimersSettingsState", Act::Tap, "backButton", "MainSettingsState"},
+    {"TimersSettingsState", Act::BackKey, "", "MainSettingsState"},
+    {"TimersSettingsState", Act::Tap, "mainButton", "MainState"},
+    {"WordListsSettingsState", Act::Tap, "backButton", "MainSettingsState"},
+    {"WordListsSettingsState", Act::Tap, "mainButton", "MainState"},
+    {"OtherSettingsState", Act::Tap, "backButton", "MainSettingsState"},
+    {"OtherSettingsState", Act::BackKey, "", "MainSettingsState"},
+    {"OtherSettingsState", Act::Tap, "mainButton", "MainState"},
+    {"OtherSettingsState", Act::Tap, "difficultyButton", "DifficultySettingsState"},
+    {"OtherSettingsState", Act::Tap, "mayorChoiceButton", "MayorChoiceSettingsState"},
+    {"OtherSettingsState", Act::Tap, "randomSayingsButton", "RandomSayingsSettingsState"},
+    {"OtherSettingsState", Act::Tap, "languageButton", "LanguageSettingsState"},
+    {"DifficultySettingsState", Act::Tap, "backButton", "OtherSettingsState"},
+    {"DifficultySettingsState", Act::BackKey, "", "OtherSettingsState"},
+    {"DifficultySettingsState", Act::Tap, "mainButton", "MainState"},
+    {"DifficultySettingsState", Act::Tap, "wordListsButton", "WordListsSettingsState"},
+    {"MayorChoiceSettingsState", Act::Tap, "backButton", "OtherSettingsState"},
+    {"MayorChoiceSettingsState", Act::BackKey, "", "OtherSettingsState"},
+    {"MayorChoiceSettingsState", Act::Tap, "mainButton", "MainState"},
+    {"RandomSayingsSettingsState", Act::Tap, "backButton", "OtherSettingsState"},
+    {"RandomSayingsSettingsState", Act::BackKey, "", "OtherSettingsState"},
+    {"RandomSayingsSettingsState", Act::Tap, "mainButton", "MainState"},
+    {"DeluxeOptionsSettingsState", Act::Tap, "backButton", "OtherSettingsState"},
+    {"DeluxeOptionsSettingsState", Act::BackKey, "", "OtherSettingsState"},
+    {"DeluxeOptionsSettingsState", Act::Tap, "mainButton", "MainState"},
+    {"LanguageSettingsState", Act::Tap, "backButton", "OtherSettingsState"},
+    {"LanguageSettingsState", Act::Tap, "mainButton", "MainState"},
+    {"WordListsSettingsState", Act::Tap, "builtinListsButton", "BuiltinListsSettingsState"},
+    {"WordListsSettingsState", Act::Tap, "customListsButton", "CustomListsSettingsState"},
+    {"WordListsSettingsState", Act::Tap, "communityListsButton", "CommunityListsSettingsState"},
+    {"BuiltinListsSettingsState", Act::Tap, "backButton", "WordListsSettingsState"},
+    {"CustomListsSettingsState", Act::Tap, "backButton", "WordListsSettingsState"},
+    {"CommunityListsSettingsState", Act::Tap, "backButton", "WordListsSettingsState"},
+    {"EasterEggState", Act::BackKey, "", "MainState"},
+    {"EasterEggState", Act::Tap, "closeButton", "MainState"},
+};
+
+struct NavigationTest : MenuTest {
+  void Do(const Move& m) {
+    switch (m.act) {
+      case Act::Tap:
+        ASSERT_TRUE(app.Tap(m.control)) << Describe(m);
+        break;
+      case Act::Hold:
+        ASSERT_TRUE(app.Hold(m.control, 1.2f)) << Describe(m);
+        break;
+      case Act::BackKey:
+        PressBack();
+        break;
+    }
+  }
+};
+
+TEST_F(NavigationTest, EveryControlOfTheGraphGoesWhereTheTableSays) {
+  StartToMain();
+  for (const Move& m : kGraph) {
+    Show(m.from);
+    ASSERT_EQ(Current(), m.from);
+    Do(m);
+    EXPECT_EQ(Current(), m.to) << Describe(m);
+    // Only the current screen's panel takes touches: the one left behind is hidden or inert.
+    Hushgrove::Instance()->fsm->ChangeState("MainState");
+    app.Step();
+  }
+}
+
+TEST_F(NavigationTest, TheEditionOptionsAreOfferedInDeluxeOnly) {
+  StartToMain();
+  Show("OtherSettingsState");
+  EXPECT_FALSE(app.IsShown("deluxeOptionsButton"));
+  settings().SetEdition(Edition::Deluxe);
+  Show("MainState");
+  Show("OtherSettingsState");
+  ASSERT_TRUE(app.Tap("deluxeOptionsButton"));
+  EXPECT_EQ(Current(), "DeluxeOptionsSettingsState");
+}
+
+TEST_F(NavigationTest, HoldingTheBackKeyWalksBackOneScreenPerFrameAndStopsAtTheMainScreen) {
+  StartToMain();
+  app.Tap("settingsButton");
+  app.Tap("otherEditButton");
+  app.Tap("mayorChoiceButton");
+  ASSERT_EQ(Current(), "MayorChoiceSettingsState");
+  app.keys.SetDown(Key::Back, true);
+  std::vector<std::string> seen;
+  for (int frame = 0; frame < 6; ++frame) {
+    app.Step();
+    seen.push_back(Current());
+  }
+  app.keys.SetDown(Key::Back, false);
+  EXPECT_EQ(seen, (std::vector<std::string>{"OtherSettingsState", "MainSettingsState", "MainState",
+                                            "MainState", "MainState", "MainState"}));
+}
+
+TEST_F(NavigationTest, AShortcutScreenStillGoesBackAlongTheGraph) {
+  StartToMain();
+  app.Hold("gameTimerButton", 1.2f);
+  app.Tap("backButton");
+  EXPECT_EQ(Current(), "MainSettingsState");
+  Show("MainState");
+  app.Hold("difficultyButton", 1.2f);
+  app.Tap("backButton");
+  EXPECT_EQ(Current(), "OtherSettingsState");
+}
+
+TEST_F(NavigationTest, LeavingTheHubLeavesItsPanelInPlaceInvisibleAndInert) {
+  StartToMain();
+  app.Tap("settingsButton");
+  Element* hub = app.Find("settingsPanel");
+  EXPECT_EQ(hub->alpha(), 1.0f);
+  app.Tap("audioEditButton");
+  EXPECT_TRUE(hub->active());
+  EXPECT_EQ(hub->alpha(), 0.0f);
+  EXPECT_FALSE(app.Find("audioEditButton")->AcceptsInput());
+  EXPECT_FALSE(app.Find("learnMore")->interactable());
+  app.Tap("backButton");
+  EXPECT_EQ(Current(), "MainSettingsState");
+  EXPECT_EQ(hub->alpha(), 1.0f);
+  EXPECT_TRUE(app.Find("audioEditButton")->AcceptsInput());
+}
+
+TEST_F(NavigationTest, EditionChangesAreConfirmedAndRetintTheButtons) {
+  StartToMain();
+  app.Tap("settingsButton");
+  auto alpha = [this](const char* button) { return app.Find(button)->color().a; };
+  EXPECT_EQ(alpha("baseEditionButton"), 1.0f);
+  EXPECT_EQ(alpha("deluxeEditionButton"), 0.33f);
+
+  app.Tap("baseEditionButton");  // already set: nothing to ask
+  EXPECT_FALSE(app.IsShown("messagePanel"));
+  app.Tap("deluxeEditionButton");
+  EXPECT_TRUE(app.IsShown("messagePanel"));
+  EXPECT_EQ(app.Find("message")->textKey(), "change_edition_message");
+  app.Tap("cancelButton");
+  EXPECT_FALSE(app.IsShown("messagePanel"));
+  EXPECT_EQ(settings().edition, Edition::Base);
+
+  app.Tap("deluxeEditionButton");
+  app.Tap("okButton");
+  EXPECT_FALSE(app.IsShown("messagePanel"));
+  EXPECT_EQ(settings().edition, Edition::Deluxe);
+  EXPECT_EQ(alpha("deluxeEditionButton"), 1.0f);
+  EXPECT_EQ(alpha("baseEditionButton"), 0.33f);
+  EXPECT_EQ(app.Find("logoImage")->sprite(), "images/logos/deluxe.svg");
+
+  settings().SetEdition(Edition::Pellacorn);
+  for (const char* b : {"classicEditionButton", "baseEditionButton", "deluxeEditionButton"})
+    EXPECT_EQ(alpha(b), 0.33f) << b;
+}
+
+TEST_F(NavigationTest, ResettingTheChosenWordsAsksFirst) {
+  StartToMain();
+  ChosenWords::AddWord("otter");
+  Show("OtherSettingsState");
+  app.Tap("resetChosenButton");
+  EXPECT_EQ(app.Find("message")->textKey(), "ConfirmResetChosen");
+  app.Tap("cancelButton");
+  EXPECT_TRUE(ChosenWords::Contains("otter"));
+  app.Tap("resetChosenButton");
+  app.Tap("okButton");
+  EXPECT_FALSE(ChosenWords::Contains("otter"));
+  EXPECT_FALSE(app.IsShown("messagePanel"));
+}
+
+TEST_F(NavigationTest, FromTheSplashEveryScreenIsReachedByTapsAndLeftAgain) {
+  StartToMain();
+  settings().SetEdition(Edition::Deluxe);
+  // Each path starts on the main screen; its last screen is left with the main button.
+  const std::vector<std::vector<const char*>> paths = {
+      {"settingsButton", "helpButton"},
+      {"settingsButton", "audioEditButton"},
+      {"settingsButton", "timersEditButton"},
+      {"settingsButton", "wordListsEditButton", "builtinListsButton", "backButton",
+       "customListsButton", "backButton", "communityListsButton", "backButton", "mainButton"},
+      {"settingsButton", "otherEditButton", "difficultyButton", "wordListsButton"},
+      {"settingsButton", "otherEditButton", "mayorChoiceButton"},
+      {"settingsButton", "otherEditButton", "randomSayingsButton"},
+      {"settingsButton", "otherEditButton", "deluxeOptionsButton"},
+      {"settingsButton", "otherEditButton", "languageButton"},
+  };
+  for (const auto& path : paths) {
+    for (const char* control : path) ASSERT_TRUE(app.Tap(control)) << control;
+    if (Current() != "MainState") ASSERT_TRUE(app.Tap("mainButton")) << path.back();
+    EXPECT_EQ(Current(), "MainState") << path.back();
+    EXPECT_TRUE(app.IsShown("mainPanel"));
+  }
+}
+
+// The hub shows the edition choice for English only.
+struct GermanNavigationTest : MenuTest {
+  GermanNavigationTest() : MenuTest(HeadlessOptions{.locale = "de"}) {}
+};
+
+TEST_F(GermanNavigationTest, TheHubHasNoEditionRowAndItsListStartsAtTheTop) {
+  StartToMain();
+  app.Tap("settingsButton");
+  EXPECT_FALSE(app.IsShown("editionsRow"));
+  EXPECT_EQ(app.Find("settingsCategories")->cssClass(), MainSettingsState::kCategoriesClass);
+}
+
+TEST_F(NavigationTest, TheEnglishHubShowsTheEditionRowAboveItsList) {
+  StartToMain();
+  app.Tap("settingsButton");
+  EXPECT_TRUE(app.IsShown("editionsRow"));
+  EXPECT_EQ(app.Find("settingsCategories")->cssClass(),
+            MainSettingsState::kCategoriesBelowEditionsClass);
+}
+
+}  // namespace
+}  // namespace hg

@@ -1,0 +1,229 @@
+// The settings screens' controls: steppers that stop at their limits or wrap, toggles that follow
+// their settings, captions that redraw with the values, and checkmarks.
+#include <functional>
+
+#include "MenuFixture.h"
+#include "settings/HelpState.h"
+
+namespace hg {
+namespace {
+
+using SettingsScreensTest = MenuTest;
+
+// One press of a control on a screen, from a starting value.
+struct Press {
+  const char* screen;
+  const char* button;
+  std::function<void(Settings&)> start;
+  std::function<int(const Settings&)> value;
+  int expected;
+};
+
+TEST_F(SettingsScreensTest, SteppersStopAtTheirLimitsOrWrap) {
+  const Press presses[] = {
+      {"AudioSettingsState", "narrationVolumeAddButton",
+       [](Settings& s) { s.SetNarrationVolume(10); },
+       [](const Settings& s) { return s.narrationVolume; }, 10},
+      {"AudioSettingsState", "narrationVolumeSubtractButton",
+       [](Settings& s) { s.SetNarrationVolume(1); },
+       [](const Settings& s) { return s.narrationVolume; }, 1},
+      {"AudioSettingsState", "backgroundAudioVolumeAddButton",
+       [](Settings& s) { s.SetBackgroundAudioVolume(9); },
+       [](const Settings& s) { return s.backgroundAudioVolume; }, 10},
+      {"AudioSettingsState", "daytimeMusicVolumeSubtractButton",
+       [](Settings& s) { s.SetDaytimeMusicVolume(1); },
+       [](const Settings& s) { return s.daytimeMusicVolume; }, 1},
+      {"TimersSettingsState", "gameTimerAddButton", [](Settings& s) { s.SetGameTimer(10); },
+       [](const Settings& s) { return s.gameTimer; }, 10},
+      {"TimersSettingsState", "gameTimerSubtractButton", [](Settings& s) { s.SetGameTimer(1); },
+       [](const Settings& s) { return s.gameTimer; }, 1},
+      {"TimersSettingsState", "roleTimerAddButton", [](Settings& s) { s.SetRoleTimer(30); },
+       [](const Settings& s) { return s.roleTimer; }, 30},
+      {"TimersSettingsState", "roleTimerSubtractButton", [](Settings& s) { s.SetRoleTimer(1); },
+       [](const Settings& s) { return s.roleTimer; }, 1},
+      {"MayorChoiceSettingsState", "numberOfWordsAddButton",
+       [](Settings& s) { s.SetNumberOfWords(5); },
+       [](const Settings& s) { return s.numberOfWords; }, 0},
+      {"MayorChoiceSettingsState", "numberOfWordsSubtractButton",
+       [](Settings& s) { s.SetNumberOfWords(0); },
+       [](const Settings& s) { return s.numberOfWords; }, 5},
+      {"RandomSayingsSettingsState", "randomWordNotesAddButton",
+       [](Settings& s) { s.SetRandomWordNotes(100); },
+       [](const Settings& s) { return s.randomWordNotes; }, 100},
+      {"RandomSayingsSettingsState", "randomCongratsSubtractButton",
+       [](Settings& s) { s.SetRandomCongrats(0); },
+       [](const Settings& s) { return s.randomCongrats; }, 0},
+      {"RandomSayingsSettingsState", "randomFailAddButton",
+       [](Settings& s) { s.SetRandomFail(10); }, [](const Settings& s) { return s.randomFail; },
+       20},
+      {"DeluxeOptionsSettingsState", "fortuneTellerLettersSubtractButton",
+       [](Settings& s) { s.SetFortuneTellerLetters(1); },
+       [](const Settings& s) { return s.fortuneTellerLetters; }, 1},
+  };
+  StartToMain();
+  for (const Press& p : presses) {
+    Show(p.screen);
+    p.start(settings());
+    ASSERT_TRUE(app.Tap(p.button)) << p.button;
+    EXPECT_EQ(p.value(settings()), p.expected) << p.button;
+    Show("MainState");
+  }
+}
+
+TEST_F(SettingsScreensTest, AudioTogglesAndCaptionsFollowTheSettings) {
+  StartToMain();
+  settings().SetBackgroundAudio(12);
+  settings().SetDaytimeMusic(0);
+  Show("AudioSettingsState");
+  EXPECT_EQ(app.TextOf("backgroundAudioText"), "Background sound: track 12");
+  EXPECT_EQ(app.TextOf("narrationVolumeText"), "Narrator volume: 10");
+  EXPECT_TRUE(app.Find("narrationEnabledButton")->color().a == 1.0f);
+  app.Tap("backgroundAudioButton");
+  EXPECT_EQ(settings().backgroundAudio, 0);
+  EXPECT_EQ(app.Find("backgroundAudioButton")->sprite(), "images/ui/toggle_off.svg");
+  EXPECT_EQ(app.TextOf("backgroundAudioText"), "Background sound: off");
+  app.Tap("backgroundAudioButton");
+  EXPECT_EQ(settings().backgroundAudio, 1);
+  EXPECT_EQ(app.Find("backgroundAudioButton")->sprite(), "images/ui/toggle_on.svg");
+
+  for (int expected : {1, 0, 1}) {
+    app.Tap("daytimeMusicButton");
+    EXPECT_EQ(settings().daytimeMusic, expected);
+    EXPECT_EQ(app.Find("daytimeMusicButton")->sprite(),
+              expected ? "images/ui/toggle_on.svg" : "images/ui/toggle_off.svg");
+  }
+  app.Tap("narrationEnabledButton");
+  EXPECT_FALSE(settings().narrationEnabled);
+  EXPECT_EQ(app.TextOf("narrationEnabledText"), "Narrator: off");
+  app.Tap("narrationVolumeSubtractButton");
+  EXPECT_EQ(app.TextOf("narrationVolumeText"), "Narrator volume: 9");
+}
+
+TEST_F(SettingsScreensTest, TheTimerCanBeOffWhileItsLengthAndWarningsStayEditable) {
+  StartToMain();
+  Show("TimersSettingsState");
+  app.Tap("gameTimerEnabledButton");
+  EXPECT_FALSE(settings().gameTimerEnabled);
+  EXPECT_EQ(app.Find("gameTimerEnabledButton")->sprite(), "images/ui/toggle_off.svg");
+  EXPECT_EQ(settings().gameTimer, 4);
+  EXPECT_TRUE(settings().oneMinWarningEnabled);
+  app.Tap("gameTimerAddButton");
+  app.Tap("oneMinWarningEnabledButton");
+  app.Tap("thirtySecWarningEnabledButton");
+  EXPECT_EQ(settings().gameTimer, 5);
+  EXPECT_FALSE(settings().oneMinWarningEnabled);
+  EXPECT_FALSE(settings().thirtySecWarningEnabled);
+  EXPECT_EQ(app.Find("oneMinWarningEnabledButton")->sprite(), "images/ui/toggle_off.svg");
+  EXPECT_EQ(app.TextOf("gameTimerText"), "Day length: 5 minutes");
+  app.Tap("roleTimerAddButton");
+  EXPECT_EQ(app.TextOf("roleTimerText"), "Night look time: 6 seconds");
+}
+
+TEST_F(SettingsScreensTest, SpeedWordsSwitchedOnTheMainScreenRedrawTheTimersCaption) {
+  StartToMain();
+  settings().SetEdition(Edition::Deluxe);
+  settings().SetGameTimer(5);
+  Show("TimersSettingsState");
+  EXPECT_EQ(app.TextOf("gameTimerText"), "Day length: 5 minutes");
+  Show("MainState");
+  app.Tap("speedwordsButton");
+  Element* caption = app.Find("gameTimerText");
+  EXPECT_EQ(caption->text(), "Day length: 2:30 minutes");  // redrawn while not shown
+}
+
+TEST_F(SettingsScreensTest, ExactlyOneDifficultyIsCheckedAndItFollowsTheMainScreen) {
+  StartToMain();
+  Show("DifficultySettingsState");
+  auto checked = [this] {
+    std::vector<std::string> on;
+    for (const char* b : {"easyButton", "mediumButton", "hardButton", "ridiculousButton"})
+      if (app.Find(b)->Find("checkmark")->active()) on.push_back(b);
+    return on;
+  };
+  EXPECT_EQ(checked(), (std::vector<std::string>{"easyButton"}));
+  app.Tap("ridiculousButton");
+  EXPECT_EQ(settings().difficulty, Difficulty::Ridiculous);
+  EXPECT_EQ(checked(), (std::vector<std::string>{"ridiculousButton"}));
+  EXPECT_EQ(app.Find("easyButton")->Find("label")->color().a, 0.5f);
+  Show("MainState");
+  app.Tap("difficultyButton");  // Ridiculous wraps to Easy
+  app.Tap("difficultyButton");
+  Show("DifficultySettingsState");
+  EXPECT_EQ(checked(), (std::vector<std::string>{"mediumButton"}));
+}
+
+TEST_F(SettingsScreensTest, WordChoiceTogglesShowTheOneChosen) {
+  StartToMain();
+  Show("MayorChoiceSettingsState");
+  auto on = [this](const char* b) { return app.Find(b)->sprite() == "images/ui/toggle_on.svg"; };
+  EXPECT_TRUE(on("showAllWordsButton"));
+  app.Tap("onlyProperNounsButton");
+  EXPECT_EQ(settings().wordChoice, WordChoice::OnlyProperNouns);
+  EXPECT_FALSE(on("showAllWordsButton"));
+  EXPECT_FALSE(on("noProperNounsButton"));
+  EXPECT_TRUE(on("onlyProperNounsButton"));
+  app.Tap("colorCodeWordsButton");
+  EXPECT_TRUE(settings().colorCodeWordsEnabled);
+  EXPECT_TRUE(on("colorCodeWordsButton"));
+  EXPECT_EQ(app.TextOf("numberOfWordsText"), "Words to choose from: by difficulty");
+  app.Tap("numberOfWordsAddButton");
+  EXPECT_EQ(app.TextOf("numberOfWordsText"), "Words to choose from: 1");
+}
+
+TEST_F(SettingsScreensTest, DeluxeOptionsShowTheStoredStateAndResetLossesEvenWhenDrawnOff) {
+  StartToMain();
+  settings().SetEdition(Edition::Deluxe);
+  settings().SetLettersAutoIncreaseEnabled(false);
+  settings().SetFortuneTellerLetters(3);
+  Session::lossesInARow = 2;
+  Show("DeluxeOptionsSettingsState");
+  EXPECT_EQ(app.Find("lettersAutoIncreaseEnabledButton")->sprite(), "images/ui/toggle_off.svg");
+  EXPECT_EQ(app.Find("resetLossesButton")->color().a, 0.4f);
+  EXPECT_EQ(app.TextOf("lossesInARowText"), "Losses in a row: 2");
+  EXPECT_EQ(app.TextOf("lettersNextGameText"), "Letters next game: 5");
+  app.Tap("resetLossesButton");
+  EXPECT_EQ(settings().LossesInARow(), 0);
+  EXPECT_EQ(app.TextOf("lettersNextGameText"), "Letters next game: 3");
+  app.Tap("lettersAutoIncreaseEnabledButton");
+  EXPECT_EQ(app.Find("resetLossesButton")->color().a, 1.0f);
+  EXPECT_EQ(app.TextOf("lettersAutoIncreaseEnabledText"), "More letters after a loss: on");
+  // Ten letters at most, and a change of letters starts the losses again.
+  settings().SetFortuneTellerLetters(10);
+  Session::lossesInARow = 4;
+  app.Tap("fortuneTellerLettersAddButton");
+  EXPECT_EQ(settings().fortuneTellerLetters, 10);
+  EXPECT_EQ(settings().LossesInARow(), 0);
+  EXPECT_EQ(app.TextOf("fortuneTellerLettersText"), "Fortune Teller letters: 10");
+}
+
+TEST_F(SettingsScreensTest, RandomSayingsMoveInStepsOfTen) {
+  StartToMain();
+  Show("RandomSayingsSettingsState");
+  EXPECT_EQ(app.TextOf("randomWordNotesText"), "Word notes: 10%");
+  for (int expected : {20, 30}) {
+    app.Tap("randomWordNotesAddButton");
+    EXPECT_EQ(settings().randomWordNotes, expected);
+  }
+  EXPECT_EQ(app.TextOf("randomWordNotesText"), "Word notes: 30%");
+  app.Tap("randomFailSubtractButton");
+  app.Tap("randomFailSubtractButton");
+  EXPECT_EQ(settings().randomFail, 0);
+  EXPECT_EQ(app.TextOf("randomFailText"), "Consolations: 0%");
+}
+
+TEST_F(SettingsScreensTest, HelpShowsTheTextOfTheSelectedLanguage) {
+  StartToMain();
+  Show("HelpState");
+  std::string english;
+  ASSERT_TRUE(app.files.ReadContent("help/en.txt", &english));
+  EXPECT_EQ(app.TextOf("helpText"), english);
+  // A language without a help text of its own gets the English one.
+  EXPECT_EQ(HelpState::LoadHelpText("xx"), english);
+  std::string german;
+  ASSERT_TRUE(app.files.ReadContent("help/de.txt", &german));
+  EXPECT_EQ(HelpState::LoadHelpText("de"), german);
+  EXPECT_NE(german, english);
+}
+
+}  // namespace
+}  // namespace hg
