@@ -73,9 +73,10 @@
   const nodes = new Map(); // element id -> node record
   const pendingScroll = new Set();
 
-  function tagFor(type) {
+  // A text input whose layout class says "multiline" takes several lines.
+  function tagFor(type, cls) {
     if (type === 'button') return 'button';
-    if (type === 'input') return 'input';
+    if (type === 'input') return /(^|\s)multiline(\s|$)/.test(cls) ? 'textarea' : 'input';
     return 'div';
   }
 
@@ -88,11 +89,11 @@
     return `rgba(${b(c[0])}, ${b(c[1])}, ${b(c[2])}, ${Math.min(1, Math.max(0, c[3]))})`;
   }
 
-  function createNode(id, type) {
-    const el = document.createElement(tagFor(type));
+  function createNode(id, type, cls) {
+    const el = document.createElement(tagFor(type, cls));
     if (type === 'button') el.type = 'button';
     if (type === 'input') {
-      el.type = 'text';
+      if (el.tagName === 'INPUT') el.type = 'text';
       el.autocomplete = 'off';
       el.spellcheck = false;
     }
@@ -170,7 +171,7 @@
         appRoot.dataset.hgId = String(id);
         nodes.set(id, node);
       } else {
-        node = createNode(id, type);
+        node = createNode(id, type, cls);
       }
     }
     const el = node.el;
@@ -206,7 +207,11 @@
       if (rotation) parts.push(`rotate(${-rotation}deg)`);
       el.style.transform = parts.join(' ');
     }
-    if (changed(node, 'alpha', alpha)) el.style.opacity = alpha >= 1 ? '' : String(Math.max(0, alpha));
+    if (changed(node, 'alpha', alpha)) {
+      // Fully transparent draws nothing and lets taps through, as a faded-out group should.
+      el.style.opacity = alpha >= 1 ? '' : String(Math.max(0, alpha));
+      el.style.visibility = alpha <= 0 ? 'hidden' : '';
+    }
     if (type === 'scroll' && changed(node, 'scroll', scroll)) {
       node.scrollTarget = scroll;
       pendingScroll.add(node);
@@ -283,7 +288,7 @@
   appRoot.addEventListener('click', (e) => {
     const id = elementIdOf(e.target);
     if (id < 0 || !M) return;
-    if (e.target.tagName === 'INPUT') return;
+    if (e.target.tagName === 'INPUT' || e.target.tagName === 'TEXTAREA') return;
     M._hg_pointer(POINTER_CLICK, id, 0, 0);
   });
 
@@ -313,7 +318,7 @@
       if (!e.repeat) M._hg_key(KEY_BACK, 1);
     } else if ((e.key === 's' || e.key === 'S') && !typing() && !e.repeat) {
       M._hg_key(KEY_S, 1);
-    } else if (e.key === 'Enter' && typing()) {
+    } else if (e.key === 'Enter' && document.activeElement && document.activeElement.tagName === 'INPUT') {
       document.activeElement.blur(); // ends the edit (change event)
     }
   });

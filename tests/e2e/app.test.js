@@ -1,9 +1,10 @@
-// The app in Chromium as a player meets it, against hushgrove-server on loopback.
+// The browser's own controls as the app's platform keys: Escape and the history back (the back
+// button or gesture of a phone) step back through the settings screens like a phone's back key.
 'use strict';
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, launchBrowser, openApp, coreLog, PHONE } = require('./harness');
+const { startServer, launchBrowser, openApp, shown, PHONE } = require('./harness');
 
 let server;
 let browser;
@@ -16,11 +17,27 @@ after(async () => {
   await server?.stop();
 });
 
-test('the core starts in the page and draws its UI tree', async () => {
-  const context = await browser.newContext({ viewport: PHONE });
-  const page = await openApp(context, server.url);
-  await page.waitForFunction(() => window.hushgrove.logs.some((l) => l.text === 'Bootstrapper.OnCreate()'));
-  assert.deepEqual(page.pageErrors, []);
-  assert.ok((await coreLog(page)).length > 0);
-  await context.close();
-});
+const backs = [
+  ['Escape', (page) => page.keyboard.press('Escape')],
+  ['history back', (page) => page.goBack()],
+];
+
+for (const [name, pressBack] of backs) {
+  test(`${name} leaves the settings for the main screen, and the page stays in the app`, async () => {
+    const context = await browser.newContext({ viewport: PHONE });
+    const page = await openApp(context, server.url, '?nosw&timescale=20');
+    await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
+    await shown(page, 'settingsButton').click();
+    await shown(page, 'settingsPanel').waitFor();
+    await pressBack(page);
+    await shown(page, 'mainPanel').waitFor({ timeout: 10000 });
+    assert.equal(await shown(page, 'settingsPanel').count(), 0);
+    // Still the app's page: a second back goes to the settings' back action again, not away.
+    await shown(page, 'settingsButton').click();
+    await shown(page, 'settingsPanel').waitFor();
+    await pressBack(page);
+    await shown(page, 'mainPanel').waitFor({ timeout: 10000 });
+    assert.equal(new URL(page.url()).origin, new URL(server.url).origin);
+    await context.close();
+  });
+}

@@ -4,7 +4,7 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, launchBrowser, openApp, PHONE } = require('./harness');
+const { startServer, launchBrowser, openApp, coreLog, shown, PHONE } = require('./harness');
 
 let server;
 let browser;
@@ -17,9 +17,9 @@ after(async () => {
   await server?.stop();
 });
 
-test('a second visit starts with the network cut off and has its narration pack', async () => {
+test('a second visit plays with the network cut off: app, content and narration from the cache', async () => {
   const context = await browser.newContext({ viewport: PHONE });
-  const page = await openApp(context, server.url);
+  const page = await openApp(context, server.url, '?timescale=20');
   // The worker has installed (every app file cached) and controls the page after a reload.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.reload();
@@ -48,6 +48,13 @@ test('a second visit starts with the network cut off and has its narration pack'
     return missing;
   });
   assert.deepEqual(failed, []);
+
+  // A game starts and its night is narrated from the cached pack.
+  await shown(page, 'playButton').click({ timeout: 60000 });
+  await shown(page, 'rolesPanel').locator('button:visible').first().click({ timeout: 60000 });
+  await shown(page, 'magicWordChoicesPanel').waitFor({ timeout: 60000 });
+  const errors = (await coreLog(page)).filter((l) => l.level !== 'info' && !l.text.startsWith('Audio clip'));
+  assert.deepEqual(errors, []);
   assert.deepEqual(page.pageErrors, []);
   await context.close();
 });

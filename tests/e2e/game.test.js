@@ -1,0 +1,106 @@
+// A table's evening in Chromium: the splash leads to the main screen, a game is configured and
+// played through the night, the day, the hunt and the vote to the end buttons, and Play again
+// starts the next night. The frame clock runs fast (?timescale) so narration and timers pass
+// quickly; every tap is a real click on the drawn page.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { startServer, launchBrowser, openApp, coreLog, shown, screenshot, PHONE } = require('./harness');
+
+const FAST = '?nosw&timescale=20&seed=7';
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+async function clickFirstShown(page, containerName) {
+  const button = shown(page, containerName).locator('button:visible').first();
+  await button.waitFor({ timeout: 60000 });
+  await button.click();
+}
+
+// Plays from the first night caption to the end buttons; returns what was seen on the way.
+async function playToTheEnd(page) {
+  const seen = { hunts: 0 };
+  // The Mayor taps a secret role card, then picks the first candidate word.
+  await clickFirstShown(page, 'rolesPanel');
+  await clickFirstShown(page, 'magicWordChoicesPanel');
+  await shown(page, 'magicWordTextRight').waitFor({ timeout: 60000 });
+  seen.word = await shown(page, 'magicWordTextRight').textContent();
+  seen.wordLeft = await shown(page, 'magicWordTextLeft').textContent();
+  // The rest of the night runs on its timers; the day starts with the timer panel.
+  await shown(page, 'correctButton').waitFor({ timeout: 120000 });
+  await shown(page, 'correctButton').click();
+  // Hunts and votes until the end buttons: each vote is cut short with Vote now.
+  const end = shown(page, 'playAgainButton');
+  for (let i = 0; i < 6 && !(await end.isVisible()); i++) {
+    const voteNow = shown(page, 'voteNowButton');
+    await Promise.race([voteNow.waitFor({ timeout: 120000 }), end.waitFor({ timeout: 120000 })]);
+    if (await voteNow.isVisible()) {
+      seen.hunts++;
+      if (seen.hunts === 1) await screenshot(page, 'vote-panel');
+      await voteNow.click();
+      await voteNow.waitFor({ state: 'hidden', timeout: 60000 });
+    }
+  }
+  await end.waitFor({ timeout: 120000 });
+  return seen;
+}
+
+test('splash, main screen, a whole game to the end buttons, and Play again', async () => {
+  const context = await browser.newContext({ viewport: PHONE });
+  const page = await openApp(context, server.url, FAST);
+
+  await shown(page, 'splashPanel').waitFor({ timeout: 30000 });
+  await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
+  await shown(page, 'splashPanel').waitFor({ state: 'hidden' });
+  const play = shown(page, 'playButton');
+  await play.waitFor();
+  assert.ok(await play.isEnabled(), 'the default selection can be played');
+  await screenshot(page, 'main-screen');
+
+  await play.click();
+  await shown(page, 'middleCenterText').waitFor({ timeout: 60000 });
+  await shown(page, 'rolesPanel').locator('button:visible').first().waitFor({ timeout: 60000 });
+  await screenshot(page, 'night-caption');
+  const seen = await playToTheEnd(page);
+  assert.ok(seen.word && seen.word.trim().length > 0, 'the magic word is shown');
+  assert.equal(seen.wordLeft, seen.word, 'both sides of the table see the same word');
+  assert.ok(seen.hunts >= 1, 'at least one hunt was voted');
+  assert.ok(await shown(page, 'mainButton').isVisible());
+
+  // Play again: a new night with the same cards.
+  await shown(page, 'playAgainButton').click();
+  await shown(page, 'rolesPanel').locator('button:visible').first().waitFor({ timeout: 60000 });
+
+  const log = await coreLog(page);
+  const errors = log.filter((l) => l.level === 'error').map((l) => l.text);
+  assert.deepEqual(errors, [], 'no error lines (a missing narration clip would be one)');
+  assert.deepEqual(page.pageErrors, []);
+  await context.close();
+});
+
+test('the left copy of the magic word is turned to face the other side of the table', async () => {
+  const context = await browser.newContext({ viewport: PHONE });
+  const page = await openApp(context, server.url, FAST);
+  await shown(page, 'playButton').click({ timeout: 60000 });
+  await clickFirstShown(page, 'rolesPanel');
+  await clickFirstShown(page, 'magicWordChoicesPanel');
+  await shown(page, 'magicWordTextLeft').waitFor({ timeout: 60000 });
+  const turn = (name) => shown(page, name).evaluate((el) => {
+    const m = new DOMMatrix(getComputedStyle(el).transform === 'none' ? undefined : getComputedStyle(el).transform);
+    const r = getComputedStyle(el).rotate;
+    return r && r !== 'none' ? parseFloat(r) : Math.round((Math.atan2(m.b, m.a) * 180) / Math.PI);
+  });
+  assert.equal(Math.abs(await turn('magicWordTextLeft')), 180);
+  assert.equal(await turn('magicWordTextRight'), 0);
+  await context.close();
+});
