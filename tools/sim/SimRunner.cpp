@@ -155,7 +155,7 @@ void SimRunner::SetUpSession() {
 
 void SimRunner::Start() {
   SetUpSession();
-  lastEvent_ = app_->engine.time().unscaledTime;
+  lastEvent_ = playStart_ = app_->engine.time().unscaledTime;
   app_->engine.LoadSceneNow("Bootstrapper");
 }
 
@@ -186,7 +186,7 @@ int SimRunner::PlayAgain(std::string* error) {
 }
 
 int SimRunner::Play(std::string* error) {
-  lastEvent_ = app_->engine.time().unscaledTime;
+  lastEvent_ = playStart_ = app_->engine.time().unscaledTime;
   for (;;) {
     const Status status = Step(error);
     if (status != Status::Running) return status == Status::Ended ? 0 : 1;
@@ -196,9 +196,11 @@ int SimRunner::Play(std::string* error) {
 SimRunner::Status SimRunner::Step(std::string* error) {
   if (!Drive(error)) return Status::Failed;
   app_->Step();
+  // As a drawing backend would, take the frame's changes, so the change list does not grow.
+  app_->ui().TakeChanges();
   if (ended_) return Status::Ended;
   if (app_->engine.time().unscaledTime - lastEvent_ >= kIdleSeconds) return Status::Ended;
-  if (Now() > kLongestGame) {
+  if (app_->engine.time().unscaledTime - playStart_ > kLongestGame) {
     *error = "the game did not end within 6 simulated hours";
     return Status::Failed;
   }

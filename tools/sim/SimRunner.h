@@ -82,6 +82,7 @@ class SimRunner : public GameTrace {
   std::unique_ptr<Impl> impl_;
   double gameStart_ = -1;
   double lastEvent_ = 0;
+  double playStart_ = 0;  // engine time when the current game began to be played
   bool ended_ = false;
 };
 
