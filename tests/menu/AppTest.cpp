@@ -45,7 +45,7 @@ TEST_F(AppTest, AfterAGameTheMenuStartsAgainFromTheStoredSettings) {
   app.Step();
   EXPECT_EQ(Current(), "SplashState");
   ASSERT_TRUE(app.RunUntil([this] { return Current() == "MainState"; }, 5));
-  EXPECT_EQ(app.TextOf("difficultyButtonText"), "Medium");
+  EXPECT_EQ(Caption("difficultyButtonText"), "main_difficulty(1)");
   EXPECT_EQ(SelectedCards().size(), 4u);
 }
 
