@@ -147,10 +147,9 @@ struct Command {
 };
 
 Command RunSim(const std::string& args) {
-  const std::string stderrFile =
-      (std::filesystem::temp_directory_path() /
-       ("hushgrove-sim-test-" + std::to_string(getpid()) + ".err"))
-          .string();
+  const std::string stderrFile = (std::filesystem::temp_directory_path() /
+                                  ("hushgrove-sim-test-" + std::to_string(getpid()) + ".err"))
+                                     .string();
   const std::string cmd =
       std::string(HUSHGROVE_BINARY_DIR) + "/tools/sim/hushgrove-sim " + args + " 2>" + stderrFile;
   Command c;
