@@ -49,6 +49,20 @@ TEST_F(AppTest, AfterAGameTheMenuStartsAgainFromTheStoredSettings) {
   EXPECT_EQ(SelectedCards().size(), 4u);
 }
 
+TEST_F(AppTest, ButtonsAndRoleCardsClick) {
+  StartToMain();
+  auto clicks = [this] {
+    return std::count(app.audio.played.begin(), app.audio.played.end(), "audio/click.mp3");
+  };
+  app.Tap("difficultyButton");
+  EXPECT_EQ(clicks(), 1);
+  app.Tap(Card(1));
+  EXPECT_EQ(clicks(), 2);
+  app.Tap("settingsButton");
+  app.Tap("helpButton");
+  EXPECT_EQ(clicks(), 4);
+}
+
 TEST_F(AppTest, QuittingFromAnyMenuScreenStoresTheSettings) {
   StartToMain();
   Show("AudioSettingsState");

@@ -9,10 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "app/App.h"
 #include "frame/Engine.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
-#include "platform/web/AppScenes.h"
+#include "platform/web/AppServices.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebBridge.h"
 #include "platform/web/WebCrypto.h"
@@ -114,7 +115,7 @@ EMSCRIPTEN_KEEPALIVE int hg_start(const char* bundle, const char* languages, dou
   });
   app.localization.onSelectedLocaleChanged.Add([] { g_app->engine.ui().RefreshBindings(); });
   ConfigureAppServices(app.localization);
-  RegisterAppScenes(app.engine);
+  RegisterScenes(app.engine);
   app.engine.LoadSceneNow("Bootstrapper");
   return 1;
 }

@@ -1,12 +1,9 @@
-// Scene factories and service wiring of the browser app.
-#include "platform/web/AppScenes.h"
+// The web services wired to the app's deployment.
+#include "platform/web/AppServices.h"
 
-#include "frame/Bootstrapper.h"
 #include "net/AssetBundleAPI.h"
 #include "net/ContentPackLoader.h"
 #include "net/DeploymentConfig.h"
-#include "net/WordListsAPI.h"
-#include "night/GameScene.h"
 
 namespace hg {
 
@@ -27,21 +24,6 @@ void ConfigureAppServices(WebLocalization& localization) {
     const AssetBundleAPI* api = AssetBundleAPI::Instance();
     return api && !api->authorization.empty();
   };
-}
-
-void RegisterAppScenes(Engine& engine) {
-  engine.RegisterScene("Bootstrapper", [](Engine& e) {
-    Object* packs = e.CreateObject("AssetBundleAPI");
-    packs->AddComponent<AssetBundleAPI>();
-    e.Instantiate(packs);
-    Object* lists = e.CreateObject("WordListsAPI");
-    lists->AddComponent<WordListsAPI>();
-    e.Instantiate(lists);
-    Object* boot = e.CreateObject("Bootstrapper");
-    boot->AddComponent<Bootstrapper>()->sceneToLoad = "Main";
-    e.Instantiate(boot);
-  });
-  RegisterGameScene(engine);
 }
 
 }  // namespace hg
