@@ -76,13 +76,16 @@ void BuildMenuScene(Engine& engine) {
   learnMore->URL = kLearnMoreUrl;
   learnMore->PL_URL = kLearnMoreUrlPl;
   BindClick(ui, "learnMoreButton", [learnMore] { learnMore->Redirect(); });
-  if (platform().audio)
-    AddClickSounds(rootObject, ui, platform().audio->LoadClip(kClickSound), kClickVolume);
+  const AudioClipPtr click = platform().audio ? platform().audio->LoadClip(kClickSound) : nullptr;
+  AddClickSounds(rootObject, ui, click, kClickVolume);
 
   std::vector<State*> states;
   states.push_back(SplashState::Create(engine, ui, messagePanel, loadingPanel));
-  states.push_back(
-      MainState::Create(engine, ui, SharedContent(), messagePanel, loadingPanel, root->logoImage));
+  MainState* mainState =
+      MainState::Create(engine, ui, SharedContent(), messagePanel, loadingPanel, root->logoImage);
+  mainState->roleButtonClickSound = click;
+  mainState->roleButtonClickVolume = kClickVolume;
+  states.push_back(mainState);
   states.push_back(EasterEggState::Create(engine, ui, root->logoImage));
   states.push_back(MainSettingsState::Create(engine, ui, messagePanel));
   states.push_back(HelpState::Create(engine, ui));

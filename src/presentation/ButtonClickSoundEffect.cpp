@@ -12,8 +12,8 @@ void ButtonClickSoundEffect::SetButton(Element* button, LongClickButton* longCli
   if (longClick) longClick->onLongClick.Add([this] { OnClick(); });
 }
 
-void ButtonClickSoundEffect::OnClick() {
-  if (AudioPlayer* player = AudioPlayer::Instance()) player->Play(audioClip, volume);
+void ButtonClickSoundEffect::Play(const AudioClipPtr& clip, float volume) {
+  if (AudioPlayer* player = AudioPlayer::Instance()) player->Play(clip, volume);
 }
 
 void AddClickSounds(Object* owner, Element* root, const AudioClipPtr& clip, float volume) {

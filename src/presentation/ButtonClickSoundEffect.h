@@ -16,7 +16,8 @@ class ButtonClickSoundEffect : public Component {
 
   // The button whose clicks (and, when given, whose long presses) sound.
   void SetButton(Element* button, LongClickButton* longClick = nullptr);
-  void OnClick();
+  void OnClick() { Play(audioClip, volume); }
+  static void Play(const AudioClipPtr& clip, float volume);
 };
 
 // Gives every button under `root` a click sound, on components of `owner`.

@@ -86,6 +86,10 @@ void EasterEggState::BeginDrag() {
 void EasterEggState::Dragging(float dx, float dy) {
   newMousePos.x += dx;
   newMousePos.y += dy;
+  // The header is under the finger on every screen; the splash (still loading the lists) and a
+  // game being loaded (no screen current) are not left for the egg.
+  State* current = fsm ? fsm->CurrentState() : nullptr;
+  if (!current || current->name() == "SplashState") return;
   if (newMousePos.y - mousePos.y > 75 && !panelShowing) {
     log::Info("Push EasterEgg State");
     if (fsm) fsm->ChangeState("EasterEggState");

@@ -6,6 +6,7 @@
 #include "frame/FiniteStateMachine.h"
 #include "frame/Hushgrove.h"
 #include "model/Session.h"
+#include "presentation/ButtonClickSoundEffect.h"
 #include "presentation/LayoutBinding.h"
 #include "presentation/MenuSettings.h"
 #include "settings/NativeAudioManager.h"
@@ -162,6 +163,9 @@ void MainState::SpawnRoles() {
     b->Deselect();
     b->onClick.Add([this](RoleButton* button) { OnRoleButtonClicked(button); });
     if (Element* name = b->nameText()) name->SetActive(true);
+    if (Element* e = b->button(); e && roleButtonClickSound)
+      e->onClick.Add(
+          [this] { ButtonClickSoundEffect::Play(roleButtonClickSound, roleButtonClickVolume); });
     roleButtons.push_back(std::move(b));
   }
 }

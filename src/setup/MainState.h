@@ -16,6 +16,7 @@
 #include "frame/State.h"
 #include "model/Content.h"
 #include "model/Settings.h"
+#include "platform/Audio.h"
 #include "platform/Ui.h"
 #include "presentation/HoldTimeButton.h"
 #include "presentation/LongClickButton.h"
@@ -53,6 +54,9 @@ class MainState : public State {
   std::vector<RolePreset> classicRolePresets, baseRolePresets, deluxeRolePresets,
       pellacornRolePresets;
   std::vector<std::unique_ptr<RoleButton>> roleButtons;
+  // The click of a role card (the layout's buttons get theirs from the scene).
+  AudioClipPtr roleButtonClickSound;
+  float roleButtonClickVolume = 1.0f;
 
   static constexpr float ALPHA = 0.4f;
   // Shown instead of starting when the enabled lists hold no usable word of the difficulty.

@@ -63,8 +63,7 @@ bool GameRun::StepUntilState(const std::string& state) {
 }
 
 void GameRun::StepSeconds(double seconds) {
-  const double end = app().engine.time().unscaledTime + seconds;
-  StepUntil([&] { return app().engine.time().unscaledTime >= end - 1e-6; }, seconds + 1);
+  app().RunFor(static_cast<float>(seconds));  // no scenario actions, no idle stop
 }
 
 std::vector<json> GameRun::Of(const std::string& ev) const {

@@ -30,6 +30,7 @@ class GameRun {
   void Start();
   bool StepUntil(const std::function<bool()>& done, double maxSeconds = 900);
   bool StepUntilState(const std::string& state);
+  // Lets time pass without the scenario's actions (and without the simulator's idle stop).
   void StepSeconds(double seconds);
 
   sim::SimRunner& runner() { return *runner_; }

@@ -457,3 +457,38 @@ TEST(FortuneTeller, LettersGrowWithTheLossesInARow) {
 
 }  // namespace
 }  // namespace hg::test
+
+namespace hg::test {
+namespace {
+
+TEST(Werewolves, PauseHoldsTheHurryTimerButNotTheTwoPlayerSecond) {
+  GameRun run(Scenario(R"({"settings": {"edition": 2, "speedwordsEnabled": true, "playerCount": 2},
+    "words": {"Easy": ["banana"]}, "roles": ["Werewolf", "Seer"],
+    "actions": {"WerewolfState": null, "DayState": {"press": "Correct"}}})"));
+  run.Start();
+  GamePanel* panel = nullptr;
+  PartialWord* word = nullptr;
+  ASSERT_TRUE(run.StepUntil([&] {
+    Game* game = Game::Instance();
+    panel = game ? game->gamePanel : nullptr;
+    word = panel ? panel->partialWord : nullptr;
+    return word && !word->partialWordLeftCharacterButtons.empty() &&
+           word->partialWordLeftCharacterButtons[1]->button()->onClick.Count() > 0;
+  }));
+  // Twenty paused seconds: no hurry; then ten running seconds bring it.
+  ASSERT_TRUE(run.app().Tap(panel->pauseButton));
+  run.StepSeconds(20);
+  EXPECT_EQ(run.NarrationIn("WerewolfState"), (Keys{"werewolf_wake", "werewolf_tap_2p"}));
+  ASSERT_TRUE(run.app().Tap(panel->resumeButton));
+  run.StepSeconds(10.1);
+  EXPECT_EQ(run.NarrationIn("WerewolfState").back(), "werewolf_hurry");
+  // The pick's one second is frame time: a pause does not hold it.
+  ASSERT_TRUE(run.app().Tap(word->partialWordLeftCharacterButtons[1]->button()));
+  ASSERT_TRUE(run.app().Tap(panel->pauseButton));
+  run.StepSeconds(1.1);
+  EXPECT_GE(run.TimeOf("hide", "slot", "lower"), 0);
+  EXPECT_FALSE(panel->confirmButton->ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace hg::test

@@ -132,11 +132,12 @@ TEST(Simulator, PauseActionHoldsTheGameClock) {
     seerClose = plain.TimeOf("narration", "key", "seer_close");
   }
   json paused = json::parse(Scenario(patch));
-  paused["pause"] = json::parse(R"([{"at": 12, "for": 20}])");  // during the Seer's look
+  paused["pause"] = json::parse(R"([{"at": 12, "for": 45}])");  // during the Seer's look
   GameRun run(paused.dump());
   ASSERT_EQ(run.Play(), 0) << run.error;
   EXPECT_EQ(run.Narration(), narration);
-  EXPECT_NEAR(run.TimeOf("narration", "key", "seer_close") - seerClose, 20.0, 0.1);
+  // Longer than the idle stop: a pause of the scenario's own is not idleness.
+  EXPECT_NEAR(run.TimeOf("narration", "key", "seer_close") - seerClose, 45.0, 0.1);
 }
 
 // ---- The command ----
@@ -147,10 +148,9 @@ struct Command {
 };
 
 Command RunSim(const std::string& args) {
-  const std::string stderrFile =
-      (std::filesystem::temp_directory_path() /
-       ("hushgrove-sim-test-" + std::to_string(getpid()) + ".err"))
-          .string();
+  const std::string stderrFile = (std::filesystem::temp_directory_path() /
+                                  ("hushgrove-sim-test-" + std::to_string(getpid()) + ".err"))
+                                     .string();
   const std::string cmd =
       std::string(HUSHGROVE_BINARY_DIR) + "/tools/sim/hushgrove-sim " + args + " 2>" + stderrFile;
   Command c;

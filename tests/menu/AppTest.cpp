@@ -45,8 +45,22 @@ TEST_F(AppTest, AfterAGameTheMenuStartsAgainFromTheStoredSettings) {
   app.Step();
   EXPECT_EQ(Current(), "SplashState");
   ASSERT_TRUE(app.RunUntil([this] { return Current() == "MainState"; }, 5));
-  EXPECT_EQ(app.TextOf("difficultyButtonText"), "Medium");
+  EXPECT_EQ(Caption("difficultyButtonText"), "main_difficulty(1)");
   EXPECT_EQ(SelectedCards().size(), 4u);
+}
+
+TEST_F(AppTest, ButtonsAndRoleCardsClick) {
+  StartToMain();
+  auto clicks = [this] {
+    return std::count(app.audio.played.begin(), app.audio.played.end(), "audio/click.mp3");
+  };
+  app.Tap("difficultyButton");
+  EXPECT_EQ(clicks(), 1);
+  app.Tap(Card(1));
+  EXPECT_EQ(clicks(), 2);
+  app.Tap("settingsButton");
+  app.Tap("helpButton");
+  EXPECT_EQ(clicks(), 4);
 }
 
 TEST_F(AppTest, QuittingFromAnyMenuScreenStoresTheSettings) {

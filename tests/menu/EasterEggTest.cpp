@@ -52,6 +52,15 @@ TEST_F(EasterEggTest, ADownwardDragOfMoreThanSeventyFivePixelsOpensIt) {
   EXPECT_EQ(Current(), "EasterEggState");
 }
 
+TEST_F(EasterEggTest, TheSplashIsNotInterruptedByADrag) {
+  Start();
+  ASSERT_EQ(Current(), "SplashState");
+  DragLogo(100);
+  EXPECT_EQ(Current(), "SplashState");
+  ASSERT_TRUE(app.RunUntil([this] { return Current() == "MainState"; }, 10));
+  EXPECT_NE(Hushgrove::Instance()->customListsDatastore, nullptr);
+}
+
 TEST_F(EasterEggTest, HoldingTheLogoOpensItAndTheFirstSentenceStartsASecondLater) {
   StartToMain();
   app.Hold("logoImage", 1.05f);

@@ -34,8 +34,8 @@ TEST_F(MainScreenTest, FirstStartShowsTheBasePresetForFourWithAscendingPositions
                                                 Role::FemaleVillager}));
   EXPECT_EQ(settings().selectedRoles, (std::vector<int>{0, 3, 10, 12}));
   EXPECT_TRUE(PlayTappable());
-  EXPECT_EQ(app.TextOf("playerCountButtonText"), "4 players");
-  EXPECT_EQ(app.TextOf("playButtonText"), "Play");
+  EXPECT_EQ(Caption("playerCountButtonText"), "main_player_count(4)");
+  EXPECT_EQ(Caption("playButtonText"), "main_play(false)");
   EXPECT_FALSE(app.IsShown("speedwordsButton"));
 }
 
@@ -105,18 +105,18 @@ TEST_F(MainScreenTest, HoldingTheCountShowsPlusAndMinusWhichStopAtTheLimits) {
   EXPECT_TRUE(app.IsShown("playerCountControls"));
   EXPECT_FALSE(app.IsShown("mainControls"));
   EXPECT_EQ(settings().playerCount, 3);  // the hold hid the button, so no click followed
-  EXPECT_EQ(app.TextOf("playerCountControlsText"), "3 players");
+  EXPECT_EQ(Caption("playerCountControlsText"), "main_player_count(3)");
   app.Tap("subtractPlayerButton");
   app.Tap("subtractPlayerButton");  // 2 is Deluxe's minimum
   EXPECT_EQ(settings().playerCount, 2);
-  EXPECT_EQ(app.TextOf("playerCountControlsText"), "2 players");
+  EXPECT_EQ(Caption("playerCountControlsText"), "main_player_count(2)");
   for (int i = 0; i < 20; ++i) app.Tap("addPlayerButton");
   EXPECT_EQ(settings().playerCount, 20);
   EXPECT_EQ(SelectedCards().size(), 20u);
   app.Tap("confirmButton");
   EXPECT_TRUE(app.IsShown("mainControls"));
   EXPECT_FALSE(app.IsShown("playerCountControls"));
-  EXPECT_EQ(app.TextOf("playerCountButtonText"), "20 players");
+  EXPECT_EQ(Caption("playerCountButtonText"), "main_player_count(20)");
 }
 
 TEST_F(MainScreenTest, ShortHoldOfTheCountIsATap) {
@@ -188,20 +188,23 @@ TEST_F(MainScreenTest, DifficultyCyclesAndColoursPlayAndSpeedWordsHalveTheDay) {
     const char* caption;
     Color color;
   };
-  for (const Case& c : {Case{"Medium", {1, 1, 0, 1}}, Case{"Hard", {1, 0, 0, 1}},
-                        Case{"Ridiculous", {1, 0, 1, 1}}, Case{"Easy", {0, 1, 0, 1}}}) {
+  for (const Case& c :
+       {Case{"main_difficulty(1)", {1, 1, 0, 1}}, Case{"main_difficulty(2)", {1, 0, 0, 1}},
+        Case{"main_difficulty(3)", {1, 0, 1, 1}}, Case{"main_difficulty(0)", {0, 1, 0, 1}}}) {
     app.Tap("difficultyButton");
-    EXPECT_EQ(app.TextOf("difficultyButtonText"), c.caption);
+    EXPECT_EQ(Caption("difficultyButtonText"), c.caption);
     EXPECT_EQ(app.Find("playButton")->color(), c.color);
   }
   settings().SetGameTimer(5);
-  EXPECT_EQ(app.TextOf("gameTimerButtonText"), "5 min");
+  EXPECT_EQ(Caption("gameTimerButtonText"), "main_game_timer(true,5,5,3,false)");
   EXPECT_EQ(app.Find("speedwordsButtonImage")->color().a, MainState::ALPHA);
   app.Tap("speedwordsButton");
   EXPECT_TRUE(settings().SpeedwordsEnabled());
   EXPECT_EQ(app.Find("speedwordsButtonImage")->color().a, 1.0f);
-  EXPECT_EQ(app.TextOf("gameTimerButtonText"), "2:30");  // half of five minutes
-  EXPECT_EQ(app.TextOf("playButtonText"), "Play speed words");
+  EXPECT_EQ(Caption("gameTimerButtonText"), "main_game_timer(true,5,2,3,true)");
+  // Half of five minutes, as the caption puts the arguments together.
+  EXPECT_NE(app.TextOf("gameTimerButtonText").find("2:30"), std::string::npos);
+  EXPECT_EQ(Caption("playButtonText"), "main_play(true)");
 }
 
 TEST_F(MainScreenTest, TimerTapSwitchesItsFaceAndHoldsOpenTheirScreens) {
@@ -210,7 +213,7 @@ TEST_F(MainScreenTest, TimerTapSwitchesItsFaceAndHoldsOpenTheirScreens) {
   EXPECT_FALSE(settings().gameTimerEnabled);
   EXPECT_EQ(app.Find("gameTimerButton")->sprite(), "images/ui/timer_off.svg");
   EXPECT_EQ(app.Find("gameTimerButton")->color(), (Color{1, 1, 1, MainState::ALPHA}));
-  EXPECT_EQ(app.TextOf("gameTimerButtonText"), "No timer");
+  EXPECT_EQ(Caption("gameTimerButtonText"), "main_game_timer(false,4,4,0,false)");
   app.Tap("gameTimerButton");
   EXPECT_EQ(app.Find("gameTimerButton")->sprite(), "images/ui/timer_on.svg");
   EXPECT_EQ(app.Find("gameTimerButton")->color(), (Color{1, 1, 1, 1}));

@@ -70,6 +70,14 @@ class MenuTest : public ::testing::Test {
       if (b->IsSelected()) roles.push_back(b->GetRoleData()->role);
     return roles;
   }
+  // What a shown label is bound to: "key(arg,arg)", independent of the captions' wording.
+  std::string Caption(const std::string& name) {
+    Element* e = app.FindShown(name);
+    if (!e) return "<not shown>";
+    std::string out = e->textKey() + "(";
+    for (size_t i = 0; i < e->textArgs().size(); ++i) out += (i ? "," : "") + e->textArgs()[i];
+    return out + ")";
+  }
   bool PlayTappable() { return app.Find("playButton")->interactable(); }
   // Goes straight to a screen, as a move from another screen would.
   void Show(const std::string& state) {

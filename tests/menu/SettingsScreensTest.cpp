@@ -75,13 +75,13 @@ TEST_F(SettingsScreensTest, AudioTogglesAndCaptionsFollowTheSettings) {
   settings().SetBackgroundAudio(12);
   settings().SetDaytimeMusic(0);
   Show("AudioSettingsState");
-  EXPECT_EQ(app.TextOf("backgroundAudioText"), "Background sound: track 12");
-  EXPECT_EQ(app.TextOf("narrationVolumeText"), "Narrator volume: 10");
+  EXPECT_EQ(Caption("backgroundAudioText"), "audio_background(12)");
+  EXPECT_EQ(Caption("narrationVolumeText"), "audio_narration_volume(10)");
   EXPECT_TRUE(app.Find("narrationEnabledButton")->color().a == 1.0f);
   app.Tap("backgroundAudioButton");
   EXPECT_EQ(settings().backgroundAudio, 0);
   EXPECT_EQ(app.Find("backgroundAudioButton")->sprite(), "images/ui/toggle_off.svg");
-  EXPECT_EQ(app.TextOf("backgroundAudioText"), "Background sound: off");
+  EXPECT_EQ(Caption("backgroundAudioText"), "audio_background(0)");
   app.Tap("backgroundAudioButton");
   EXPECT_EQ(settings().backgroundAudio, 1);
   EXPECT_EQ(app.Find("backgroundAudioButton")->sprite(), "images/ui/toggle_on.svg");
@@ -94,9 +94,9 @@ TEST_F(SettingsScreensTest, AudioTogglesAndCaptionsFollowTheSettings) {
   }
   app.Tap("narrationEnabledButton");
   EXPECT_FALSE(settings().narrationEnabled);
-  EXPECT_EQ(app.TextOf("narrationEnabledText"), "Narrator: off");
+  EXPECT_EQ(Caption("narrationEnabledText"), "audio_narration(false)");
   app.Tap("narrationVolumeSubtractButton");
-  EXPECT_EQ(app.TextOf("narrationVolumeText"), "Narrator volume: 9");
+  EXPECT_EQ(Caption("narrationVolumeText"), "audio_narration_volume(9)");
 }
 
 TEST_F(SettingsScreensTest, TheTimerCanBeOffWhileItsLengthAndWarningsStayEditable) {
@@ -114,9 +114,9 @@ TEST_F(SettingsScreensTest, TheTimerCanBeOffWhileItsLengthAndWarningsStayEditabl
   EXPECT_FALSE(settings().oneMinWarningEnabled);
   EXPECT_FALSE(settings().thirtySecWarningEnabled);
   EXPECT_EQ(app.Find("oneMinWarningEnabledButton")->sprite(), "images/ui/toggle_off.svg");
-  EXPECT_EQ(app.TextOf("gameTimerText"), "Day length: 5 minutes");
+  EXPECT_EQ(Caption("gameTimerText"), "timers_game_timer(5,5,3,false)");
   app.Tap("roleTimerAddButton");
-  EXPECT_EQ(app.TextOf("roleTimerText"), "Night look time: 6 seconds");
+  EXPECT_EQ(Caption("roleTimerText"), "timers_role_timer(6)");
 }
 
 TEST_F(SettingsScreensTest, SpeedWordsSwitchedOnTheMainScreenRedrawTheTimersCaption) {
@@ -124,11 +124,13 @@ TEST_F(SettingsScreensTest, SpeedWordsSwitchedOnTheMainScreenRedrawTheTimersCapt
   settings().SetEdition(Edition::Deluxe);
   settings().SetGameTimer(5);
   Show("TimersSettingsState");
-  EXPECT_EQ(app.TextOf("gameTimerText"), "Day length: 5 minutes");
+  EXPECT_EQ(Caption("gameTimerText"), "timers_game_timer(5,5,3,false)");
   Show("MainState");
   app.Tap("speedwordsButton");
   Element* caption = app.Find("gameTimerText");
-  EXPECT_EQ(caption->text(), "Day length: 2:30 minutes");  // redrawn while not shown
+  // Redrawn while not shown.
+  EXPECT_EQ(caption->textKey() + "(" + caption->textArgs()[1] + ")", "timers_game_timer(2)");
+  EXPECT_NE(caption->text().find("2:30"), std::string::npos);
 }
 
 TEST_F(SettingsScreensTest, ExactlyOneDifficultyIsCheckedAndItFollowsTheMainScreen) {
@@ -165,9 +167,9 @@ TEST_F(SettingsScreensTest, WordChoiceTogglesShowTheOneChosen) {
   app.Tap("colorCodeWordsButton");
   EXPECT_TRUE(settings().colorCodeWordsEnabled);
   EXPECT_TRUE(on("colorCodeWordsButton"));
-  EXPECT_EQ(app.TextOf("numberOfWordsText"), "Words to choose from: by difficulty");
+  EXPECT_EQ(Caption("numberOfWordsText"), "mayorchoice_number_of_words(0)");
   app.Tap("numberOfWordsAddButton");
-  EXPECT_EQ(app.TextOf("numberOfWordsText"), "Words to choose from: 1");
+  EXPECT_EQ(Caption("numberOfWordsText"), "mayorchoice_number_of_words(1)");
 }
 
 TEST_F(SettingsScreensTest, DeluxeOptionsShowTheStoredStateAndResetLossesEvenWhenDrawnOff) {
@@ -179,36 +181,36 @@ TEST_F(SettingsScreensTest, DeluxeOptionsShowTheStoredStateAndResetLossesEvenWhe
   Show("DeluxeOptionsSettingsState");
   EXPECT_EQ(app.Find("lettersAutoIncreaseEnabledButton")->sprite(), "images/ui/toggle_off.svg");
   EXPECT_EQ(app.Find("resetLossesButton")->color().a, 0.4f);
-  EXPECT_EQ(app.TextOf("lossesInARowText"), "Losses in a row: 2");
-  EXPECT_EQ(app.TextOf("lettersNextGameText"), "Letters next game: 5");
+  EXPECT_EQ(Caption("lossesInARowText"), "deluxe_losses_in_a_row(2)");
+  EXPECT_EQ(Caption("lettersNextGameText"), "deluxe_letters_next_game(5)");
   app.Tap("resetLossesButton");
   EXPECT_EQ(settings().LossesInARow(), 0);
-  EXPECT_EQ(app.TextOf("lettersNextGameText"), "Letters next game: 3");
+  EXPECT_EQ(Caption("lettersNextGameText"), "deluxe_letters_next_game(3)");
   app.Tap("lettersAutoIncreaseEnabledButton");
   EXPECT_EQ(app.Find("resetLossesButton")->color().a, 1.0f);
-  EXPECT_EQ(app.TextOf("lettersAutoIncreaseEnabledText"), "More letters after a loss: on");
+  EXPECT_EQ(Caption("lettersAutoIncreaseEnabledText"), "deluxe_auto_increase(true)");
   // Ten letters at most, and a change of letters starts the losses again.
   settings().SetFortuneTellerLetters(10);
   Session::lossesInARow = 4;
   app.Tap("fortuneTellerLettersAddButton");
   EXPECT_EQ(settings().fortuneTellerLetters, 10);
   EXPECT_EQ(settings().LossesInARow(), 0);
-  EXPECT_EQ(app.TextOf("fortuneTellerLettersText"), "Fortune Teller letters: 10");
+  EXPECT_EQ(Caption("fortuneTellerLettersText"), "deluxe_fortune_letters(10)");
 }
 
 TEST_F(SettingsScreensTest, RandomSayingsMoveInStepsOfTen) {
   StartToMain();
   Show("RandomSayingsSettingsState");
-  EXPECT_EQ(app.TextOf("randomWordNotesText"), "Word notes: 10%");
+  EXPECT_EQ(Caption("randomWordNotesText"), "sayings_word_notes(10)");
   for (int expected : {20, 30}) {
     app.Tap("randomWordNotesAddButton");
     EXPECT_EQ(settings().randomWordNotes, expected);
   }
-  EXPECT_EQ(app.TextOf("randomWordNotesText"), "Word notes: 30%");
+  EXPECT_EQ(Caption("randomWordNotesText"), "sayings_word_notes(30)");
   app.Tap("randomFailSubtractButton");
   app.Tap("randomFailSubtractButton");
   EXPECT_EQ(settings().randomFail, 0);
-  EXPECT_EQ(app.TextOf("randomFailText"), "Consolations: 0%");
+  EXPECT_EQ(Caption("randomFailText"), "sayings_fail(0)");
 }
 
 TEST_F(SettingsScreensTest, HelpShowsTheTextOfTheSelectedLanguage) {

@@ -199,6 +199,8 @@ SimRunner::Status SimRunner::Step(std::string* error) {
   // As a drawing backend would, take the frame's changes, so the change list does not grow.
   app_->ui().TakeChanges();
   if (ended_) return Status::Ended;
+  // A scenario's own pause is quiet by design; idleness counts only while the game runs.
+  if (impl_->paused) lastEvent_ = app_->engine.time().unscaledTime;
   if (app_->engine.time().unscaledTime - lastEvent_ >= kIdleSeconds) return Status::Ended;
   if (app_->engine.time().unscaledTime - playStart_ > kLongestGame) {
     *error = "the game did not end within 6 simulated hours";
