@@ -170,7 +170,9 @@ void Session::LoadWordLists() {
       for (const std::string& w : SplitWords(list->wordLists[i])) add(static_cast<int>(i), w);
   }
   Hushgrove* root = Hushgrove::Instance();
-  CustomListsDatastore* store = root ? root->customListsDatastore : nullptr;
+  // During a game the menu root is gone; the store it held lives on for Play again.
+  CustomListsDatastore* store =
+      root && root->customListsDatastore ? root->customListsDatastore : LiveCustomLists().get();
   for (const std::string& key : enabledCustomLists) {
     const WordListData* list = store ? store->GetCustomList(key) : nullptr;
     if (!list) continue;

@@ -199,5 +199,21 @@ TEST_F(SessionTest, CustomListsByKeyAndABadDifficultyIsSkippedWithAWarning) {
     for (const auto& w : Session::wordLists[d]) EXPECT_NE(w, "zebra");
 }
 
+TEST_F(SessionTest, PlayAgainDuringAGameStillReadsTheCustomLists) {
+  // No menu root exists while the game scene runs; the store loaded by the splash stays.
+  LiveCustomLists() = CustomListsDatastore::Load();
+  auto list = std::make_shared<WordListData>();
+  list->listname = "Mine";
+  list->difficulty = "0";
+  list->wordlist = "kiwi,lime";
+  ASSERT_TRUE(LiveCustomLists()->SaveCustomList(list, false));
+  ASSERT_EQ(Hushgrove::Instance(), nullptr);
+  settings.enabledCustomLists = {"Mine-0"};
+  Start({});
+  Session::PlayAgain();
+  EXPECT_EQ(Session::wordLists[0], (std::vector<std::string>{"kiwi", "lime"}));
+  LiveCustomLists().reset();
+}
+
 }  // namespace
 }  // namespace hg
