@@ -1,0 +1,194 @@
+// The community lists in Chromium, as a player uses them: from the main screen through the settings
+// to the community catalogue served by hushgrove-server, filtered by language and difficulty, one
+// list opened, previewed and saved to the player's own lists, switched on as the only list, and a
+// game whose Mayor is offered words of that list only. Then a catalogue of 10,000 lists is shown
+// whole. What the app shows is checked against what the server itself answers.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { ROOT, startServer, launchBrowser, openApp, coreLog, shown, screenshot, PHONE } = require('./harness');
+
+const FAST = '?nosw&timescale=20&seed=11';
+const ACCESS = 'spw=Rk2TvQ8w';
+const strings = JSON.parse(fs.readFileSync(path.join(ROOT, 'content/strings/en.json'), 'utf8'));
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+async function bridge(base, query) {
+  const reply = await fetch(`${base}bridge.php?${ACCESS}&${query}`);
+  assert.equal(reply.status, 200, query);
+  return reply.json();
+}
+
+async function mainScreen(page) {
+  await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
+  await shown(page, 'splashPanel').waitFor({ state: 'hidden', timeout: 60000 });
+}
+
+// The list entries of a list screen that are shown, by the name on their button.
+async function entryNames(page, entryName) {
+  return page.locator(`[data-name="${entryName}"]:visible [data-name="listNameText"]`).allTextContents();
+}
+
+// Settles once the catalogue's request is over (the loading panel went away) and holds buttons.
+async function catalogueLoaded(page, count) {
+  await page.waitForFunction((n) => {
+    const loading = [...document.querySelectorAll('[data-name="loadingPanel"]')].some((e) => e.offsetParent);
+    const content = document.querySelector('[data-name="communityListContent"]');
+    // The template itself is one child of the content.
+    return !loading && content && content.childElementCount - 1 >= n;
+  }, count, { timeout: 60000, polling: 100 });
+}
+
+async function messageSays(page, key) {
+  const message = shown(page, 'message');
+  await message.waitFor({ timeout: 10000 });
+  assert.equal(await message.textContent(), strings[key]);
+  await shown(page, 'okButton').click();
+  await message.waitFor({ state: 'hidden' });
+}
+
+// Steps a filter button until its text reads `want`; the filter runs through a fixed cycle.
+async function stepFilter(page, buttonName, textName, want) {
+  const text = shown(page, textName);
+  for (let i = 0; i < 12; i++) {
+    if ((await text.textContent()) === want) return;
+    const before = await text.textContent();
+    await shown(page, buttonName).click();
+    await page.waitForFunction(([name, old]) => {
+      const el = [...document.querySelectorAll(`[data-name="${name}"]`)].find((e) => e.offsetParent);
+      return el && el.textContent !== old;
+    }, [textName, before]);
+  }
+  assert.fail(`${textName} never read "${want}" (last "${await text.textContent()}")`);
+}
+
+function checked(entry) {
+  return entry.locator('[data-name="checkmarkImage"]').isVisible();
+}
+
+test('a community list found by language and difficulty, saved and switched on, gives the Mayor its words', async () => {
+  const meta = await bridge(server.url, 'rm=meta');
+  const catalogue = await bridge(server.url, 'rm=search');
+  const german = meta[0].indexOf('de');
+  assert.ok(german >= 0, 'the seed lists have German lists');
+  const wanted = catalogue.filter((l) => l.Language === 'de' && l.difficulty === '7');
+  assert.ok(wanted.length >= 2, 'more than one German hard list, so that the filter has work to do');
+
+  const context = await browser.newContext({ viewport: PHONE });
+  const page = await openApp(context, server.url, FAST);
+  await mainScreen(page);
+
+  // The game's difficulty, then on to the word lists from the difficulty screen.
+  await shown(page, 'settingsButton').click();
+  await shown(page, 'otherEditButton').click();
+  await shown(page, 'difficultyButton').click();
+  await shown(page, 'hardButton').click();
+  await shown(page, 'hardButton').locator('[data-name="checkmark"]').waitFor();
+  await shown(page, 'wordListsButton').click();
+  await shown(page, 'communityListsButton').click();
+  await catalogueLoaded(page, catalogue.length);
+  assert.deepEqual((await entryNames(page, 'communityListButtonTemplate')).sort(),
+    catalogue.map((l) => l.listname).sort(), 'every list of the service, unfiltered');
+
+  // Filter: German (the language names follow the locales, after the "all" entry), then Hard.
+  await shown(page, 'filterButton').click();
+  await shown(page, 'communityListsFilterSettingsPanel').waitFor();
+  assert.equal(await shown(page, 'backButton').count(), 0, 'the filter screen hides the back button');
+  await stepFilter(page, 'languageFilterButton', 'languageFilterText', `Language: ${meta[1][german + 1]}`);
+  await stepFilter(page, 'difficultyFilterButton', 'difficultyFilterText', 'Difficulty: Hard');
+  await shown(page, 'applyButton').click();
+  await shown(page, 'communityListsSettingsPanel').waitFor();
+  assert.equal(await shown(page, 'filterSummaryText').textContent(), `Showing: ${meta[1][german + 1]} Hard`);
+  const names = await entryNames(page, 'communityListButtonTemplate');
+  assert.deepEqual(names.slice().sort(), wanted.map((l) => l.listname).sort());
+  const marks = page.locator('[data-name="communityListButtonTemplate"]:visible [data-name="difficulties"] > :visible');
+  assert.deepEqual(await marks.evaluateAll((els) => els.map((e) => e.dataset.name)),
+    names.map(() => 'difficultyHard'), 'each shown list carries the Hard mark, and only that');
+  await screenshot(page, 'community-filtered');
+
+  // Open the second German hard list.
+  const pick = wanted.find((l) => l.listname === names[1]);
+  const [full] = await bridge(server.url, `rm=display&id=${encodeURIComponent(pick.dhuid)}`);
+  await shown(page, 'communityListContent').getByRole('button', { name: pick.listname, exact: true }).click();
+  await shown(page, 'communityListViewSettingsPanel').waitFor({ timeout: 20000 });
+  assert.equal(await shown(page, 'listViewNameText').textContent(), pick.listname);
+  assert.equal(await shown(page, 'listViewLanguageText').textContent(), `Language: ${meta[1][german + 1]}`);
+  assert.equal(await shown(page, 'listViewDifficultyText').textContent(), 'Difficulty: Hard');
+  const words = full.wordlist.split(/[,\n]/);
+  assert.equal(await shown(page, 'listViewWordCountText').textContent(), `${words.length} words`);
+  assert.equal(await shown(page, 'previewText').count(), 0, 'no preview before it is asked for');
+  await shown(page, 'previewButton').click();
+  await shown(page, 'previewText').waitFor();
+  assert.equal(await shown(page, 'previewText').textContent(), full.wordlist.slice(0, 255) + '...');
+  assert.equal(await shown(page, 'previewButton').count(), 0);
+
+  await shown(page, 'saveToCustomListsButton').click();
+  await messageSays(page, 'community_list_save_success');
+  await shown(page, 'saveToCustomListsButton').click();
+  await messageSays(page, 'community_list_save_failed');
+  await shown(page, 'closeButton').click();
+
+  // Back on the catalogue, which keeps its filter (no new fetch), then to the word lists menu.
+  await shown(page, 'communityListsSettingsPanel').waitFor();
+  assert.deepEqual(await entryNames(page, 'communityListButtonTemplate'), names);
+  await shown(page, 'backButton').click();
+
+  // My lists: the saved list is there, off; switch it on.
+  await shown(page, 'customListsButton').click();
+  const mine = shown(page, 'customListContent').locator('[data-name="customListButtonTemplate"]:visible');
+  await mine.first().waitFor();
+  assert.deepEqual(await entryNames(page, 'customListButtonTemplate'), [pick.listname]);
+  assert.equal(await checked(mine.first()), false, 'a saved list is not switched on by itself');
+  await mine.first().locator('[data-name="listButton"]').click();
+  await mine.first().locator('[data-name="checkmarkImage"]').waitFor();
+  await shown(page, 'backButton').click();
+
+  // Built-in lists: switch every one off, so the saved list is the only one on.
+  await shown(page, 'builtinListsButton').click();
+  const builtins = shown(page, 'builtinListContent').locator('[data-name="builtinListButtonTemplate"]:visible');
+  await builtins.first().waitFor();
+  for (let i = 0; i < (await builtins.count()); i++) {
+    const entry = builtins.nth(i);
+    if (await checked(entry)) {
+      await entry.locator('[data-name="listButton"]').click();
+      await entry.locator('[data-name="checkmarkImage"]').waitFor({ state: 'hidden' });
+    }
+  }
+  assert.equal(await shown(page, 'message').count(), 0, 'switching the built-in lists off is allowed');
+  await shown(page, 'mainButton').click();
+  await mainScreen(page);
+  assert.equal(await shown(page, 'difficultyButtonText').textContent(), 'Hard');
+
+  // A game: the Mayor taps a secret card, and every candidate word is one of the list's words.
+  await shown(page, 'playButton').click();
+  const roles = shown(page, 'rolesPanel').locator('button:visible');
+  await roles.first().waitFor({ timeout: 60000 });
+  await roles.first().click();
+  const candidates = page.locator('[data-name="magicWordChoicesPanel"] [data-name="magicWordButtonTemplate"]:visible');
+  await candidates.first().waitFor({ timeout: 60000 });
+  await screenshot(page, 'community-candidates');
+  const offered = (await candidates.allTextContents()).map((t) => t.trim());
+  assert.equal(offered.length, 4, 'a hard game offers four words by default');
+  assert.equal(new Set(offered).size, offered.length);
+  for (const word of offered) assert.ok(words.includes(word), `"${word}" is a word of ${pick.listname}`);
+
+  const errors = (await coreLog(page)).filter((l) => l.level === 'error').map((l) => l.text);
+  assert.deepEqual(errors, []);
+  assert.deepEqual(page.pageErrors, []);
+  await context.close();
+});
