@@ -1,8 +1,12 @@
-// The app's side of a community catalogue of 10,000 lists: reading the reply, and the catalogue
-// screen's reconcile of its buttons (first fetch: every button made; next fetch: every button
-// handed its new record). Both run inside one frame on the device, so they bound a frame's stall.
-// Also the word rule over a typed list of 2,000 words.
+// The app's side of a community catalogue of 10,000 lists: reading the reply (one frame's work on
+// the device), and the catalogue screen's reconcile of its buttons (first fetch: every button
+// made; next fetch: every button handed its new record), which runs a slice a frame: the time of
+// the whole reconcile, the number of frames and the longest frame. Also the word rule over a
+// typed list of 2,000 words.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include "frame/FiniteStateMachine.h"
 #include "net/WordListsAPI.h"
@@ -41,6 +45,8 @@ BENCHMARK(BM_ReadCatalogueReply)->Unit(benchmark::kMillisecond);
 void BM_ReconcileCatalogueButtons(benchmark::State& state) {
   const bool refetch = state.range(0) != 0;
   const auto response = *WordListSearchResponse::Deserialize("{\"data\":" + CatalogueReply() + "}");
+  double longestFrame = 0;
+  double frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
     {
@@ -49,13 +55,31 @@ void BM_ReconcileCatalogueButtons(benchmark::State& state) {
       CommunityListsSettingsState* catalogue = nullptr;
       for (State* s : states)
         if (auto* c = dynamic_cast<CommunityListsSettingsState*>(s)) catalogue = c;
-      if (refetch) catalogue->OnWordListSearchResponse(response);
+      // Shown as on return from the filter screen: no fetch of its own.
+      catalogue->getWordListOnEnable = false;
+      catalogue->object()->SetActive(true);
+      auto reconcile = [&] {
+        catalogue->OnWordListSearchResponse(response);
+        while (catalogue->IsReconciling()) {
+          const auto start = std::chrono::steady_clock::now();
+          app.Step();
+          const std::chrono::duration<double, std::milli> took =
+              std::chrono::steady_clock::now() - start;
+          longestFrame = std::max(longestFrame, took.count());
+          frames += 1;
+        }
+      };
+      if (refetch) reconcile();
+      longestFrame = 0;
+      frames = 0;
       state.ResumeTiming();
-      catalogue->OnWordListSearchResponse(response);
+      reconcile();
       state.PauseTiming();
     }
     state.ResumeTiming();
   }
+  state.counters["frames"] = frames;
+  state.counters["longest_frame_ms"] = longestFrame;
 }
 BENCHMARK(BM_ReconcileCatalogueButtons)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

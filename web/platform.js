@@ -98,16 +98,64 @@
       el.spellcheck = false;
     }
     el.dataset.hgId = String(id);
-    const node = { id, type, el, parent: undefined, text: null, textEl: null, last: {}, sent: [] };
+    const node = { id, type, el, parent: undefined, text: null, textEl: null, last: {}, sent: [], shown: false };
     nodes.set(id, node);
     return node;
+  }
+
+  // A long list (layout class "long-list", such as the community catalogue of thousands of lists)
+  // holds its children in chunks of CHUNK that the browser lays out and paints only near the
+  // viewport: with every row in one box, each added row made the page lay out and paint all the
+  // others, and showing the list again did so for all of them at once. A chunk away from the
+  // viewport counts as tall as its shown rows (styles.css); one without shown rows is hidden.
+  const CHUNK = 100;
+
+  function newChunk(list, before) {
+    const chunk = document.createElement('div');
+    chunk.className = 'hg-chunk';
+    chunk.hgShown = 0;
+    chunk.hidden = true;
+    list.insertBefore(chunk, before);
+    return chunk;
+  }
+
+  function countShown(chunk, delta) {
+    chunk.hgShown += delta;
+    chunk.hidden = chunk.hgShown === 0;
+    chunk.style.containIntrinsicHeight = `calc(var(--hg-chunk-row) * ${chunk.hgShown})`;
+  }
+
+  // Keeps the shown rows of the node's chunk, if it is in one, counted.
+  function setShown(node, shown) {
+    if (node.shown === shown) return;
+    node.shown = shown;
+    const chunk = node.el.parentElement;
+    if (chunk && chunk.className === 'hg-chunk') countShown(chunk, shown ? 1 : -1);
+  }
+
+  // The chunk of a long list that takes an element of that id: the last chunk whose first child
+  // comes before it (a new chunk when that one is the last and full).
+  function chunkFor(list, id) {
+    let chunk = list.lastElementChild;
+    while (chunk && chunk.previousElementSibling && chunk.firstElementChild &&
+      Number(chunk.firstElementChild.dataset.hgId) > id) {
+      chunk = chunk.previousElementSibling;
+    }
+    if (!chunk) return newChunk(list, null);
+    if (chunk === list.lastElementChild && chunk.childElementCount >= CHUNK &&
+      Number(chunk.lastElementChild.dataset.hgId) < id) {
+      return newChunk(list, null);
+    }
+    return chunk;
   }
 
   // Siblings keep the order in which the core added them, which is the order of their ids.
   function attach(node, parentId) {
     const parent = nodes.get(parentId);
     if (!parent) return;
-    const container = parent.el;
+    const container = parent.el.classList.contains('long-list') ? chunkFor(parent.el, node.id) : parent.el;
+    const shown = node.shown;
+    setShown(node, false); // counted again in its new place
     let before = null;
     for (let c = container.lastElementChild; c; c = c.previousElementSibling) {
       const cid = c.dataset.hgId;
@@ -117,6 +165,7 @@
     }
     container.insertBefore(node.el, before);
     node.parent = parentId;
+    setShown(node, shown);
   }
 
   function setText(node, text) {
@@ -183,6 +232,7 @@
       `${sprite ? ' hg-sprite' : ''}${sprite && tinted ? ' hg-tinted' : ''}`;
     if (changed(node, 'class', classes)) el.className = classes;
     el.hidden = !active;
+    setShown(node, active && !isTemplate);
     if (type === 'input') {
       // While the user types, the core echoes what it was sent a frame later; only a value the
       // page did not send (the core changed it) replaces what is in the field.
@@ -221,7 +271,10 @@
   function remove(id) {
     const node = nodes.get(id);
     if (!node || node.el === appRoot) return;
+    setShown(node, false);
+    const chunk = node.el.parentElement;
     node.el.remove();
+    if (chunk && chunk.className === 'hg-chunk' && !chunk.firstElementChild) chunk.remove();
     nodes.delete(id);
   }
 

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "net/CatalogueReader.h"
 #include "net/DeploymentConfig.h"
 #include "platform/Platform.h"
 
@@ -44,15 +45,10 @@ std::optional<WordListMetaResponse> WordListMetaResponse::Deserialize(const std:
 }
 
 std::optional<WordListSearchResponse> WordListSearchResponse::Deserialize(const std::string& json) {
-  const nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
-  auto data = j.find("data");
-  if (data == j.end() || !data->is_array()) return std::nullopt;
+  auto records = ReadCatalogueRecords(json);
+  if (!records) return std::nullopt;
   WordListSearchResponse r;
-  for (const auto& record : *data) {
-    if (!record.is_object()) return std::nullopt;
-    r.data.push_back(WordListData::FromJson(record));
-  }
+  r.data = std::move(*records);
   return r;
 }
 

@@ -2,7 +2,6 @@
 #include "wordlists/CommunityListsSettingsState.h"
 
 #include <algorithm>
-#include <set>
 
 #include "frame/FiniteStateMachine.h"
 #include "net/DeploymentConfig.h"
@@ -33,6 +32,7 @@ void CommunityListsSettingsState::OnEnableState() {
   } else {
     getWordListOnEnable = true;
     ApplyFilters();
+    if (reconciling_) reconcileRoutine_ = StartRoutine(ReconcileButtons());
   }
 }
 
@@ -115,6 +115,7 @@ Routine CommunityListsSettingsState::GetWordLists() {
       api->SearchWordLists(Guarded(&CommunityListsSettingsState::OnWordListSearchResponse),
                            Guarded(&CommunityListsSettingsState::OnWordListSearchError));
   co_await WaitFor{h};
+  co_await WaitWhile{[this] { return reconciling_; }};
   if (loadingPanel) loadingPanel->SetActive(false);
 }
 
@@ -133,20 +134,46 @@ void CommunityListsSettingsState::OnWordListMetaError(const std::string& error) 
 }
 
 void CommunityListsSettingsState::OnWordListSearchResponse(const WordListSearchResponse& response) {
-  std::set<std::string> snapshot;
-  for (const auto& [dhuid, button] : communityListButtons) snapshot.insert(dhuid);
-  for (const WordListData& received : response.data) {
-    auto record = std::make_shared<WordListData>(received);
+  // A new reply replaces one still being worked through: buttons made so far are reconciled
+  // with it like any others.
+  StopRoutine(reconcileRoutine_);
+  pendingRecords_ = response.data;
+  nextRecord_ = 0;
+  unseenDhuids_.clear();
+  for (const auto& [dhuid, button] : communityListButtons) unseenDhuids_.insert(dhuid);
+  reconciling_ = true;
+  reconcileRoutine_ = StartRoutine(ReconcileButtons());
+}
+
+Routine CommunityListsSettingsState::ReconcileButtons() {
+  // Reading the reply was this frame's work.
+  co_await NextFrame{};
+  size_t made = 0;
+  size_t updated = 0;
+  while (nextRecord_ < pendingRecords_.size()) {
+    if (made >= kNewButtonsPerFrame || updated >= kUpdatedButtonsPerFrame) {
+      made = updated = 0;
+      co_await NextFrame{};
+      continue;
+    }
+    auto record = std::make_shared<WordListData>(std::move(pendingRecords_[nextRecord_++]));
     record->ConvertDifficulty();
     auto it = communityListButtons.find(record->dhuid);
-    if (it != communityListButtons.end())
+    if (it != communityListButtons.end()) {
       it->second->SetWordListData(record);
-    else
+      ++updated;
+    } else {
       SpawnWordListButton(record);
-    snapshot.erase(record->dhuid);
+      ++made;
+    }
+    unseenDhuids_.erase(record->dhuid);
   }
-  log::Info("dhuids to destroy: " + std::to_string(snapshot.size()));
-  for (const std::string& dhuid : snapshot) communityListButtons.erase(dhuid);
+  log::Info("dhuids to destroy: " + std::to_string(unseenDhuids_.size()));
+  for (const std::string& dhuid : unseenDhuids_) communityListButtons.erase(dhuid);
+  unseenDhuids_.clear();
+  pendingRecords_.clear();
+  nextRecord_ = 0;
+  reconciling_ = false;
   log::Info("communityListButtons.Count = " + std::to_string(communityListButtons.size()));
 }
 

@@ -7,7 +7,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "net/WordListsAPI.h"
 #include "presentation/MessagePanel.h"
@@ -36,6 +38,11 @@ class CommunityListsSettingsState : public WordListScreenState {
 
   // Shown when a request fails (the error line is logged too).
   static constexpr const char* kRequestFailedKey = "community_request_failed";
+  // A catalogue reply is reconciled with the buttons a slice per frame: a phone's page needs
+  // seconds to draw ten thousand new buttons made in one frame. A slice ends after this many new
+  // buttons or this many buttons handed a new record, whichever comes first.
+  static constexpr size_t kNewButtonsPerFrame = 100;
+  static constexpr size_t kUpdatedButtonsPerFrame = 1000;
 
   void OnCreate() override;
   void OnEnableState() override;
@@ -66,7 +73,11 @@ class CommunityListsSettingsState : public WordListScreenState {
   Routine GetCommunityList(std::string dhuid);
   void OnWordListMetaResponse(const WordListMetaResponse& response);
   void OnWordListMetaError(const std::string& error);
+  // Starts reconciling the buttons with the reply (ReconcileButtons); the loading panel stays
+  // until that has finished.
   void OnWordListSearchResponse(const WordListSearchResponse& response);
+  // Whether a reply is still being reconciled with the buttons.
+  bool IsReconciling() const { return reconciling_; }
   void OnWordListSearchError(const std::string& error);
   void OnGetCommunityListResponse(const WordListData& wordListData);
   void OnGetCommunityListError(const std::string& error);
@@ -76,9 +87,19 @@ class CommunityListsSettingsState : public WordListScreenState {
 
  private:
   void ReportRequestError(const std::string& error);
+  // Works through the reply in reply order from where it stopped (leaving the screen stops it;
+  // entering again without a fetch goes on), then destroys the buttons of vanished lists.
+  Routine ReconcileButtons();
   // Reply handlers run on the client's routine: they must not reach a screen that is gone.
   template <class F>
   auto Guarded(F f);
+
+  // The reply being reconciled, the next record to take, and the dhuids not seen in it so far.
+  std::vector<WordListData> pendingRecords_;
+  size_t nextRecord_ = 0;
+  std::set<std::string> unseenDhuids_;
+  bool reconciling_ = false;
+  RoutineHandle reconcileRoutine_;
 };
 
 }  // namespace hg

@@ -2,16 +2,17 @@
 // to the community catalogue served by hushgrove-server, filtered by language and difficulty, one
 // list opened, previewed and saved to the player's own lists, switched on as the only list, and a
 // game whose Mayor is offered words of that list only. Then a catalogue of 10,000 lists is shown
-// whole. What the app shows is checked against what the server itself answers.
+// whole and in order, and a list removed and one added on the server are reconciled on the next
+// visit. What the app shows is checked against what the server itself answers.
 'use strict';
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
-const { ROOT, startServer, launchBrowser, openApp, coreLog, shown, screenshot, PHONE } = require('./harness');
+const { ROOT, serverBinary, startServer, launchBrowser, openApp, coreLog, shown, screenshot, PHONE } = require('./harness');
+const { TOTAL_LISTS, buildCatalogueDb } = require('./measure-catalogue');
 
 const FAST = '?nosw&timescale=20&seed=11';
 const ACCESS = 'spw=Rk2TvQ8w';
@@ -48,9 +49,8 @@ async function entryNames(page, entryName) {
 async function catalogueLoaded(page, count) {
   await page.waitForFunction((n) => {
     const loading = [...document.querySelectorAll('[data-name="loadingPanel"]')].some((e) => e.offsetParent);
-    const content = document.querySelector('[data-name="communityListContent"]');
-    // The template itself is one child of the content.
-    return !loading && content && content.childElementCount - 1 >= n;
+    const lists = document.querySelectorAll('[data-name="communityListButtonTemplate"]:not(.hg-template)');
+    return !loading && lists.length >= n;
   }, count, { timeout: 60000, polling: 100 });
 }
 
@@ -191,4 +191,58 @@ test('a community list found by language and difficulty, saved and switched on, 
   assert.deepEqual(errors, []);
   assert.deepEqual(page.pageErrors, []);
   await context.close();
+});
+
+// The names of the catalogue's entries in page order (shown or not).
+function catalogueNames(page) {
+  return page.evaluate(() => [...document.querySelectorAll(
+    '[data-name="communityListButtonTemplate"]:not(.hg-template) [data-name="listNameText"]')]
+    .map((e) => e.textContent));
+}
+
+function listsCommand(db, ...args) {
+  const run = spawnSync(serverBinary(), ['lists', ...args, '--db', db], { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  return run.stdout;
+}
+
+test('a catalogue of 10,000 lists is shown whole and in order, and reconciled on the next visit', async () => {
+  const catalogueDb = buildCatalogueDb();
+  const big = await startServer({ db: catalogueDb.db });
+  const context = await browser.newContext({ viewport: PHONE });
+  try {
+    const catalogue = await bridge(big.url, 'rm=search');
+    assert.equal(catalogue.length, TOTAL_LISTS);
+    const page = await openApp(context, big.url, FAST);
+    await mainScreen(page);
+    await shown(page, 'settingsButton').click();
+    await shown(page, 'wordListsEditButton').click();
+    await shown(page, 'communityListsButton').click();
+    await catalogueLoaded(page, TOTAL_LISTS);
+    assert.deepEqual(await catalogueNames(page), catalogue.map((l) => l.listname));
+    await screenshot(page, 'community-ten-thousand');
+
+    // The server loses its second list and gains one; the next visit keeps every other button in
+    // its place and adds the new one last.
+    const gone = catalogue[1];
+    listsCommand(catalogueDb.db, 'remove', gone.dhuid);
+    const addition = path.join(path.dirname(catalogueDb.db), 'addition.json');
+    fs.writeFileSync(addition, JSON.stringify({ listname: 'Added last', authname: 'Ida', difficulty: '5',
+      category: '2', Language: 'de', wordlist: 'eins,zwei,drei,vier,fuenf' }));
+    listsCommand(catalogueDb.db, 'add', addition);
+    await shown(page, 'backButton').click();
+    await shown(page, 'communityListsButton').click();
+    await page.waitForFunction((name) => window.hushgrove.logs.some((l) => l.text === 'dhuids to destroy: 1') &&
+      [...document.querySelectorAll('[data-name="listNameText"]')].some((e) => e.textContent === name),
+    'Added last', { timeout: 60000, polling: 250 });
+    await catalogueLoaded(page, TOTAL_LISTS);
+    const expected = catalogue.filter((l) => l.dhuid !== gone.dhuid).map((l) => l.listname);
+    expected.push('Added last');
+    assert.deepEqual(await catalogueNames(page), expected);
+    assert.deepEqual(page.pageErrors, []);
+  } finally {
+    await context.close();
+    await big.stop();
+    catalogueDb.remove();
+  }
 });

@@ -28,14 +28,19 @@ function findOnPath(names) {
   return null;
 }
 
-// Starts the server; resolves with {url, stop()} once it printed its address.
-function startServer() {
-  const server = process.env.HUSHGROVE_SERVER || path.join(ROOT, 'build/native/server/hushgrove-server');
+function serverBinary() {
+  return process.env.HUSHGROVE_SERVER || path.join(ROOT, 'build/native/server/hushgrove-server');
+}
+
+// Starts the server; resolves with {url, stop()} once it printed its address. `db`: a community
+// lists database to serve (kept); by default a fresh one, filled with the seed lists.
+function startServer({ db } = {}) {
+  const server = serverBinary();
   const webRoot = process.env.HUSHGROVE_WEB_ROOT || path.join(ROOT, 'build/web-root');
   const packs = process.env.HUSHGROVE_PACKS || path.join(ROOT, 'build/native/packs');
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'hushgrove-e2e-'));
   const child = spawn(server, ['--host', '127.0.0.1', '--port', '0', '--web-root', webRoot,
-    '--packs', packs, '--db', path.join(dataDir, 'community.sqlite3')],
+    '--packs', packs, '--db', db || path.join(dataDir, 'community.sqlite3')],
   { stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
   return new Promise((resolve, reject) => {
@@ -99,4 +104,4 @@ async function screenshot(page, name) {
   await page.screenshot({ path: path.join(ARTIFACTS, `${name}.png`) });
 }
 
-module.exports = { ROOT, ARTIFACTS, PHONE, startServer, launchBrowser, openApp, coreLog, shown, screenshot };
+module.exports = { ROOT, ARTIFACTS, PHONE, serverBinary, startServer, launchBrowser, openApp, coreLog, shown, screenshot };

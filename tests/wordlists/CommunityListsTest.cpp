@@ -113,6 +113,79 @@ TEST_F(CommunityListsTest, CatalogueKeepsButtonPlacesAcrossFetches) {
   EXPECT_EQ(Count("search"), 2);
 }
 
+// A catalogue of lists `first` to `last`, named by number.
+std::vector<std::string> Numbered(int first, int last) {
+  std::vector<std::string> records;
+  for (int i = first; i <= last; ++i)
+    records.push_back(Record(std::to_string(i), "List " + std::to_string(i), "3", "1", "en"));
+  return records;
+}
+
+Names NumberedNames(std::vector<std::pair<int, int>> ranges) {
+  Names names;
+  for (auto [first, last] : ranges)
+    for (int i = first; i <= last; ++i) names.push_back("List " + std::to_string(i));
+  return names;
+}
+
+TEST_F(CommunityListsTest, ALargeCatalogueIsBuiltASliceAFrameAndALeftBuildGoesOn) {
+  constexpr size_t kSlice = CommunityListsSettingsState::kNewButtonsPerFrame;
+  const int lists = static_cast<int>(2 * kSlice + kSlice / 2);
+  SetCatalogue(Numbered(1, lists));
+  Open("WordListsSettingsState");
+  ASSERT_TRUE(app.Tap("communityListsButton"));
+  ASSERT_TRUE(RunUntilReal(app, [&] { return Catalogue()->IsReconciling(); }));
+  // The frame that read the reply made no button; each later one at most a slice, in reply order,
+  // under the loading panel.
+  EXPECT_TRUE(Catalogue()->communityListButtons.empty());
+  size_t frames = 0;
+  while (Catalogue()->IsReconciling()) {
+    const size_t before = Catalogue()->communityListButtons.size();
+    EXPECT_TRUE(Loading());
+    app.Step();
+    EXPECT_LE(Catalogue()->communityListButtons.size() - before, kSlice);
+    ASSERT_LT(++frames, 10u);
+  }
+  EXPECT_EQ(frames, 3u);
+  app.Step();
+  EXPECT_FALSE(Loading());
+  EXPECT_EQ(Shown(), NumberedNames({{1, lists}}));
+  EXPECT_TRUE(app.LogContains("communityListButtons.Count = " + std::to_string(lists)));
+
+  // Left for the filter screen in the middle of a build, it goes on on return, without a fetch.
+  SetCatalogue(Numbered(1, 2 * lists));
+  app.Tap("backButton");
+  app.Tap("communityListsButton");
+  ASSERT_TRUE(RunUntilReal(app, [&] { return Catalogue()->communityListButtons.size() > lists; }));
+  ASSERT_TRUE(app.Tap("filterButton"));
+  app.Step();
+  const size_t left = Catalogue()->communityListButtons.size();
+  EXPECT_LT(left, 2u * lists);
+  ASSERT_TRUE(app.Tap("applyButton"));
+  ASSERT_TRUE(RunUntilReal(app, [&] { return !Catalogue()->IsReconciling() && !Loading(); }));
+  EXPECT_EQ(Shown(), NumberedNames({{1, 2 * lists}}));
+  EXPECT_EQ(Count("search"), 2);
+
+  // Left for the menu in the middle of a build: the next fetch replaces what was left, and the
+  // buttons already made of lists that are gone go too.
+  SetCatalogue(Numbered(3 * lists, 4 * lists));
+  app.Tap("backButton");
+  app.Tap("communityListsButton");
+  ASSERT_TRUE(
+      RunUntilReal(app, [&] { return Catalogue()->communityListButtons.size() > 2 * lists; }));
+  app.Tap("backButton");
+  EXPECT_TRUE(Catalogue()->IsReconciling());
+  // Kept: lists of the first fetch and of the one left; new: lists made by neither.
+  auto kept = Numbered(4 * lists - 4, 4 * lists + 5);
+  for (auto range : {Numbered(3 * lists, 3 * lists + 2), Numbered(1, 5)})
+    kept.insert(kept.begin(), range.begin(), range.end());
+  SetCatalogue(kept);
+  EnterCatalogue();
+  EXPECT_EQ(Shown(),
+            NumberedNames({{1, 5}, {3 * lists, 3 * lists + 2}, {4 * lists - 4, 4 * lists + 5}}));
+  EXPECT_EQ(Catalogue()->communityListButtons.size(), 18u);
+}
+
 TEST_F(CommunityListsTest, FiltersStepWrapAndApplyOnReturnWithoutAFetch) {
   EnterCatalogue();
   ASSERT_TRUE(app.Tap("filterButton"));

@@ -30,8 +30,10 @@ namespace {
 // A frame longer than this (a tab that was in the background) counts as this long, so timers
 // do not jump.
 constexpr double kMaxFrameSeconds = 0.25;
-// With a test time scale, one animation frame runs several core frames of at most this length,
-// so timers and animations step as finely as at normal speed.
+// With a test time scale, one animation frame runs several core frames of at most this length
+// (or of the frame's own length when that is longer), so timers and animations step as finely as
+// at normal speed. At normal speed a frame is one core frame however long it took: catching up
+// with extra core frames would give a slow frame's successor more work, and the next more still.
 constexpr double kMaxStepSeconds = 1.0 / 30.0;
 constexpr int kMaxStepsPerFrame = 64;
 
@@ -124,8 +126,9 @@ EMSCRIPTEN_KEEPALIVE int hg_start(const char* bundle, const char* languages, dou
 EMSCRIPTEN_KEEPALIVE void hg_frame(double seconds) {
   if (!g_app) return;
   hg::WebApp& app = *g_app;
-  double total = std::clamp(seconds, 0.0, hg::kMaxFrameSeconds) * app.timeScale;
-  int steps = static_cast<int>(std::ceil(total / hg::kMaxStepSeconds));
+  const double frame = std::clamp(seconds, 0.0, hg::kMaxFrameSeconds);
+  const double total = frame * app.timeScale;
+  int steps = static_cast<int>(std::ceil(total / std::max(hg::kMaxStepSeconds, frame)));
   steps = std::clamp(steps, 1, hg::kMaxStepsPerFrame);
   for (int i = 0; i < steps; ++i) app.Step(total / steps);
   const std::string changes = hg::TakeUiChanges(app.engine.ui());
