@@ -47,7 +47,8 @@ async function playToTheEnd(page) {
     if (await voteNow.isVisible()) {
       seen.hunts++;
       if (seen.hunts === 1) await screenshot(page, 'vote-panel');
-      await voteNow.click();
+      // The vote's own timer may end it first at this clock speed; either way the hunt goes on.
+      await voteNow.click({ timeout: 5000 }).catch(() => {});
       await voteNow.waitFor({ state: 'hidden', timeout: 60000 });
     }
   }
