@@ -44,7 +44,7 @@ for (const [what, serve, errorLine] of cases) {
     await openCommunityLists(page);
     await page.waitForFunction((source) => window.hushgrove.logs.some((l) => l.level === 'error' &&
       new RegExp(source).test(l.text)), errorLine.source, { timeout: 45000 });
-    await shown(page, 'wordListMessagePanel').waitFor({ timeout: 10000 });
+    await shown(page, 'messagePanel').waitFor({ timeout: 10000 });
     await context.close();
   });
 }
