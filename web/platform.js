@@ -27,6 +27,7 @@
     },
     audioUnlocked: false,
     packs: {}, // locale -> 'loading' | 'ready' | 'failed: why'
+    screenAwake: false, // a Wake Lock is held
   };
   window.hushgrove = api;
 
@@ -133,7 +134,8 @@
   }
 
   function applyColorAndSprite(node, color, sprite) {
-    const s = node.el.style;
+    const el = node.el;
+    const s = el.style;
     const tinted = !isWhite(color);
     s.setProperty('--hg-color', tinted ? rgba(color) : '');
     if (node.type === 'label' || node.type === 'input') {
@@ -141,16 +143,21 @@
       return;
     }
     const url = sprite ? `url("content/${sprite}")` : '';
-    s.backgroundImage = url;
     if (sprite && tinted) {
-      // Multiplies the art by the colour and keeps the art's own outline.
-      s.backgroundColor = rgba(color);
-      s.backgroundBlendMode = 'multiply';
-      s.webkitMaskImage = s.maskImage = url;
+      // The art multiplied by the colour (and faded by its alpha), drawn behind the element's
+      // content by the hg-tinted rule, at the size and place the element's classes give the art.
+      const cs = getComputedStyle(el);
+      s.backgroundImage = '';
+      s.backgroundColor = '';
+      s.setProperty('--hg-sprite', url);
+      s.setProperty('--hg-tint', rgba([color[0], color[1], color[2], 1]));
+      s.setProperty('--hg-tint-alpha', String(Math.min(1, Math.max(0, color[3]))));
+      s.setProperty('--hg-sprite-size', cs.backgroundSize);
+      s.setProperty('--hg-sprite-position', cs.backgroundPosition);
     } else {
+      s.backgroundImage = url;
       s.backgroundColor = tinted ? rgba(color) : '';
-      s.backgroundBlendMode = '';
-      s.webkitMaskImage = s.maskImage = '';
+      s.removeProperty('--hg-sprite');
     }
   }
 
@@ -721,8 +728,10 @@
     if (!wakeWanted || wakeLock || !navigator.wakeLock || document.visibilityState !== 'visible') return;
     navigator.wakeLock.request('screen').then((lock) => {
       wakeLock = lock;
+      api.screenAwake = true;
       lock.addEventListener('release', () => {
         wakeLock = null;
+        api.screenAwake = false;
       });
     }, (e) => console.info('[hushgrove] the screen may dim: ' + e.message));
   }

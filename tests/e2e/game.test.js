@@ -67,6 +67,8 @@ test('splash, main screen, a whole game to the end buttons, and Play again', asy
   await play.waitFor();
   assert.ok(await play.isEnabled(), 'the default selection can be played');
   await screenshot(page, 'main-screen');
+  // The splash asked for the screen to stay on for the rest of the visit.
+  assert.equal(await page.evaluate(() => window.hushgrove.screenAwake), true);
 
   await play.click();
   await shown(page, 'middleCenterText').waitFor({ timeout: 60000 });
@@ -78,6 +80,7 @@ test('splash, main screen, a whole game to the end buttons, and Play again', asy
   assert.ok(seen.hunts >= 1, 'at least one hunt was voted');
   assert.ok(await shown(page, 'mainButton').isVisible());
 
+  assert.equal(await page.evaluate(() => window.hushgrove.screenAwake), true, 'still awake at the end');
   // Play again: a new night with the same cards.
   await shown(page, 'playAgainButton').click();
   await shown(page, 'rolesPanel').locator('button:visible').first().waitFor({ timeout: 60000 });
