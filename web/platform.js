@@ -28,6 +28,7 @@
     audioUnlocked: false,
     packs: {}, // locale -> 'loading' | 'ready' | 'failed: why'
     screenAwake: false, // a Wake Lock is held
+    soundsStarted: 0, // sources the page has started playing (narration, tracks, music)
   };
   window.hushgrove = api;
 
@@ -262,6 +263,10 @@
   }
 
   const pressed = new Map(); // pointerId -> {id, x, y}
+
+  // Phones allow sound only from inside a user's tap; every kind of tap may be the first.
+  window.addEventListener('touchend', unlockAudio, { passive: true });
+  window.addEventListener('click', unlockAudio);
 
   appRoot.addEventListener('pointerdown', (e) => {
     unlockAudio();
@@ -580,6 +585,15 @@
   function unlockAudio() {
     const c = audioContext();
     if (!c || api.audioUnlocked) return;
+    // Some phones unlock only on a sound started inside the tap: a silent one will do.
+    try {
+      const silent = c.createBufferSource();
+      silent.buffer = c.createBuffer(1, 1, 22050);
+      silent.connect(c.destination);
+      silent.start(0);
+    } catch (e) {
+      /* the context cannot play yet */
+    }
     const started = () => {
       if (api.audioUnlocked || c.state !== 'running') return;
       api.audioUnlocked = true;
@@ -651,6 +665,7 @@
     node.start(0, Math.max(0, at));
     s.node = node;
     s.gain = gain;
+    api.soundsStarted++;
   }
 
   function audioStop(source) {
@@ -679,6 +694,11 @@
     if (!s) return;
     s.volume = volume;
     if (s.gain) s.gain.gain.value = volume;
+  }
+
+  // A source still playing the clip keeps its node until it is stopped; only the lookup goes.
+  function audioFree(clip) {
+    clips.delete(clip);
   }
 
   function audioOneShot(clip, volume, rate) {
@@ -752,7 +772,7 @@
 
   const host = {
     render, log, newString, prefsGet, prefsSet, prefsDelete, httpSend, httpAbort, sha256,
-    audioLoadFile, audioLoadPackClip, audioPlay, audioStop, audioVolume, audioOneShot, packFetch,
+    audioLoadFile, audioLoadPackClip, audioPlay, audioStop, audioVolume, audioOneShot, audioFree, packFetch,
     localeSaved, localeSave, openUrl, keepAwake,
   };
 

@@ -72,6 +72,7 @@ test('splash, main screen, a whole game to the end buttons, and Play again', asy
 
   await play.click();
   await shown(page, 'middleCenterText').waitFor({ timeout: 60000 });
+  await page.waitForFunction(() => window.hushgrove.soundsStarted > 0, null, { timeout: 30000 });
   await shown(page, 'rolesPanel').locator('button:visible').first().waitFor({ timeout: 60000 });
   await screenshot(page, 'night-caption');
   const seen = await playToTheEnd(page);
@@ -107,4 +108,24 @@ test('the left copy of the magic word is turned to face the other side of the ta
   assert.equal(Math.abs(await turn('magicWordTextLeft')), 180);
   assert.equal(await turn('magicWordTextRight'), 0);
   await context.close();
+});
+
+// Phones let a page make sound only from inside a tap: nothing sounds before the first one, and the
+// first one (here: Play) lets the night's narration sound.
+test('the sound starts with the first tap, not before it', async () => {
+  const quiet = await launchBrowser({ autoplay: false });
+  try {
+    const context = await quiet.newContext({ viewport: PHONE });
+    const page = await openApp(context, server.url, '?nosw&timescale=4');
+    await shown(page, 'splashPanel').waitFor({ timeout: 30000 });
+    const state = () => page.evaluate(() => [window.hushgrove.audioUnlocked, window.hushgrove.soundsStarted]);
+    await page.waitForTimeout(500);
+    assert.deepEqual(await state(), [false, 0]);
+    await shown(page, 'playButton').click({ timeout: 60000 }); // the first tap
+    await page.waitForFunction(() => window.hushgrove.audioUnlocked && window.hushgrove.soundsStarted > 0,
+      null, { timeout: 30000 });
+    await context.close();
+  } finally {
+    await quiet.close();
+  }
 });
