@@ -53,7 +53,7 @@ test('a second visit plays with the network cut off: app, content and narration 
   await shown(page, 'playButton').click({ timeout: 60000 });
   await shown(page, 'rolesPanel').locator('button:visible').first().click({ timeout: 60000 });
   await shown(page, 'magicWordChoicesPanel').waitFor({ timeout: 60000 });
-  const errors = (await coreLog(page)).filter((l) => l.level !== 'info' && !l.text.startsWith('Audio clip'));
+  const errors = (await coreLog(page)).filter((l) => l.level !== 'info');
   assert.deepEqual(errors, []);
   assert.deepEqual(page.pageErrors, []);
   await context.close();
