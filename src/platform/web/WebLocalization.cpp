@@ -19,6 +19,15 @@ static std::string HeadersJson(const HttpRequest& request) {
 }
 
 WebLocalization::WebLocalization(Files* files, WebAudio* audio) : files_(files), audio_(audio) {
+  packRequest = [](const std::string& locale, const std::string& file) {
+    HttpRequest r;
+    r.url = "packs/" + locale + "/" + file;
+    return r;
+  };
+}
+
+void WebLocalization::LoadLocales() {
+  locales_.clear();
   std::string text;
   if (files_ && files_->ReadContent("strings/locales.json", &text)) {
     json j = json::parse(text, nullptr, false);
@@ -29,12 +38,10 @@ WebLocalization::WebLocalization(Files* files, WebAudio* audio) : files_(files),
               {l["code"].get<std::string>(),
                l.contains("name") && l["name"].is_string() ? l["name"].get<std::string>() : ""});
   }
-  if (locales_.empty()) locales_.push_back({"en", "English"});
-  packRequest = [](const std::string& locale, const std::string& file) {
-    HttpRequest r;
-    r.url = "packs/" + locale + "/" + file;
-    return r;
-  };
+  if (locales_.empty()) {
+    log::Error("No locales in strings/locales.json; starting in English");
+    locales_.push_back({"en", "English"});
+  }
 }
 
 bool WebLocalization::IsAvailable(const std::string& code) const {
@@ -75,11 +82,7 @@ bool WebLocalization::LoadTable(const std::string& code) {
 }
 
 void WebLocalization::SetSelectedLocale(const std::string& code) {
-  if (!IsAvailable(code)) {
-    log::Warning("Locale not available: " + code);
-    return;
-  }
-  pendingLocale_ = code;
+  pendingLocale_ = code;  // checked on the next tick, when the locales are known
 }
 
 std::string WebLocalization::GetString(const std::string& key,
@@ -148,6 +151,8 @@ void WebLocalization::AdvancePack(const std::string& locale, Pack& pack) {
 
 void WebLocalization::Tick() {
   if (!initialized_) {
+    // The content arrives with the start of the core, after this service was made.
+    LoadLocales();
     selected_ = PickStartLocale();
     LoadTable(selected_);
     initialized_ = true;
@@ -156,7 +161,9 @@ void WebLocalization::Tick() {
   if (!pendingLocale_.empty()) {
     std::string code;
     code.swap(pendingLocale_);
-    if (code != selected_) {
+    if (!IsAvailable(code)) {
+      log::Warning("Locale not available: " + code);
+    } else if (code != selected_) {
       selected_ = code;
       LoadTable(selected_);
       js_locale_save(selected_.c_str());
