@@ -7,6 +7,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { ROOT, startServer, launchBrowser, openApp, coreLog, shown, PHONE } = require('./harness');
+const { playToTheEnd } = require('./play');
 
 const table = (code) => JSON.parse(fs.readFileSync(path.join(ROOT, 'content/strings', `${code}.json`), 'utf8'));
 const locales = JSON.parse(fs.readFileSync(path.join(ROOT, 'content/strings/locales.json'), 'utf8'));
@@ -61,4 +62,16 @@ test('the browser\'s preferred language picks the start locale', async () => {
       `browser language ${browserLocale}`);
     await context.close();
   }
+});
+
+test('a whole game in German is narrated from the German pack', async () => {
+  const context = await browser.newContext({ viewport: PHONE, locale: 'de-DE' });
+  const page = await openApp(context, server.url, '?nosw&timescale=20');
+  await shown(page, 'playButton').click({ timeout: 60000 });
+  await playToTheEnd(page, { screenshots: false });
+  assert.deepEqual(await page.evaluate(() => window.hushgrove.packs), { de: 'ready' });
+  assert.ok(await page.evaluate(() => window.hushgrove.soundsStarted > 0));
+  const problems = (await coreLog(page)).filter((l) => l.level !== 'info').map((l) => l.text);
+  assert.deepEqual(problems, []);
+  await context.close();
 });
