@@ -6,6 +6,7 @@
 
 #include "platform/Log.h"
 #include "platform/StringFormat.h"
+#include "platform/StringTables.h"
 #include "platform/web/WebBridge.h"
 
 namespace hg {
@@ -27,21 +28,7 @@ WebLocalization::WebLocalization(Files* files, WebAudio* audio) : files_(files),
 }
 
 void WebLocalization::LoadLocales() {
-  locales_.clear();
-  std::string text;
-  if (files_ && files_->ReadContent("strings/locales.json", &text)) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_array())
-      for (const json& l : j)
-        if (l.is_object() && l.contains("code") && l["code"].is_string())
-          locales_.push_back(
-              {l["code"].get<std::string>(),
-               l.contains("name") && l["name"].is_string() ? l["name"].get<std::string>() : ""});
-  }
-  if (locales_.empty()) {
-    log::Error("No locales in strings/locales.json; starting in English");
-    locales_.push_back({"en", "English"});
-  }
+  locales_ = ReadLocales(files_);
 }
 
 bool WebLocalization::IsAvailable(const std::string& code) const {
@@ -65,20 +52,7 @@ std::string WebLocalization::PickStartLocale() const {
 }
 
 bool WebLocalization::LoadTable(const std::string& code) {
-  table_.clear();
-  std::string text;
-  if (!files_ || !files_->ReadContent("strings/" + code + ".json", &text)) {
-    log::Error("String table not found for locale " + code);
-    return false;
-  }
-  json j = json::parse(text, nullptr, false);
-  if (!j.is_object()) {
-    log::Error("String table of locale " + code + " is not a JSON object");
-    return false;
-  }
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.value().is_string()) table_[it.key()] = it.value().get<std::string>();
-  return true;
+  return ReadStringTable(files_, code, &table_);
 }
 
 void WebLocalization::SetSelectedLocale(const std::string& code) {
