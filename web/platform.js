@@ -27,6 +27,8 @@
     },
     audioUnlocked: false,
     packs: {}, // locale -> 'loading' | 'ready' | 'failed: why'
+    screenAwake: false, // a Wake Lock is held
+    soundsStarted: 0, // sources the page has started playing (narration, tracks, music)
   };
   window.hushgrove = api;
 
@@ -182,7 +184,8 @@
   }
 
   function applyColorAndSprite(node, color, sprite) {
-    const s = node.el.style;
+    const el = node.el;
+    const s = el.style;
     const tinted = !isWhite(color);
     s.setProperty('--hg-color', tinted ? rgba(color) : '');
     if (node.type === 'label' || node.type === 'input') {
@@ -190,16 +193,21 @@
       return;
     }
     const url = sprite ? `url("content/${sprite}")` : '';
-    s.backgroundImage = url;
     if (sprite && tinted) {
-      // Multiplies the art by the colour and keeps the art's own outline.
-      s.backgroundColor = rgba(color);
-      s.backgroundBlendMode = 'multiply';
-      s.webkitMaskImage = s.maskImage = url;
+      // The art multiplied by the colour (and faded by its alpha), drawn behind the element's
+      // content by the hg-tinted rule, at the size and place the element's classes give the art.
+      const cs = getComputedStyle(el);
+      s.backgroundImage = '';
+      s.backgroundColor = '';
+      s.setProperty('--hg-sprite', url);
+      s.setProperty('--hg-tint', rgba([color[0], color[1], color[2], 1]));
+      s.setProperty('--hg-tint-alpha', String(Math.min(1, Math.max(0, color[3]))));
+      s.setProperty('--hg-sprite-size', cs.backgroundSize);
+      s.setProperty('--hg-sprite-position', cs.backgroundPosition);
     } else {
+      s.backgroundImage = url;
       s.backgroundColor = tinted ? rgba(color) : '';
-      s.backgroundBlendMode = '';
-      s.webkitMaskImage = s.maskImage = '';
+      s.removeProperty('--hg-sprite');
     }
   }
 
@@ -308,6 +316,10 @@
   }
 
   const pressed = new Map(); // pointerId -> {id, x, y}
+
+  // Phones allow sound only from inside a user's tap; every kind of tap may be the first.
+  window.addEventListener('touchend', unlockAudio, { passive: true });
+  window.addEventListener('click', unlockAudio);
 
   appRoot.addEventListener('pointerdown', (e) => {
     unlockAudio();
@@ -626,6 +638,15 @@
   function unlockAudio() {
     const c = audioContext();
     if (!c || api.audioUnlocked) return;
+    // Some phones unlock only on a sound started inside the tap: a silent one will do.
+    try {
+      const silent = c.createBufferSource();
+      silent.buffer = c.createBuffer(1, 1, 22050);
+      silent.connect(c.destination);
+      silent.start(0);
+    } catch (e) {
+      /* the context cannot play yet */
+    }
     const started = () => {
       if (api.audioUnlocked || c.state !== 'running') return;
       api.audioUnlocked = true;
@@ -697,6 +718,7 @@
     node.start(0, Math.max(0, at));
     s.node = node;
     s.gain = gain;
+    api.soundsStarted++;
   }
 
   function audioStop(source) {
@@ -725,6 +747,11 @@
     if (!s) return;
     s.volume = volume;
     if (s.gain) s.gain.gain.value = volume;
+  }
+
+  // A source still playing the clip keeps its node until it is stopped; only the lookup goes.
+  function audioFree(clip) {
+    clips.delete(clip);
   }
 
   function audioOneShot(clip, volume, rate) {
@@ -774,8 +801,10 @@
     if (!wakeWanted || wakeLock || !navigator.wakeLock || document.visibilityState !== 'visible') return;
     navigator.wakeLock.request('screen').then((lock) => {
       wakeLock = lock;
+      api.screenAwake = true;
       lock.addEventListener('release', () => {
         wakeLock = null;
+        api.screenAwake = false;
       });
     }, (e) => console.info('[hushgrove] the screen may dim: ' + e.message));
   }
@@ -796,7 +825,7 @@
 
   const host = {
     render, log, newString, prefsGet, prefsSet, prefsDelete, httpSend, httpAbort, sha256,
-    audioLoadFile, audioLoadPackClip, audioPlay, audioStop, audioVolume, audioOneShot, packFetch,
+    audioLoadFile, audioLoadPackClip, audioPlay, audioStop, audioVolume, audioOneShot, audioFree, packFetch,
     localeSaved, localeSave, openUrl, keepAwake,
   };
 

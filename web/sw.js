@@ -8,8 +8,12 @@ const APP_FILES = ['__FILES__'];
 const APP_CACHE = 'hushgrove-app-' + VERSION;
 const PACK_CACHE = 'hushgrove-packs';
 
+// The files come from the server, not the browser's HTTP cache, which may still hold the previous
+// build's copies for a few minutes.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(APP_CACHE).then((cache) => cache.addAll(APP_FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(APP_CACHE)
+    .then((cache) => cache.addAll(APP_FILES.map((url) => new Request(url, { cache: 'reload' }))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

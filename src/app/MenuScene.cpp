@@ -98,9 +98,10 @@ void BuildMenuScene(Engine& engine) {
   states.push_back(DeluxeOptionsSettingsState::Create(engine, ui));
   std::vector<Object*> menuObjects;
   for (State* s : states) menuObjects.push_back(s->object());
-  // The word-list screens build and start their own objects, with a layout of their own beside the
-  // menu's (it is removed by its own holder, so it must not sit inside the menu's tree).
-  for (State* s : CreateWordListStates(engine, nullptr)) states.push_back(s);
+  // The word-list screens build and start their own objects; their layout takes its place among
+  // the menu's screens and they share the menu's message panel.
+  for (State* s : CreateWordListStates(engine, Child(ui, "screens"), messagePanel))
+    states.push_back(s);
 
   fsm->states = states;
   engine.Instantiate(rootObject);

@@ -7,13 +7,12 @@
 namespace hg {
 
 void BuiltinListsSettingsState::OnEnableState() {
-  WordListScreenState::OnEnableState();
-  if (!settings) settings = RootSettings();
+  SettingsState::OnEnableState();
   SpawnBuiltinListButtons();
 }
 
 void BuiltinListsSettingsState::OnFirstFrame() {
-  WordListScreenState::OnFirstFrame();
+  SettingsState::OnFirstFrame();
   SpawnBuiltinListButtons();
   subscriptions.Add(settings->onEnabledBuiltinListsChanged,
                     [this](const std::string& name, bool enabled) {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "presentation/MessagePanel.h"
+#include "settings/SettingsState.h"
 #include "wordlists/WordListButton.h"
-#include "wordlists/WordListScreenState.h"
 
 namespace hg {
 
-class BuiltinListsSettingsState : public WordListScreenState {
+class BuiltinListsSettingsState : public SettingsState {
  public:
   Element* wordListButtonTemplate = nullptr;
   Element* content = nullptr;
@@ -24,7 +24,7 @@ class BuiltinListsSettingsState : public WordListScreenState {
   void SpawnBuiltinListButtons();
   void OnBuiltinListButtonClicked(WordListButton* wordListButton);
   void OnEnabledBuiltinListsChanged(const std::string& listName, bool isEnabled);
-  void OnBackButtonClicked() override { ChangeState("WordListsSettingsState"); }
+  void OnBackButtonClicked() override { GoTo("WordListsSettingsState"); }
 };
 
 }  // namespace hg

@@ -9,7 +9,7 @@
 namespace hg {
 
 void CommunityListViewSettingsState::OnCreate() {
-  WordListScreenState::OnCreate();
+  SettingsState::OnCreate();
   if (previewButton) previewButton->onClick.Add([this] { OnPreviewWordsButtonClicked(); });
   if (saveButton) saveButton->onClick.Add([this] { OnSaveToCustomListsButtonClicked(); });
   if (closeButton) {
@@ -19,12 +19,12 @@ void CommunityListViewSettingsState::OnCreate() {
 }
 
 void CommunityListViewSettingsState::OnFirstFrame() {
-  WordListScreenState::OnFirstFrame();
-  customListsDatastore = RootStore();
+  SettingsState::OnFirstFrame();
+  customListsDatastore = MenuCustomListsDatastore();
 }
 
 void CommunityListViewSettingsState::OnEnableState() {
-  WordListScreenState::OnEnableState();
+  SettingsState::OnEnableState();
   if (backButton) backButton->SetActive(false);
   if (mainButton) mainButton->SetActive(false);
   if (closeButton) closeButton->SetActive(true);
@@ -34,7 +34,7 @@ void CommunityListViewSettingsState::OnEnableState() {
 }
 
 void CommunityListViewSettingsState::OnDisableState() {
-  WordListScreenState::OnDisableState();
+  SettingsState::OnDisableState();
   if (backButton) backButton->SetActive(true);
   if (mainButton) mainButton->SetActive(true);
   if (closeButton) closeButton->SetActive(false);
@@ -73,7 +73,7 @@ void CommunityListViewSettingsState::OnPreviewWordsButtonClicked() {
 
 void CommunityListViewSettingsState::OnSaveToCustomListsButtonClicked() {
   if (!wordListData) return;
-  if (!customListsDatastore) customListsDatastore = RootStore();
+  if (!customListsDatastore) customListsDatastore = MenuCustomListsDatastore();
   if (!CustomListsDatastore::IsListNameValid(wordListData->listname) ||
       !CustomListsDatastore::IsWordListValid(wordListData->wordlist)) {
     if (messagePanel) ShowOk(messagePanel, "community_list_validate_failed");

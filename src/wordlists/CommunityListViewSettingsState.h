@@ -1,16 +1,18 @@
-// One community list's details, a preview of its words, and saving it as a custom list.
+// One community list's details, a preview of its words, and saving it as a custom list. The view
+// lies over the catalogue and has no back or main button; the platform back key closes it as the
+// close button does.
 #pragma once
 
 #include <memory>
 
 #include "net/WordListsAPI.h"
 #include "presentation/MessagePanel.h"
-#include "wordlists/WordListScreenState.h"
+#include "settings/SettingsState.h"
 #include "wordlists/WordListWidgets.h"
 
 namespace hg {
 
-class CommunityListViewSettingsState : public WordListScreenState {
+class CommunityListViewSettingsState : public SettingsState {
  public:
   Element* listNameText = nullptr;
   Element* authorText = nullptr;
@@ -40,6 +42,7 @@ class CommunityListViewSettingsState : public WordListScreenState {
   void OnPreviewWordsButtonClicked();
   void OnSaveToCustomListsButtonClicked();
   void OnCloseButtonClicked();
+  void OnBackButtonClicked() override { OnCloseButtonClicked(); }
 };
 
 }  // namespace hg

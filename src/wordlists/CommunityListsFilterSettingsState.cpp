@@ -11,7 +11,7 @@ static const char* Bool(bool b) {
 }
 
 void CommunityListsFilterSettingsState::OnCreate() {
-  WordListScreenState::OnCreate();
+  SettingsState::OnCreate();
   if (languageFilterButton)
     languageFilterButton->onClick.Add([this] { OnLanguageFilterButtonClicked(); });
   if (categoryFilterButton)
@@ -23,7 +23,7 @@ void CommunityListsFilterSettingsState::OnCreate() {
 }
 
 void CommunityListsFilterSettingsState::OnEnableState() {
-  WordListScreenState::OnEnableState();
+  SettingsState::OnEnableState();
   if (backButton) backButton->SetActive(false);
   if (mainButton) mainButton->SetActive(false);
   RefreshLanguage();
@@ -33,7 +33,7 @@ void CommunityListsFilterSettingsState::OnEnableState() {
 }
 
 void CommunityListsFilterSettingsState::OnDisableState() {
-  WordListScreenState::OnDisableState();
+  SettingsState::OnDisableState();
   if (backButton) backButton->SetActive(true);
   if (mainButton) mainButton->SetActive(true);
 }

@@ -1,14 +1,16 @@
 // Steps through the catalogue's three filters (language, category, difficulty); apply returns
-// to the catalogue, which then applies them.
+// to the catalogue, which then applies them. The screen lies over the catalogue and has no back
+// or main button; the platform back key closes it as apply does (changing to another screen from
+// here would leave the catalogue under it on the stack, entered again by every later move).
 #pragma once
 
-#include "wordlists/WordListScreenState.h"
+#include "settings/SettingsState.h"
 
 namespace hg {
 
 class CommunityListsSettingsState;
 
-class CommunityListsFilterSettingsState : public WordListScreenState {
+class CommunityListsFilterSettingsState : public SettingsState {
  public:
   Element* filterStringEvent = nullptr;
   Element* languageFilterButton = nullptr;
@@ -29,6 +31,7 @@ class CommunityListsFilterSettingsState : public WordListScreenState {
   void OnDifficultyFilterButtonClicked();
   void OnResetButtonClicked();
   void OnApplyButtonClicked();
+  void OnBackButtonClicked() override { OnApplyButtonClicked(); }
 
  private:
   void RefreshLanguage();

@@ -19,13 +19,13 @@ auto CommunityListsSettingsState::Guarded(F f) {
 }
 
 void CommunityListsSettingsState::OnCreate() {
-  WordListScreenState::OnCreate();
+  SettingsState::OnCreate();
   if (filterButton) filterButton->onClick.Add([this] { OnFilterButtonClicked(); });
   if (loadingPanel) loadingPanel->SetActive(false);
 }
 
 void CommunityListsSettingsState::OnEnableState() {
-  WordListScreenState::OnEnableState();
+  SettingsState::OnEnableState();
   RefreshFilterString();
   if (getWordListOnEnable) {
     StartRoutine(GetWordLists());
@@ -37,7 +37,7 @@ void CommunityListsSettingsState::OnEnableState() {
 }
 
 void CommunityListsSettingsState::OnDisableState() {
-  WordListScreenState::OnDisableState();
+  SettingsState::OnDisableState();
   // Leaving stops a running request's routine; its panel must not be found shown on return.
   if (loadingPanel) loadingPanel->SetActive(false);
 }

@@ -13,14 +13,14 @@
 
 #include "net/WordListsAPI.h"
 #include "presentation/MessagePanel.h"
+#include "settings/SettingsState.h"
 #include "wordlists/WordListButton.h"
-#include "wordlists/WordListScreenState.h"
 
 namespace hg {
 
 class CommunityListViewSettingsState;
 
-class CommunityListsSettingsState : public WordListScreenState {
+class CommunityListsSettingsState : public SettingsState {
  public:
   Element* wordListButtonTemplate = nullptr;
   Element* content = nullptr;
@@ -68,7 +68,7 @@ class CommunityListsSettingsState : public WordListScreenState {
   void SetDifficultyFilter(int value);
 
   void OnFilterButtonClicked();
-  void OnBackButtonClicked() override { ChangeState("WordListsSettingsState"); }
+  void OnBackButtonClicked() override { GoTo("WordListsSettingsState"); }
   Routine GetWordLists();
   Routine GetCommunityList(std::string dhuid);
   void OnWordListMetaResponse(const WordListMetaResponse& response);

@@ -11,7 +11,7 @@
 namespace hg {
 
 void CustomListsSettingsState::OnCreate() {
-  WordListScreenState::OnCreate();
+  SettingsState::OnCreate();
   if (newButton) newButton->onClick.Add([this] { OnNewButtonClicked(); });
   if (editButton) editButton->onClick.Add([this] { OnEditButtonClicked(); });
   if (doneButton) {
@@ -22,17 +22,17 @@ void CustomListsSettingsState::OnCreate() {
 
 void CustomListsSettingsState::OnUpdate() {
   retired_.clear();
-  WordListScreenState::OnUpdate();
+  SettingsState::OnUpdate();
 }
 
 void CustomListsSettingsState::OnEnableState() {
-  WordListScreenState::OnEnableState();
+  SettingsState::OnEnableState();
   if (customListsDatastore) SpawnCustomListButtons();
 }
 
 void CustomListsSettingsState::OnFirstFrame() {
-  WordListScreenState::OnFirstFrame();
-  customListsDatastore = RootStore();
+  SettingsState::OnFirstFrame();
+  customListsDatastore = MenuCustomListsDatastore();
   SpawnCustomListButtons();
   subscriptions.Add(
       settings->onEnabledCustomListsChanged,
@@ -144,7 +144,7 @@ void CustomListsSettingsState::OnCustomListDeleteButtonClicked(WordListButton* w
 
 void CustomListsSettingsState::OnBackButtonClicked() {
   OnDoneButtonClicked();
-  ChangeState("WordListsSettingsState");
+  GoTo("WordListsSettingsState");
 }
 
 }  // namespace hg

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "presentation/MessagePanel.h"
+#include "settings/SettingsState.h"
 #include "wordlists/WordListButton.h"
-#include "wordlists/WordListScreenState.h"
 
 namespace hg {
 
 class EditCustomListSettingsState;
 
-class CustomListsSettingsState : public WordListScreenState {
+class CustomListsSettingsState : public SettingsState {
  public:
   Element* customListButtonTemplate = nullptr;
   Element* content = nullptr;

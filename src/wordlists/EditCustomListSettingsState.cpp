@@ -16,20 +16,19 @@ static std::string Trim(const std::string& text) {
 }
 
 void EditCustomListSettingsState::OnCreate() {
-  WordListScreenState::OnCreate();
+  SettingsState::OnCreate();
   if (difficultyButton) difficultyButton->onClick.Add([this] { OnDifficultyButtonClicked(); });
   if (saveButton) saveButton->SetActive(false);
 }
 
 void EditCustomListSettingsState::OnFirstFrame() {
-  WordListScreenState::OnFirstFrame();
-  customListsDatastore = RootStore();
+  SettingsState::OnFirstFrame();
+  customListsDatastore = MenuCustomListsDatastore();
 }
 
 void EditCustomListSettingsState::OnEnableState() {
-  WordListScreenState::OnEnableState();
-  if (!settings) settings = RootSettings();
-  if (!customListsDatastore) customListsDatastore = RootStore();
+  SettingsState::OnEnableState();
+  if (!customListsDatastore) customListsDatastore = MenuCustomListsDatastore();
   if (mainButton) mainButton->SetActive(false);
   if (saveButton) {
     saveButton->SetActive(true);
@@ -54,7 +53,7 @@ void EditCustomListSettingsState::OnEnableState() {
 }
 
 void EditCustomListSettingsState::OnDisableState() {
-  WordListScreenState::OnDisableState();
+  SettingsState::OnDisableState();
   if (mainButton) mainButton->SetActive(true);
   if (saveButton) {
     saveButton->SetActive(false);
@@ -168,7 +167,7 @@ bool EditCustomListSettingsState::HasUnsavedChanges() const {
 
 void EditCustomListSettingsState::OnBackButtonClicked() {
   if (!HasUnsavedChanges()) {
-    ChangeState("CustomListsSettingsState");
+    GoTo("CustomListsSettingsState");
     return;
   }
   if (messagePanel)
@@ -181,7 +180,7 @@ void EditCustomListSettingsState::OnUnsavedChangesOkButtonClicked() {
   if (messagePanel) messagePanel->Hide();
   if (listNameInput) listNameInput->SetValue("");
   if (wordListInput) wordListInput->SetValue("");
-  ChangeState("CustomListsSettingsState");
+  GoTo("CustomListsSettingsState");
 }
 
 void EditCustomListSettingsState::OnUnsavedChangesCancelButtonClicked() {

@@ -7,13 +7,13 @@
 
 #include "model/Enums.h"
 #include "presentation/MessagePanel.h"
+#include "settings/SettingsState.h"
 #include "wordlists/WordListData.h"
-#include "wordlists/WordListScreenState.h"
 #include "wordlists/WordListWidgets.h"
 
 namespace hg {
 
-class EditCustomListSettingsState : public WordListScreenState {
+class EditCustomListSettingsState : public SettingsState {
  public:
   Element* listNameInput = nullptr;
   Element* wordListInput = nullptr;

@@ -10,13 +10,13 @@
 namespace hg {
 
 void LanguageSettingsState::OnCreate() {
-  WordListScreenState::OnCreate();
+  SettingsState::OnCreate();
   if (enabledLanguages.empty()) enabledLanguages = Deployment().enabledLanguages;
   if (loadingPanel) loadingPanel->SetActive(false);
 }
 
 void LanguageSettingsState::OnFirstFrame() {
-  WordListScreenState::OnFirstFrame();
+  SettingsState::OnFirstFrame();
   SpawnLanguageButtons();
   subscriptions.Add(settings->onLanguageCodeChanged, [this] { OnLanguageCodeChanged(); });
   // The service may be torn down before the screens, so this listener is not removed: it checks
@@ -25,6 +25,17 @@ void LanguageSettingsState::OnFirstFrame() {
     platform().localization->onSelectedLocaleChanged.Add([this, alive = object()->aliveToken()] {
       if (*alive) OnSelectedLocaleChanged();
     });
+}
+
+void LanguageSettingsState::OnDisableState() {
+  SettingsState::OnDisableState();
+  // Leaving ends a running switch's routine; its panel must not be found shown on return.
+  switching_ = false;
+  if (loadingPanel) loadingPanel->SetActive(false);
+}
+
+void LanguageSettingsState::OnBackButtonClicked() {
+  if (!switching_) GoTo("OtherSettingsState");
 }
 
 std::string LanguageSettingsState::ButtonLabel(const std::string& displayName) {
@@ -76,6 +87,7 @@ void LanguageSettingsState::OnLanguageButtonClicked(const Locale& locale) {
 Routine LanguageSettingsState::ChangeLocale(Locale locale) {
   Localization& localization = *platform().localization;
   if (loadingPanel) loadingPanel->SetActive(true);
+  switching_ = true;
   localeChanged = false;
   co_await NextFrame{};
   localization.SetSelectedLocale(locale.code);
@@ -93,6 +105,7 @@ Routine LanguageSettingsState::ChangeLocale(Locale locale) {
                  " seconds; keeping " + settings->languageCode);
   }
   if (loadingPanel) loadingPanel->SetActive(false);
+  switching_ = false;
 }
 
 void LanguageSettingsState::OnLanguageCodeChanged() {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "platform/Localization.h"
-#include "wordlists/WordListScreenState.h"
+#include "settings/SettingsState.h"
 #include "wordlists/WordListWidgets.h"
 
 namespace hg {
 
-class LanguageSettingsState : public WordListScreenState {
+class LanguageSettingsState : public SettingsState {
  public:
   Element* languageButtonTemplate = nullptr;
   Element* content = nullptr;
@@ -33,10 +33,16 @@ class LanguageSettingsState : public WordListScreenState {
   Routine ChangeLocale(Locale locale);
   void OnLanguageCodeChanged();
   void OnSelectedLocaleChanged();
-  void OnBackButtonClicked() override { ChangeState("OtherSettingsState"); }
+  void OnDisableState() override;
+  // Waits while a switch runs (the loading panel covers the buttons; the back key waits as well):
+  // leaving would stop the switch before the settings record the new code.
+  void OnBackButtonClicked() override;
 
   // A locale's display name with everything from the first "(" to the last ")" removed.
   static std::string ButtonLabel(const std::string& displayName);
+
+ private:
+  bool switching_ = false;
 };
 
 }  // namespace hg

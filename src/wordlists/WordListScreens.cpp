@@ -12,6 +12,7 @@
 #include "wordlists/CustomListsSettingsState.h"
 #include "wordlists/EditCustomListSettingsState.h"
 #include "wordlists/LanguageSettingsState.h"
+#include "wordlists/WordListWidgets.h"
 #include "wordlists/WordListsSettingsState.h"
 
 namespace hg {
@@ -39,7 +40,8 @@ Element* In(Element* panel, const char* name) {
 
 }  // namespace
 
-std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot) {
+std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot,
+                                         MessagePanel* messagePanel) {
   std::string text;
   if (!platform().files || !platform().files->ReadContent("layouts/wordlists.json", &text)) {
     log::Error("Layout not found: layouts/wordlists.json");
@@ -49,15 +51,22 @@ std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot) {
   Element* layout = engine.ui().LoadLayout(text, parent);
   if (!layout) return {};
 
-  // The layout and the shared message panel live with this object (and so with the scene).
+  // The layout (and the message panel when the screens have their own) live with this object, and
+  // so with the scene.
   Object* holder = engine.CreateObject("WordListScreens");
-  auto* owner = holder->AddComponent<WordListScreensLayout>();
-  owner->root = layout;
-  auto* messagePanel = holder->AddComponent<MessagePanel>();
-  messagePanel->panel = layout->Find("wordListMessagePanel");
-  messagePanel->message = In(messagePanel->panel, "message");
-  messagePanel->okButton = In(messagePanel->panel, "okButton");
-  messagePanel->cancelButton = In(messagePanel->panel, "cancelButton");
+  holder->AddComponent<WordListScreensLayout>()->Adopt(layout);
+  Element* ownPanel = layout->Find("wordListMessagePanel");
+  if (messagePanel) {
+    // One message panel for the whole menu: the layout's own would only be a second, hidden copy
+    // with the same element names.
+    if (ownPanel) ownPanel->Destroy();
+  } else {
+    messagePanel = holder->AddComponent<MessagePanel>();
+    messagePanel->panel = ownPanel;
+    messagePanel->message = In(ownPanel, "message");
+    messagePanel->okButton = In(ownPanel, "okButton");
+    messagePanel->cancelButton = In(ownPanel, "cancelButton");
+  }
 
   std::vector<Object*> objects;
   auto* hub = AddScreen<WordListsSettingsState>(engine, layout, "WordListsSettingsState",

@@ -8,10 +8,14 @@
 #include "frame/Engine.h"
 #include "frame/State.h"
 #include "platform/Ui.h"
+#include "presentation/MessagePanel.h"
 
 namespace hg {
 
-// Creates the state objects (each named after its class) and their UI under screenRoot.
-std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot);
+// Creates the state objects (each named after its class) and their UI under screenRoot (the UI
+// tree's root when null). The screens show their messages on messagePanel, the menu's shared
+// panel; without one they use the panel of their own layout.
+std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot,
+                                         MessagePanel* messagePanel = nullptr);
 
 }  // namespace hg

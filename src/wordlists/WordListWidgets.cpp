@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "frame/Hushgrove.h"
+
 namespace hg {
 
 void ShowOk(MessagePanel* panel, const std::string& key) {
@@ -11,8 +13,22 @@ void ShowOk(MessagePanel* panel, const std::string& key) {
         key, [panel] { panel->Hide(); }, nullptr, true, false);
 }
 
+CustomListsDatastore* MenuCustomListsDatastore() {
+  Hushgrove* root = Hushgrove::Instance();
+  return root ? root->customListsDatastore : nullptr;
+}
+
+void WordListScreensLayout::Adopt(Element* root) {
+  tree_ = root ? root->tree() : nullptr;
+  id_ = root ? root->id() : -1;
+}
+
+Element* WordListScreensLayout::root() const {
+  return tree_ ? tree_->FindById(id_) : nullptr;
+}
+
 WordListScreensLayout::~WordListScreensLayout() {
-  if (root) root->Destroy();
+  if (Element* e = root()) e->Destroy();
 }
 
 bool ParseInt(const std::string& text, int* out) {

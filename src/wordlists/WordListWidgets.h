@@ -1,5 +1,6 @@
-// Small pieces the word-list screens share: an OK-only message, the component that owns the
-// screens' UI, and text helpers (reading a difficulty, cutting text at a character boundary).
+// Small pieces the word-list screens share: an OK-only message, the menu root's custom list store,
+// the component that owns the screens' UI, and text helpers (reading a difficulty, cutting text at
+// a character boundary).
 #pragma once
 
 #include <functional>
@@ -13,14 +14,26 @@
 
 namespace hg {
 
+class CustomListsDatastore;
+
 // Shows a message with only an OK button, which hides it.
 void ShowOk(MessagePanel* panel, const std::string& key);
 
-// Owns the UI the screens were built in, and removes it with the scene.
+// The menu root's custom list store, or null before the splash has loaded it.
+CustomListsDatastore* MenuCustomListsDatastore();
+
+// Owns the UI the screens were built in and removes it with the scene. The UI may sit inside
+// another document's tree (the menu's screen area), which can be torn down first; so the element
+// is looked up by id and removed only while it is still in the tree.
 class WordListScreensLayout : public Component {
  public:
-  Element* root = nullptr;
+  void Adopt(Element* root);
+  Element* root() const;
   ~WordListScreensLayout() override;
+
+ private:
+  UiTree* tree_ = nullptr;
+  int id_ = -1;
 };
 
 // A decimal text as an integer; false for anything else (blanks, signs only, trailing text).

@@ -4,7 +4,7 @@
 namespace hg {
 
 void WordListsSettingsState::OnCreate() {
-  WordListScreenState::OnCreate();
+  SettingsState::OnCreate();
   if (builtinListsButton)
     builtinListsButton->onClick.Add([this] { OnBuiltinListsButtonClicked(); });
   if (customListsButton) customListsButton->onClick.Add([this] { OnCustomListsButtonClicked(); });

@@ -1,20 +1,20 @@
 // The word lists menu: leads to the built-in, custom and community list screens.
 #pragma once
 
-#include "wordlists/WordListScreenState.h"
+#include "settings/SettingsState.h"
 
 namespace hg {
 
-class WordListsSettingsState : public WordListScreenState {
+class WordListsSettingsState : public SettingsState {
  public:
   Element* builtinListsButton = nullptr;
   Element* customListsButton = nullptr;
   Element* communityListsButton = nullptr;
 
   void OnCreate() override;
-  void OnBuiltinListsButtonClicked() { ChangeState("BuiltinListsSettingsState"); }
-  void OnCustomListsButtonClicked() { ChangeState("CustomListsSettingsState"); }
-  void OnCommunityListsButtonClicked() { ChangeState("CommunityListsSettingsState"); }
+  void OnBuiltinListsButtonClicked() { GoTo("BuiltinListsSettingsState"); }
+  void OnCustomListsButtonClicked() { GoTo("CustomListsSettingsState"); }
+  void OnCommunityListsButtonClicked() { GoTo("CommunityListsSettingsState"); }
 };
 
 }  // namespace hg

@@ -41,3 +41,40 @@ for (const [name, pressBack] of backs) {
     await context.close();
   });
 }
+
+// Every control a finger has to hit, on the smallest phone the app is made for.
+test('every shown control is at least 44 CSS pixels each way on a 360 x 640 screen', async () => {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+  const page = await openApp(context, server.url, '?nosw&timescale=20');
+  const small = [];
+  const check = async (screen) => {
+    const found = await page.evaluate(() => [...document.querySelectorAll('button, input, textarea')]
+      .filter((el) => el.offsetParent && getComputedStyle(el).visibility !== 'hidden')
+      .map((el) => ({ name: el.dataset.name, box: el.getBoundingClientRect() }))
+      .filter(({ box }) => box.width < 44 || box.height < 44)
+      .map(({ name, box }) => `${name} ${Math.round(box.width)}x${Math.round(box.height)}`));
+    for (const f of found) small.push(`${screen}: ${f}`);
+  };
+  await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
+  await shown(page, 'splashPanel').waitFor({ state: 'hidden' });
+  await check('main');
+  await shown(page, 'settingsButton').click();
+  await shown(page, 'audioEditButton').waitFor();
+  await check('settings');
+  // Each screen is told by a control of its own (a tap takes effect on the next frame).
+  for (const [button, screen, mark] of [['audioEditButton', 'audio', 'narrationEnabledButton'],
+    ['timersEditButton', 'timers', 'gameTimerEnabledButton'], ['otherEditButton', 'other', 'languageButton'],
+    ['wordListsEditButton', 'word lists', 'builtinListsButton']]) {
+    await shown(page, button).click();
+    await shown(page, mark).waitFor();
+    await check(screen);
+    await shown(page, 'backButton').click();
+    await shown(page, 'audioEditButton').waitFor();
+  }
+  await shown(page, 'backButton').click();
+  await shown(page, 'playButton').click();
+  await shown(page, 'rolesPanel').locator('button:visible').first().waitFor({ timeout: 60000 });
+  await check('night');
+  assert.deepEqual(small, []);
+  await context.close();
+});

@@ -7,6 +7,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { startServer, launchBrowser, openApp, coreLog, shown, screenshot, PHONE } = require('./harness');
+const { clickFirstShown, playToTheEnd } = require('./play');
 
 const FAST = '?nosw&timescale=20&seed=7';
 
@@ -21,40 +22,6 @@ after(async () => {
   await server?.stop();
 });
 
-async function clickFirstShown(page, containerName) {
-  const button = shown(page, containerName).locator('button:visible').first();
-  await button.waitFor({ timeout: 60000 });
-  await button.click();
-}
-
-// Plays from the first night caption to the end buttons; returns what was seen on the way.
-async function playToTheEnd(page) {
-  const seen = { hunts: 0 };
-  // The Mayor taps a secret role card, then picks the first candidate word.
-  await clickFirstShown(page, 'rolesPanel');
-  await clickFirstShown(page, 'magicWordChoicesPanel');
-  await shown(page, 'magicWordTextRight').waitFor({ timeout: 60000 });
-  seen.word = await shown(page, 'magicWordTextRight').textContent();
-  seen.wordLeft = await shown(page, 'magicWordTextLeft').textContent();
-  // The rest of the night runs on its timers; the day starts with the timer panel.
-  await shown(page, 'correctButton').waitFor({ timeout: 120000 });
-  await shown(page, 'correctButton').click();
-  // Hunts and votes until the end buttons: each vote is cut short with Vote now.
-  const end = shown(page, 'playAgainButton');
-  for (let i = 0; i < 6 && !(await end.isVisible()); i++) {
-    const voteNow = shown(page, 'voteNowButton');
-    await Promise.race([voteNow.waitFor({ timeout: 120000 }), end.waitFor({ timeout: 120000 })]);
-    if (await voteNow.isVisible()) {
-      seen.hunts++;
-      if (seen.hunts === 1) await screenshot(page, 'vote-panel');
-      await voteNow.click();
-      await voteNow.waitFor({ state: 'hidden', timeout: 60000 });
-    }
-  }
-  await end.waitFor({ timeout: 120000 });
-  return seen;
-}
-
 test('splash, main screen, a whole game to the end buttons, and Play again', async () => {
   const context = await browser.newContext({ viewport: PHONE });
   const page = await openApp(context, server.url, FAST);
@@ -66,9 +33,12 @@ test('splash, main screen, a whole game to the end buttons, and Play again', asy
   await play.waitFor();
   assert.ok(await play.isEnabled(), 'the default selection can be played');
   await screenshot(page, 'main-screen');
+  // The splash asked for the screen to stay on for the rest of the visit.
+  assert.equal(await page.evaluate(() => window.hushgrove.screenAwake), true);
 
   await play.click();
   await shown(page, 'middleCenterText').waitFor({ timeout: 60000 });
+  await page.waitForFunction(() => window.hushgrove.soundsStarted > 0, null, { timeout: 30000 });
   await shown(page, 'rolesPanel').locator('button:visible').first().waitFor({ timeout: 60000 });
   await screenshot(page, 'night-caption');
   const seen = await playToTheEnd(page);
@@ -77,6 +47,7 @@ test('splash, main screen, a whole game to the end buttons, and Play again', asy
   assert.ok(seen.hunts >= 1, 'at least one hunt was voted');
   assert.ok(await shown(page, 'mainButton').isVisible());
 
+  assert.equal(await page.evaluate(() => window.hushgrove.screenAwake), true, 'still awake at the end');
   // Play again: a new night with the same cards.
   await shown(page, 'playAgainButton').click();
   await shown(page, 'rolesPanel').locator('button:visible').first().waitFor({ timeout: 60000 });
@@ -103,4 +74,24 @@ test('the left copy of the magic word is turned to face the other side of the ta
   assert.equal(Math.abs(await turn('magicWordTextLeft')), 180);
   assert.equal(await turn('magicWordTextRight'), 0);
   await context.close();
+});
+
+// Phones let a page make sound only from inside a tap: nothing sounds before the first one, and the
+// first one (here: Play) lets the night's narration sound.
+test('the sound starts with the first tap, not before it', async () => {
+  const quiet = await launchBrowser({ autoplay: false });
+  try {
+    const context = await quiet.newContext({ viewport: PHONE });
+    const page = await openApp(context, server.url, '?nosw&timescale=4');
+    await shown(page, 'splashPanel').waitFor({ timeout: 30000 });
+    const state = () => page.evaluate(() => [window.hushgrove.audioUnlocked, window.hushgrove.soundsStarted]);
+    await page.waitForTimeout(500);
+    assert.deepEqual(await state(), [false, 0]);
+    await shown(page, 'playButton').click({ timeout: 60000 }); // the first tap
+    await page.waitForFunction(() => window.hushgrove.audioUnlocked && window.hushgrove.soundsStarted > 0,
+      null, { timeout: 30000 });
+    await context.close();
+  } finally {
+    await quiet.close();
+  }
 });

@@ -70,14 +70,15 @@ function startServer({ db } = {}) {
   });
 }
 
-async function launchBrowser() {
+// Sound may start without a tap unless `autoplay` is false (then the browser keeps a phone's rule).
+async function launchBrowser({ autoplay = true } = {}) {
   const executablePath = process.env.CHROMIUM || findOnPath(['chromium', 'chromium-browser']);
   if (!executablePath) throw new Error('chromium was not found on PATH (scripts/setup.sh installs it)');
-  return chromium.launch({
-    executablePath,
-    args: ['--disable-background-networking', '--disable-component-update', '--no-first-run',
-      '--autoplay-policy=no-user-gesture-required'],
-  });
+  const args = ['--disable-background-networking', '--disable-component-update', '--no-first-run'];
+  // Playwright itself turns the rule off; the quiet browser keeps the browser's own default.
+  const noRule = '--autoplay-policy=no-user-gesture-required';
+  if (autoplay) args.push(noRule);
+  return chromium.launch({ executablePath, args, ignoreDefaultArgs: autoplay ? [] : [noRule] });
 }
 
 // A phone-sized page whose console errors and the core's log lines are kept for the test.

@@ -74,7 +74,7 @@ function gzipSize(file) {
   }
   console.log(`  wasm + JS + CSS     ${kib(total)}`);
   const packs = process.env.HUSHGROVE_PACKS || path.join(ROOT, 'build/native/packs');
-  for (const locale of fs.readdirSync(packs)) {
+  for (const locale of fs.readdirSync(packs).filter((f) => fs.existsSync(path.join(packs, f, 'clips.bin')))) {
     const bytes = ['manifest.json', 'clips.bin'].reduce((s, f) => s + fs.statSync(path.join(packs, locale, f)).size, 0);
     console.log(`  pack ${locale.padEnd(15)} ${(bytes / 1048576).toFixed(2)} MiB (mp3, not compressed further)`);
   }

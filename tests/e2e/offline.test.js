@@ -5,6 +5,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { startServer, launchBrowser, openApp, coreLog, shown, PHONE } = require('./harness');
+const { playToTheEnd } = require('./play');
 
 let server;
 let browser;
@@ -49,11 +50,10 @@ test('a second visit plays with the network cut off: app, content and narration 
   });
   assert.deepEqual(failed, []);
 
-  // A game starts and its night is narrated from the cached pack.
+  // A whole game, narrated from the cached pack.
   await shown(page, 'playButton').click({ timeout: 60000 });
-  await shown(page, 'rolesPanel').locator('button:visible').first().click({ timeout: 60000 });
-  await shown(page, 'magicWordChoicesPanel').waitFor({ timeout: 60000 });
-  const errors = (await coreLog(page)).filter((l) => l.level !== 'info' && !l.text.startsWith('Audio clip'));
+  await playToTheEnd(page, { screenshots: false });
+  const errors = (await coreLog(page)).filter((l) => l.level !== 'info');
   assert.deepEqual(errors, []);
   assert.deepEqual(page.pageErrors, []);
   await context.close();

@@ -66,18 +66,61 @@ const Move kGraph[] = {
     {"DeluxeOptionsSettingsState", Act::BackKey, "", "OtherSettingsState"},
     {"DeluxeOptionsSettingsState", Act::Tap, "mainButton", "MainState"},
     {"LanguageSettingsState", Act::Tap, "backButton", "OtherSettingsState"},
+    {"LanguageSettingsState", Act::BackKey, "", "OtherSettingsState"},
     {"LanguageSettingsState", Act::Tap, "mainButton", "MainState"},
+    {"WordListsSettingsState", Act::BackKey, "", "MainSettingsState"},
     {"WordListsSettingsState", Act::Tap, "builtinListsButton", "BuiltinListsSettingsState"},
     {"WordListsSettingsState", Act::Tap, "customListsButton", "CustomListsSettingsState"},
     {"WordListsSettingsState", Act::Tap, "communityListsButton", "CommunityListsSettingsState"},
     {"BuiltinListsSettingsState", Act::Tap, "backButton", "WordListsSettingsState"},
+    {"BuiltinListsSettingsState", Act::BackKey, "", "WordListsSettingsState"},
+    {"BuiltinListsSettingsState", Act::Tap, "mainButton", "MainState"},
     {"CustomListsSettingsState", Act::Tap, "backButton", "WordListsSettingsState"},
+    {"CustomListsSettingsState", Act::BackKey, "", "WordListsSettingsState"},
+    {"CustomListsSettingsState", Act::Tap, "mainButton", "MainState"},
+    {"CustomListsSettingsState", Act::Tap, "newButton", "EditCustomListSettingsState"},
+    // The editor has no main button; untouched, it leaves at once.
+    {"EditCustomListSettingsState", Act::Tap, "backButton", "CustomListsSettingsState"},
+    {"EditCustomListSettingsState", Act::BackKey, "", "CustomListsSettingsState"},
     {"CommunityListsSettingsState", Act::Tap, "backButton", "WordListsSettingsState"},
+    {"CommunityListsSettingsState", Act::BackKey, "", "WordListsSettingsState"},
+    {"CommunityListsSettingsState", Act::Tap, "mainButton", "MainState"},
+    {"CommunityListsSettingsState", Act::Tap, "filterButton", "CommunityListsFilterSettingsState"},
+    // The filter and the list view lie over the catalogue, without back or main buttons; they
+    // close back to it.
+    {"CommunityListsFilterSettingsState", Act::Tap, "applyButton", "CommunityListsSettingsState"},
+    {"CommunityListsFilterSettingsState", Act::BackKey, "", "CommunityListsSettingsState"},
+    {"CommunityListViewSettingsState", Act::Tap, "closeButton", "CommunityListsSettingsState"},
+    {"CommunityListViewSettingsState", Act::BackKey, "", "CommunityListsSettingsState"},
     {"EasterEggState", Act::BackKey, "", "MainState"},
     {"EasterEggState", Act::Tap, "closeButton", "MainState"},
 };
 
+// The screens that lie over the community catalogue rather than replacing it.
+bool IsOverlay(const std::string& state) {
+  return state == "CommunityListsFilterSettingsState" || state == "CommunityListViewSettingsState";
+}
+
 struct NavigationTest : MenuTest {
+  // Reaches a screen as the app does: an overlay is pushed over the catalogue.
+  void Reach(const std::string& state) {
+    ResetTo("MainState");
+    if (!IsOverlay(state)) {
+      Show(state);
+      return;
+    }
+    Show("CommunityListsSettingsState");
+    Hushgrove::Instance()->fsm->PushState(state);
+    app.Step();
+  }
+  // Only `state` on the stack.
+  void ResetTo(const std::string& state) {
+    FiniteStateMachine* fsm = Hushgrove::Instance()->fsm;
+    while (!fsm->stateStack.empty()) fsm->PopState(false);
+    fsm->PushState(state);
+    app.Step();
+  }
+  size_t Depth() { return Hushgrove::Instance()->fsm->stateStack.size(); }
   void Do(const Move& m) {
     switch (m.act) {
       case Act::Tap:
@@ -96,13 +139,14 @@ struct NavigationTest : MenuTest {
 TEST_F(NavigationTest, EveryControlOfTheGraphGoesWhereTheTableSays) {
   StartToMain();
   for (const Move& m : kGraph) {
-    Show(m.from);
+    Reach(m.from);
     ASSERT_EQ(Current(), m.from);
     Do(m);
     EXPECT_EQ(Current(), m.to) << Describe(m);
+    // A move replaces the screen; only an overlay stays above the screen it was opened from.
+    EXPECT_EQ(Depth(), IsOverlay(m.to) ? 2u : 1u) << Describe(m);
     // Only the current screen's panel takes touches: the one left behind is hidden or inert.
-    Hushgrove::Instance()->fsm->ChangeState("MainState");
-    app.Step();
+    ResetTo("MainState");
   }
 }
 
@@ -118,20 +162,37 @@ TEST_F(NavigationTest, TheEditionOptionsAreOfferedInDeluxeOnly) {
 }
 
 TEST_F(NavigationTest, HoldingTheBackKeyWalksBackOneScreenPerFrameAndStopsAtTheMainScreen) {
+  using Names = std::vector<std::string>;
+  const struct {
+    std::vector<const char*> taps;  // from the main screen
+    Names walk;                     // the current screen after each frame with the key held
+  } cases[] = {
+      {{"settingsButton", "otherEditButton", "mayorChoiceButton"},
+       {"OtherSettingsState", "MainSettingsState", "MainState", "MainState", "MainState"}},
+      {{"settingsButton", "otherEditButton", "languageButton"},
+       {"OtherSettingsState", "MainSettingsState", "MainState", "MainState"}},
+      {{"settingsButton", "wordListsEditButton", "customListsButton", "newButton"},
+       {"CustomListsSettingsState", "WordListsSettingsState", "MainSettingsState", "MainState",
+        "MainState"}},
+      {{"settingsButton", "wordListsEditButton", "communityListsButton", "filterButton"},
+       {"CommunityListsSettingsState", "WordListsSettingsState", "MainSettingsState", "MainState",
+        "MainState"}},
+  };
   StartToMain();
-  app.Tap("settingsButton");
-  app.Tap("otherEditButton");
-  app.Tap("mayorChoiceButton");
-  ASSERT_EQ(Current(), "MayorChoiceSettingsState");
-  app.keys.SetDown(Key::Back, true);
-  std::vector<std::string> seen;
-  for (int frame = 0; frame < 6; ++frame) {
+  for (const auto& c : cases) {
+    for (const char* control : c.taps) ASSERT_TRUE(app.Tap(control)) << control;
+    app.keys.SetDown(Key::Back, true);
+    Names seen;
+    for (size_t frame = 0; frame < c.walk.size(); ++frame) {
+      app.Step();
+      seen.push_back(Current());
+    }
+    app.keys.SetDown(Key::Back, false);
     app.Step();
-    seen.push_back(Current());
+    EXPECT_EQ(seen, c.walk) << c.taps.back();
+    // Nothing left behind under the main screen.
+    EXPECT_EQ(Hushgrove::Instance()->fsm->stateStack.size(), 1u) << c.taps.back();
   }
-  app.keys.SetDown(Key::Back, false);
-  EXPECT_EQ(seen, (std::vector<std::string>{"OtherSettingsState", "MainSettingsState", "MainState",
-                                            "MainState", "MainState", "MainState"}));
 }
 
 TEST_F(NavigationTest, AShortcutScreenStillGoesBackAlongTheGraph) {
@@ -225,6 +286,32 @@ TEST_F(NavigationTest, FromTheSplashEveryScreenIsReachedByTapsAndLeftAgain) {
     if (Current() != "MainState") ASSERT_TRUE(app.Tap("mainButton")) << path.back();
     EXPECT_EQ(Current(), "MainState") << path.back();
     EXPECT_TRUE(app.IsShown("mainPanel"));
+  }
+}
+
+TEST_F(NavigationTest, TheWordListScreensLiveAmongTheMenuScreensAndLeaveWithTheScene) {
+  StartToMain();
+  for (int start = 0; start < 2; ++start) {
+    if (start) Restart();  // the menu scene is built again, as after a game
+    // One copy of the screens, placed with the menu's own screens.
+    EXPECT_EQ(app.ui().root()->FindAll("wordListsSettingsPanel").size(), 1u);
+    EXPECT_NE(app.Find("screens")->Find("builtinListsSettingsPanel"), nullptr);
+    settings().enabledBuiltinLists = {"Animals"};
+    settings().enabledCustomLists.clear();
+    ASSERT_TRUE(app.Tap("settingsButton"));
+    ASSERT_TRUE(app.Tap("wordListsEditButton"));
+    ASSERT_TRUE(app.Tap("builtinListsButton"));
+    Element* animals = nullptr;
+    for (Element* label : app.ui().root()->FindAll("listNameText"))
+      if (label->ActiveInHierarchy() && label->text() == "Animals") animals = label->parent();
+    ASSERT_NE(animals, nullptr);
+    // The last enabled list is kept, and the menu's one message panel says so.
+    ASSERT_TRUE(app.Tap(animals));
+    EXPECT_TRUE(app.IsShown("messagePanel"));
+    EXPECT_EQ(app.Find("message")->textKey(), "word_list_minimum");
+    ASSERT_TRUE(app.Tap("okButton"));
+    EXPECT_FALSE(app.IsShown("messagePanel"));
+    ASSERT_TRUE(app.Tap("mainButton"));
   }
 }
 

@@ -96,6 +96,29 @@ TEST_F(LanguageSettingsTest, AnUnreportedSwitchEndsAfterTenSeconds) {
   EXPECT_TRUE(app.LogContains("The language did not change to de within 10 seconds; keeping en"));
 }
 
+TEST_F(LanguageSettingsTest, TheBackKeyWaitsForARunningSwitch) {
+  auto pressBack = [this] {
+    app.keys.SetDown(Key::Back, true);
+    app.Step();
+    app.keys.SetDown(Key::Back, false);
+    app.Step();
+  };
+  Open("LanguageSettingsState");
+  app.localization.stallLocaleSwitch = true;
+  ASSERT_TRUE(TapLanguage("Deutsch"));
+  app.Step(2);
+  // Leaving now would end the switch with the service in German and the settings in English.
+  pressBack();
+  EXPECT_EQ(Current(), "LanguageSettingsState");
+  EXPECT_TRUE(Loading());
+  app.localization.stallLocaleSwitch = false;
+  app.Step(2);
+  EXPECT_FALSE(Loading());
+  EXPECT_EQ(settings().languageCode, "de");
+  pressBack();
+  EXPECT_EQ(Current(), "OtherSettingsState");
+}
+
 TEST(LanguageButtonLabel, DropsTheParenthesisedPart) {
   const struct {
     const char* name;

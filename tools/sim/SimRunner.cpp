@@ -196,8 +196,6 @@ int SimRunner::Play(std::string* error) {
 SimRunner::Status SimRunner::Step(std::string* error) {
   if (!Drive(error)) return Status::Failed;
   app_->Step();
-  // As a drawing backend would, take the frame's changes, so the change list does not grow.
-  app_->ui().TakeChanges();
   if (ended_) return Status::Ended;
   // A scenario's own pause is quiet by design; idleness counts only while the game runs.
   if (impl_->paused) lastEvent_ = app_->engine.time().unscaledTime;

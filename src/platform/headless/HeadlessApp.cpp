@@ -61,6 +61,8 @@ void HeadlessApp::Step(int frames) {
     engine.Step(frameSeconds);
     keys.EndFrame();
     if (afterFrame) afterFrame();
+    // Nothing draws headlessly; taking the change list as a renderer would keeps memory flat.
+    engine.ui().TakeChanges();
   }
 }
 

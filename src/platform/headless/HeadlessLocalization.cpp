@@ -1,39 +1,18 @@
 // Headless localization backed by the content string tables.
 #include "platform/headless/HeadlessLocalization.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/Log.h"
 #include "platform/StringFormat.h"
+#include "platform/StringTables.h"
 
 namespace hg {
 
-using nlohmann::json;
-
-HeadlessLocalization::HeadlessLocalization(Files* files) : files_(files) {
-  std::string text;
-  if (files_ && files_->ReadContent("strings/locales.json", &text)) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_array())
-      for (const json& l : j)
-        if (l.is_object() && l.contains("code") && l["code"].is_string())
-          locales_.push_back(
-              {l["code"].get<std::string>(),
-               l.contains("name") && l["name"].is_string() ? l["name"].get<std::string>() : ""});
-  }
-  if (locales_.empty()) locales_.push_back({"en", "English"});
-}
+HeadlessLocalization::HeadlessLocalization(Files* files)
+    : files_(files), locales_(ReadLocales(files)) {}
 
 bool HeadlessLocalization::LoadTable(const std::string& code,
                                      std::map<std::string, std::string>* out) const {
-  out->clear();
-  std::string text;
-  if (!files_ || !files_->ReadContent("strings/" + code + ".json", &text)) return false;
-  json j = json::parse(text, nullptr, false);
-  if (!j.is_object()) return false;
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.value().is_string()) (*out)[it.key()] = it.value().get<std::string>();
-  return true;
+  return ReadStringTable(files_, code, out);
 }
 
 void HeadlessLocalization::SetSelectedLocale(const std::string& code) {

@@ -113,10 +113,11 @@ std::unique_ptr<AudioSource> WebAudio::CreateSource() {
 std::shared_ptr<AudioClip> WebAudio::NewClip(const std::string& name, ClipInfo** info) {
   const int id = nextClip_++;
   // The deleter forgets the clip's number, so a later clip at the same address is not confused
-  // with it.
+  // with it, and lets the page free the decoded sound.
   std::shared_ptr<AudioClip> clip(new AudioClip, [this, id](AudioClip* c) {
     idsByClip_.erase(c);
     clips_.erase(id);
+    js_audio_free(id);
     delete c;
   });
   clip->name = name;

@@ -45,6 +45,8 @@ EM_JS(void, js_audio_one_shot, (int clip, double volume, double rate), {
   Module.hg.audioOneShot(clip, volume, rate);
 });
 
+EM_JS(void, js_audio_free, (int clip), { Module.hg.audioFree(clip); });
+
 EM_JS(void, js_pack_fetch, (const char* locale, const char* manifestUrl, const char* dataUrl,
                             const char* headers), {
   Module.hg.packFetch(UTF8ToString(locale), UTF8ToString(manifestUrl), UTF8ToString(dataUrl),

@@ -30,6 +30,7 @@ void js_audio_play(int source, int clip, double offset, double volume, int loop,
 void js_audio_stop(int source);
 void js_audio_volume(int source, double volume);
 void js_audio_one_shot(int clip, double volume, double rate);
+void js_audio_free(int clip);  // the core dropped the clip: the page forgets its sound
 
 // A locale's narration pack: the page fetches both files and answers with hg_pack_manifest and
 // hg_pack_data.

@@ -6,6 +6,7 @@
 
 #include "platform/Log.h"
 #include "platform/StringFormat.h"
+#include "platform/StringTables.h"
 #include "platform/web/WebBridge.h"
 
 namespace hg {
@@ -19,22 +20,15 @@ static std::string HeadersJson(const HttpRequest& request) {
 }
 
 WebLocalization::WebLocalization(Files* files, WebAudio* audio) : files_(files), audio_(audio) {
-  std::string text;
-  if (files_ && files_->ReadContent("strings/locales.json", &text)) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_array())
-      for (const json& l : j)
-        if (l.is_object() && l.contains("code") && l["code"].is_string())
-          locales_.push_back(
-              {l["code"].get<std::string>(),
-               l.contains("name") && l["name"].is_string() ? l["name"].get<std::string>() : ""});
-  }
-  if (locales_.empty()) locales_.push_back({"en", "English"});
   packRequest = [](const std::string& locale, const std::string& file) {
     HttpRequest r;
     r.url = "packs/" + locale + "/" + file;
     return r;
   };
+}
+
+void WebLocalization::LoadLocales() {
+  locales_ = ReadLocales(files_);
 }
 
 bool WebLocalization::IsAvailable(const std::string& code) const {
@@ -58,28 +52,11 @@ std::string WebLocalization::PickStartLocale() const {
 }
 
 bool WebLocalization::LoadTable(const std::string& code) {
-  table_.clear();
-  std::string text;
-  if (!files_ || !files_->ReadContent("strings/" + code + ".json", &text)) {
-    log::Error("String table not found for locale " + code);
-    return false;
-  }
-  json j = json::parse(text, nullptr, false);
-  if (!j.is_object()) {
-    log::Error("String table of locale " + code + " is not a JSON object");
-    return false;
-  }
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.value().is_string()) table_[it.key()] = it.value().get<std::string>();
-  return true;
+  return ReadStringTable(files_, code, &table_);
 }
 
 void WebLocalization::SetSelectedLocale(const std::string& code) {
-  if (!IsAvailable(code)) {
-    log::Warning("Locale not available: " + code);
-    return;
-  }
-  pendingLocale_ = code;
+  pendingLocale_ = code;  // checked on the next tick, when the locales are known
 }
 
 std::string WebLocalization::GetString(const std::string& key,
@@ -148,6 +125,8 @@ void WebLocalization::AdvancePack(const std::string& locale, Pack& pack) {
 
 void WebLocalization::Tick() {
   if (!initialized_) {
+    // The content arrives with the start of the core, after this service was made.
+    LoadLocales();
     selected_ = PickStartLocale();
     LoadTable(selected_);
     initialized_ = true;
@@ -156,7 +135,9 @@ void WebLocalization::Tick() {
   if (!pendingLocale_.empty()) {
     std::string code;
     code.swap(pendingLocale_);
-    if (code != selected_) {
+    if (!IsAvailable(code)) {
+      log::Warning("Locale not available: " + code);
+    } else if (code != selected_) {
       selected_ = code;
       LoadTable(selected_);
       js_locale_save(selected_.c_str());

@@ -23,6 +23,7 @@ class WebLocalization : public Localization {
   WebLocalization(Files* files, WebAudio* audio);
 
   bool IsInitialized() const override { return initialized_; }
+  // Empty until the service has initialized (on its first tick).
   std::vector<Locale> AvailableLocales() const override { return locales_; }
   std::string SelectedLocale() const override { return initialized_ ? selected_ : ""; }
   void SetSelectedLocale(const std::string& code) override;
@@ -63,6 +64,7 @@ class WebLocalization : public Localization {
     std::shared_ptr<ClipLoad> load;
     bool requested = false;
   };
+  void LoadLocales();
   bool LoadTable(const std::string& code);
   std::string PickStartLocale() const;
   bool IsAvailable(const std::string& code) const;

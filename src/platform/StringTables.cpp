@@ -1,0 +1,49 @@
+// Locale list and string tables from content files.
+#include "platform/StringTables.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Log.h"
+
+namespace hg {
+
+using nlohmann::json;
+
+std::vector<Locale> ReadLocales(const Files* files) {
+  std::vector<Locale> locales;
+  std::string text;
+  if (files && files->ReadContent("strings/locales.json", &text)) {
+    const json j = json::parse(text, nullptr, false);
+    if (j.is_array())
+      for (const json& l : j)
+        if (l.is_object() && l.contains("code") && l["code"].is_string())
+          locales.push_back(
+              {l["code"].get<std::string>(),
+               l.contains("name") && l["name"].is_string() ? l["name"].get<std::string>() : ""});
+  }
+  if (locales.empty()) {
+    log::Error("No locales in strings/locales.json; starting in English");
+    locales.push_back({"en", "English"});
+  }
+  return locales;
+}
+
+bool ReadStringTable(const Files* files, const std::string& code,
+                     std::map<std::string, std::string>* table) {
+  table->clear();
+  std::string text;
+  if (!files || !files->ReadContent("strings/" + code + ".json", &text)) {
+    log::Error("String table not found for locale " + code);
+    return false;
+  }
+  const json j = json::parse(text, nullptr, false);
+  if (!j.is_object()) {
+    log::Error("String table of locale " + code + " is not a JSON object");
+    return false;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.value().is_string()) (*table)[it.key()] = it.value().get<std::string>();
+  return true;
+}
+
+}  // namespace hg

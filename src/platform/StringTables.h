@@ -1,0 +1,20 @@
+// Reading the shipped localization content: the locale list (content/strings/locales.json) and a
+// locale's string table (content/strings/<code>.json). Shared by every backend's localization.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/Localization.h"
+
+namespace hg {
+
+// The shipped locales in file order; English alone (and an error line) when none can be read.
+std::vector<Locale> ReadLocales(const Files* files);
+// Fills `table` with the locale's messages; false (and an error line) when it cannot be read.
+bool ReadStringTable(const Files* files, const std::string& code,
+                     std::map<std::string, std::string>* table);
+
+}  // namespace hg
