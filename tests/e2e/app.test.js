@@ -2,20 +2,12 @@
 // button or gesture of a phone) step back through the settings screens like a phone's back key.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, launchBrowser, openApp, shown, PHONE } = require('./harness');
+const { useServerAndBrowser, openApp, shown, PHONE } = require('./harness');
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+// One server and one browser for the file's tests.
+const env = useServerAndBrowser();
 
 const backs = [
   ['Escape', (page) => page.keyboard.press('Escape')],
@@ -24,8 +16,8 @@ const backs = [
 
 for (const [name, pressBack] of backs) {
   test(`${name} leaves the settings for the main screen, and the page stays in the app`, async () => {
-    const context = await browser.newContext({ viewport: PHONE });
-    const page = await openApp(context, server.url, '?nosw&timescale=20');
+    const context = await env.browser.newContext({ viewport: PHONE });
+    const page = await openApp(context, env.server.url, '?nosw&timescale=20');
     await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
     await shown(page, 'settingsButton').click();
     await shown(page, 'settingsPanel').waitFor();
@@ -37,15 +29,15 @@ for (const [name, pressBack] of backs) {
     await shown(page, 'settingsPanel').waitFor();
     await pressBack(page);
     await shown(page, 'mainPanel').waitFor({ timeout: 10000 });
-    assert.equal(new URL(page.url()).origin, new URL(server.url).origin);
+    assert.equal(new URL(page.url()).origin, new URL(env.server.url).origin);
     await context.close();
   });
 }
 
 // Every control a finger has to hit, on the smallest phone the app is made for.
 test('every shown control is at least 44 CSS pixels each way on a 360 x 640 screen', async () => {
-  const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
-  const page = await openApp(context, server.url, '?nosw&timescale=20');
+  const context = await env.browser.newContext({ viewport: { width: 360, height: 640 } });
+  const page = await openApp(context, env.server.url, '?nosw&timescale=20');
   const small = [];
   const check = async (screen) => {
     const found = await page.evaluate(() => [...document.querySelectorAll('button, input, textarea')]

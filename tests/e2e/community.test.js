@@ -6,28 +6,20 @@
 // visit. What the app shows is checked against what the server itself answers.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const { ROOT, serverBinary, startServer, launchBrowser, openApp, coreLog, shown, screenshot, PHONE } = require('./harness');
+const { useServerAndBrowser, ROOT, serverBinary, startServer, openApp, coreLog, shown, screenshot, PHONE, mainScreen } = require('./harness');
 const { TOTAL_LISTS, buildCatalogueDb } = require('./measure-catalogue');
 
 const FAST = '?nosw&timescale=20&seed=11';
 const ACCESS = 'spw=Rk2TvQ8w';
 const strings = JSON.parse(fs.readFileSync(path.join(ROOT, 'content/strings/en.json'), 'utf8'));
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+// One server and one browser for the file's tests.
+const env = useServerAndBrowser();
 
 async function bridge(base, query) {
   const reply = await fetch(`${base}bridge.php?${ACCESS}&${query}`);
@@ -35,10 +27,6 @@ async function bridge(base, query) {
   return reply.json();
 }
 
-async function mainScreen(page) {
-  await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
-  await shown(page, 'splashPanel').waitFor({ state: 'hidden', timeout: 60000 });
-}
 
 // The list entries of a list screen that are shown, by the name on their button.
 async function entryNames(page, entryName) {
@@ -82,15 +70,15 @@ function checked(entry) {
 }
 
 test('a community list found by language and difficulty, saved and switched on, gives the Mayor its words', async () => {
-  const meta = await bridge(server.url, 'rm=meta');
-  const catalogue = await bridge(server.url, 'rm=search');
+  const meta = await bridge(env.server.url, 'rm=meta');
+  const catalogue = await bridge(env.server.url, 'rm=search');
   const german = meta[0].indexOf('de');
   assert.ok(german >= 0, 'the seed lists have German lists');
   const wanted = catalogue.filter((l) => l.Language === 'de' && l.difficulty === '7');
   assert.ok(wanted.length >= 2, 'more than one German hard list, so that the filter has work to do');
 
-  const context = await browser.newContext({ viewport: PHONE });
-  const page = await openApp(context, server.url, FAST);
+  const context = await env.browser.newContext({ viewport: PHONE });
+  const page = await openApp(context, env.server.url, FAST);
   await mainScreen(page);
 
   // The game's difficulty, then on to the word lists from the difficulty screen.
@@ -123,7 +111,7 @@ test('a community list found by language and difficulty, saved and switched on, 
 
   // Open the second German hard list.
   const pick = wanted.find((l) => l.listname === names[1]);
-  const [full] = await bridge(server.url, `rm=display&id=${encodeURIComponent(pick.dhuid)}`);
+  const [full] = await bridge(env.server.url, `rm=display&id=${encodeURIComponent(pick.dhuid)}`);
   await shown(page, 'communityListContent').getByRole('button', { name: pick.listname, exact: true }).click();
   await shown(page, 'communityListViewSettingsPanel').waitFor({ timeout: 20000 });
   assert.equal(await shown(page, 'listViewNameText').textContent(), pick.listname);
@@ -209,7 +197,7 @@ function listsCommand(db, ...args) {
 test('a catalogue of 10,000 lists is shown whole and in order, and reconciled on the next visit', async () => {
   const catalogueDb = buildCatalogueDb();
   const big = await startServer({ db: catalogueDb.db });
-  const context = await browser.newContext({ viewport: PHONE });
+  const context = await env.browser.newContext({ viewport: PHONE });
   try {
     const catalogue = await bridge(big.url, 'rm=search');
     assert.equal(catalogue.length, TOTAL_LISTS);

@@ -4,27 +4,19 @@
 // quickly; every tap is a real click on the drawn page.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, launchBrowser, openApp, coreLog, shown, screenshot, PHONE } = require('./harness');
+const { useServerAndBrowser, launchBrowser, openApp, coreLog, shown, screenshot, PHONE } = require('./harness');
 const { clickFirstShown, playToTheEnd } = require('./play');
 
 const FAST = '?nosw&timescale=20&seed=7';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+// One server and one browser for the file's tests.
+const env = useServerAndBrowser();
 
 test('splash, main screen, a whole game to the end buttons, and Play again', async () => {
-  const context = await browser.newContext({ viewport: PHONE });
-  const page = await openApp(context, server.url, FAST);
+  const context = await env.browser.newContext({ viewport: PHONE });
+  const page = await openApp(context, env.server.url, FAST);
 
   await shown(page, 'splashPanel').waitFor({ timeout: 30000 });
   await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
@@ -60,8 +52,8 @@ test('splash, main screen, a whole game to the end buttons, and Play again', asy
 });
 
 test('the left copy of the magic word is turned to face the other side of the table', async () => {
-  const context = await browser.newContext({ viewport: PHONE });
-  const page = await openApp(context, server.url, FAST);
+  const context = await env.browser.newContext({ viewport: PHONE });
+  const page = await openApp(context, env.server.url, FAST);
   await shown(page, 'playButton').click({ timeout: 60000 });
   await clickFirstShown(page, 'rolesPanel');
   await clickFirstShown(page, 'magicWordChoicesPanel');
@@ -82,7 +74,7 @@ test('the sound starts with the first tap, not before it', async () => {
   const quiet = await launchBrowser({ autoplay: false });
   try {
     const context = await quiet.newContext({ viewport: PHONE });
-    const page = await openApp(context, server.url, '?nosw&timescale=4');
+    const page = await openApp(context, env.server.url, '?nosw&timescale=4');
     await shown(page, 'splashPanel').waitFor({ timeout: 30000 });
     const state = () => page.evaluate(() => [window.hushgrove.audioUnlocked, window.hushgrove.soundsStarted]);
     await page.waitForTimeout(500);

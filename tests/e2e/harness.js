@@ -7,6 +7,7 @@ const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { before, after } = require('node:test');
 const { chromium } = require('playwright-core');
 
 const ROOT = path.resolve(__dirname, '..', '..');
@@ -105,4 +106,28 @@ async function screenshot(page, name) {
   await page.screenshot({ path: path.join(ARTIFACTS, `${name}.png`) });
 }
 
-module.exports = { ROOT, ARTIFACTS, PHONE, serverBinary, startServer, launchBrowser, openApp, coreLog, shown, screenshot };
+// Starts one server and one browser before a file's tests and stops them after; their handles
+// are on the returned object once the tests run.
+function useServerAndBrowser() {
+  const env = { server: null, browser: null };
+  before(async () => {
+    env.server = await startServer();
+    env.browser = await launchBrowser();
+  });
+  after(async () => {
+    await env.browser?.close();
+    await env.server?.stop();
+  });
+  return env;
+}
+
+// Waits until the splash has given way to the main screen.
+async function mainScreen(page) {
+  await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
+  await shown(page, 'splashPanel').waitFor({ state: 'hidden', timeout: 60000 });
+}
+
+module.exports = {
+  ROOT, ARTIFACTS, PHONE, serverBinary, startServer, launchBrowser, useServerAndBrowser, openApp,
+  coreLog, shown, mainScreen, screenshot,
+};

@@ -2,32 +2,24 @@
 // choice is still there on the next visit.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { ROOT, startServer, launchBrowser, openApp, coreLog, shown, PHONE } = require('./harness');
+const { useServerAndBrowser, ROOT, openApp, coreLog, shown, PHONE } = require('./harness');
 const { playToTheEnd } = require('./play');
 
 const table = (code) => JSON.parse(fs.readFileSync(path.join(ROOT, 'content/strings', `${code}.json`), 'utf8'));
 const locales = JSON.parse(fs.readFileSync(path.join(ROOT, 'content/strings/locales.json'), 'utf8'));
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+// One server and one browser for the file's tests.
+const env = useServerAndBrowser();
 
 test('German chosen on the language screen is spoken, narrated and kept across a reload', async () => {
   const german = locales.find((l) => l.code === 'de');
   const settingsCaption = (code) => table(code).main_settings;
-  const context = await browser.newContext({ viewport: PHONE, locale: 'en-US' });
-  const page = await openApp(context, server.url, '?nosw&timescale=20');
+  const context = await env.browser.newContext({ viewport: PHONE, locale: 'en-US' });
+  const page = await openApp(context, env.server.url, '?nosw&timescale=20');
   await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
   assert.equal((await shown(page, 'settingsButton').textContent()).trim(), settingsCaption('en'));
   await page.waitForFunction(() => window.hushgrove.packs.en === 'ready');
@@ -55,8 +47,8 @@ test('German chosen on the language screen is spoken, narrated and kept across a
 test('the browser\'s preferred language picks the start locale', async () => {
   const cases = [['de-AT', 'de'], ['de', 'de'], ['en-GB', 'en'], ['fr-FR', locales[0].code]];
   for (const [browserLocale, expected] of cases) {
-    const context = await browser.newContext({ viewport: PHONE, locale: browserLocale });
-    const page = await openApp(context, server.url, '?nosw&timescale=20');
+    const context = await env.browser.newContext({ viewport: PHONE, locale: browserLocale });
+    const page = await openApp(context, env.server.url, '?nosw&timescale=20');
     await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
     assert.equal((await shown(page, 'settingsButton').textContent()).trim(), table(expected).main_settings,
       `browser language ${browserLocale}`);
@@ -65,8 +57,8 @@ test('the browser\'s preferred language picks the start locale', async () => {
 });
 
 test('a whole game in German is narrated from the German pack', async () => {
-  const context = await browser.newContext({ viewport: PHONE, locale: 'de-DE' });
-  const page = await openApp(context, server.url, '?nosw&timescale=20');
+  const context = await env.browser.newContext({ viewport: PHONE, locale: 'de-DE' });
+  const page = await openApp(context, env.server.url, '?nosw&timescale=20');
   await shown(page, 'playButton').click({ timeout: 60000 });
   await playToTheEnd(page, { screenshots: false });
   assert.deepEqual(await page.evaluate(() => window.hushgrove.packs), { de: 'ready' });

@@ -3,20 +3,12 @@
 // that the community screen reports; a good reply arrives in full.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, launchBrowser, openApp, coreLog, shown, PHONE } = require('./harness');
+const { useServerAndBrowser, openApp, coreLog, shown, PHONE } = require('./harness');
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+// One server and one browser for the file's tests.
+const env = useServerAndBrowser();
 
 async function openCommunityLists(page) {
   await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
@@ -38,9 +30,9 @@ const cases = [
 
 for (const [what, serve, errorLine] of cases) {
   test(`a community service that ${what} is reported, not waited for`, async () => {
-    const context = await browser.newContext({ viewport: PHONE });
+    const context = await env.browser.newContext({ viewport: PHONE });
     await context.route('**/bridge.php*', serve);
-    const page = await openApp(context, server.url, '?nosw&timescale=20');
+    const page = await openApp(context, env.server.url, '?nosw&timescale=20');
     await openCommunityLists(page);
     await page.waitForFunction((source) => window.hushgrove.logs.some((l) => l.level === 'error' &&
       new RegExp(source).test(l.text)), errorLine.source, { timeout: 45000 });
@@ -50,8 +42,8 @@ for (const [what, serve, errorLine] of cases) {
 }
 
 test('the community catalogue of the real service arrives in full', async () => {
-  const context = await browser.newContext({ viewport: PHONE });
-  const page = await openApp(context, server.url, '?nosw&timescale=20');
+  const context = await env.browser.newContext({ viewport: PHONE });
+  const page = await openApp(context, env.server.url, '?nosw&timescale=20');
   await openCommunityLists(page);
   await shown(page, 'communityListContent').locator('[data-name="listButton"]:visible').first()
     .waitFor({ timeout: 30000 });

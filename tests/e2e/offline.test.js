@@ -2,25 +2,17 @@
 // content and the narration pack of the locale in use.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, launchBrowser, openApp, coreLog, shown, PHONE } = require('./harness');
+const { useServerAndBrowser, openApp, coreLog, shown, PHONE } = require('./harness');
 const { playToTheEnd } = require('./play');
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+// One server and one browser for the file's tests.
+const env = useServerAndBrowser();
 
 test('a second visit plays with the network cut off: app, content and narration from the cache', async () => {
-  const context = await browser.newContext({ viewport: PHONE });
-  const page = await openApp(context, server.url, '?timescale=20');
+  const context = await env.browser.newContext({ viewport: PHONE });
+  const page = await openApp(context, env.server.url, '?timescale=20');
   // The worker has installed (every app file cached) and controls the page after a reload.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.reload();

@@ -2,26 +2,18 @@
 // the native build computes.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, launchBrowser, openApp } = require('./harness');
+const { useServerAndBrowser, openApp } = require('./harness');
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+// One server and one browser for the file's tests.
+const env = useServerAndBrowser();
 
 // Phones on the local network load the app over plain HTTP, where Web Crypto is missing and the
 // page's own SHA-256 signs the narration-pack requests instead.
 test('the page\'s own SHA-256 agrees with Web Crypto at every padding boundary', async () => {
-  const context = await browser.newContext();
-  const page = await openApp(context, server.url, '?nosw');
+  const context = await env.browser.newContext();
+  const page = await openApp(context, env.server.url, '?nosw');
   const mismatches = await page.evaluate(async () => {
     const lengths = [0, 1, 3, 55, 56, 57, 63, 64, 65, 119, 120, 1000, 70000];
     const bad = [];

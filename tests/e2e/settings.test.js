@@ -2,27 +2,15 @@
 // refuses (storage full) is logged, not lost in silence.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, launchBrowser, openApp, coreLog, shown, PHONE } = require('./harness');
+const { useServerAndBrowser, openApp, coreLog, shown, PHONE, mainScreen } = require('./harness');
 
 const FAST = '?nosw&timescale=20';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+// One server and one browser for the file's tests.
+const env = useServerAndBrowser();
 
-async function mainScreen(page) {
-  await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
-  await shown(page, 'splashPanel').waitFor({ state: 'hidden', timeout: 60000 });
-}
 
 async function nextDifficulty(page) {
   const caption = shown(page, 'difficultyButtonText');
@@ -43,8 +31,8 @@ async function visitSettings(page) {
 }
 
 test('a changed difficulty and player count are there again after a reload', async () => {
-  const context = await browser.newContext({ viewport: PHONE });
-  const page = await openApp(context, server.url, FAST);
+  const context = await env.browser.newContext({ viewport: PHONE });
+  const page = await openApp(context, env.server.url, FAST);
   await mainScreen(page);
   const difficulty = await nextDifficulty(page);
   const countBefore = await shown(page, 'playerCountButtonText').textContent();
@@ -66,8 +54,8 @@ test('a changed difficulty and player count are there again after a reload', asy
 });
 
 test('a settings write refused for lack of storage is logged and the next one goes through', async () => {
-  const context = await browser.newContext({ viewport: PHONE });
-  const page = await openApp(context, server.url, FAST);
+  const context = await env.browser.newContext({ viewport: PHONE });
+  const page = await openApp(context, env.server.url, FAST);
   await mainScreen(page);
   // Fill the origin's storage to the last byte with another page's data.
   await page.evaluate(() => {
