@@ -9,11 +9,11 @@
 #include <chrono>
 
 #include "frame/FiniteStateMachine.h"
+#include "model/wordlists/WordRule.h"
 #include "net/WordListsAPI.h"
 #include "platform/headless/HeadlessApp.h"
 #include "wordlists/CommunityListsSettingsState.h"
 #include "wordlists/WordListScreens.h"
-#include "wordlists/WordRule.h"
 
 namespace hg {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "ContentTypes.h"
 #include "Crypto.h"
-#include "net/SafePath.h"
+#include "platform/SafePath.h"
 
 namespace hg::server {
 

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "net/SafePath.h"
+#include "platform/SafePath.h"
 
 namespace hg::server {
 

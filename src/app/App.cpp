@@ -1,12 +1,12 @@
 // Scene registration and the bootstrap scene.
 #include "app/App.h"
 
+#include "app/GameScene.h"
 #include "frame/Bootstrapper.h"
 #include "frame/Engine.h"
 #include "net/AssetBundleAPI.h"
 #include "net/WordListsAPI.h"
-#include "night/AudioPlayer.h"
-#include "night/GameScene.h"
+#include "presentation/AudioPlayer.h"
 #include "presentation/ScreenShot.h"
 
 namespace hg {

@@ -2,8 +2,8 @@
 // (content/layouts/main.json), the shared widgets, every menu screen and the word-list screens,
 // wired as the scene configuration would.
 #include "app/App.h"
+#include "app/Hushgrove.h"
 #include "frame/FiniteStateMachine.h"
-#include "frame/Hushgrove.h"
 #include "frame/UiDocument.h"
 #include "model/Content.h"
 #include "platform/Platform.h"

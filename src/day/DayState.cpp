@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "frame/Hushgrove.h"
+#include "app/Hushgrove.h"
+#include "model/GameClock.h"
 #include "model/Session.h"
 #include "model/Settings.h"
 #include "night/Game.h"
-#include "night/GameClock.h"
+#include "night/GamePanel.h"
 #include "platform/Platform.h"
-#include "presentation/GamePanel.h"
 
 namespace hg {
 

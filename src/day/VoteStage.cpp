@@ -1,11 +1,11 @@
 // The end of the game: the werewolf team's or the village's hunt, its vote, and the losses.
 #include "day/DayState.h"
+#include "model/GameClock.h"
+#include "model/GameTrace.h"
 #include "model/Session.h"
 #include "model/Settings.h"
 #include "night/Game.h"
-#include "night/GameClock.h"
-#include "night/GameTrace.h"
-#include "presentation/GamePanel.h"
+#include "night/GamePanel.h"
 
 namespace hg {
 

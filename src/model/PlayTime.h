@@ -2,8 +2,8 @@
 // 0 while the game is paused. Updates itself once a frame.
 #pragma once
 
-#include "frame/Event.h"
 #include "frame/Singleton.h"
+#include "platform/Event.h"
 
 namespace hg {
 

@@ -3,11 +3,11 @@
 
 #include <unordered_set>
 
-#include "frame/Hushgrove.h"
+#include "app/Hushgrove.h"
 #include "model/ChosenWords.h"
 #include "model/Settings.h"
+#include "model/wordlists/CustomListsDatastore.h"
 #include "platform/Platform.h"
-#include "wordlists/CustomListsDatastore.h"
 
 namespace hg {
 

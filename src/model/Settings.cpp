@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "frame/Hushgrove.h"
+#include "app/Hushgrove.h"
 #include "model/Session.h"
+#include "model/wordlists/WordListData.h"
 #include "platform/Platform.h"
-#include "wordlists/WordListData.h"
 
 namespace hg {
 

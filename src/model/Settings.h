@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/Event.h"
 #include "model/Content.h"
 #include "model/Enums.h"
+#include "platform/Event.h"
 
 namespace hg {
 

@@ -2,9 +2,9 @@
 #include "net/AssetBundleAPI.h"
 
 #include "net/DeploymentConfig.h"
-#include "net/SafePath.h"
 #include "net/WebRequestClient.h"
 #include "platform/Platform.h"
+#include "platform/SafePath.h"
 
 namespace hg {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "wordlists/WordListData.h"
+#include "model/wordlists/WordListData.h"
 
 namespace hg {
 

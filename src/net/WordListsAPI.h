@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/wordlists/WordListData.h"
 #include "net/WebRequestClient.h"
-#include "wordlists/WordListData.h"
 
 namespace hg {
 

@@ -2,8 +2,8 @@
 #include "night/DoppelgangerState.h"
 
 #include "model/Session.h"
+#include "night/GamePanel.h"
 #include "platform/Log.h"
-#include "presentation/GamePanel.h"
 
 namespace hg {
 

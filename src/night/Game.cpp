@@ -2,8 +2,8 @@
 #include "night/Game.h"
 
 #include "frame/Bootstrapper.h"
+#include "model/GameTrace.h"
 #include "model/Session.h"
-#include "night/GameTrace.h"
 #include "platform/Platform.h"
 
 namespace hg {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Hushgrove.h"
 #include "frame/FiniteStateMachine.h"
-#include "frame/Hushgrove.h"
 #include "frame/Routine.h"
 #include "frame/Singleton.h"
 #include "platform/Audio.h"

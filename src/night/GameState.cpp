@@ -1,12 +1,12 @@
 // The night's narrated step primitives.
 #include "night/GameState.h"
 
+#include "model/GameClock.h"
+#include "model/GameTrace.h"
 #include "model/Session.h"
 #include "night/Game.h"
-#include "night/GameClock.h"
-#include "night/GameTrace.h"
-#include "night/PartialWord.h"
-#include "presentation/GamePanel.h"
+#include "night/GamePanel.h"
+#include "presentation/PartialWord.h"
 
 namespace hg {
 

@@ -1,13 +1,13 @@
 // The Mayor's turn and the candidate word buttons.
 #include "night/MayorState.h"
 
+#include "model/GameClock.h"
+#include "model/GameTrace.h"
 #include "model/Session.h"
 #include "night/Game.h"
-#include "night/GameClock.h"
-#include "night/GameTrace.h"
+#include "night/GamePanel.h"
 #include "night/NarrationKeys.h"
 #include "platform/Platform.h"
-#include "presentation/GamePanel.h"
 
 namespace hg {
 

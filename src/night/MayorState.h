@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/Event.h"
 #include "night/GameState.h"
+#include "platform/Event.h"
 #include "platform/Ui.h"
 
 namespace hg {

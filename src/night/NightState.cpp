@@ -2,7 +2,7 @@
 #include "night/NightState.h"
 
 #include "night/Game.h"
-#include "presentation/GamePanel.h"
+#include "night/GamePanel.h"
 
 namespace hg {
 

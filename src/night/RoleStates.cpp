@@ -2,8 +2,8 @@
 #include "night/RoleStates.h"
 
 #include "model/Session.h"
+#include "night/GamePanel.h"
 #include "night/NarrationKeys.h"
-#include "presentation/GamePanel.h"
 
 namespace hg {
 

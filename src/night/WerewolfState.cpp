@@ -1,14 +1,14 @@
 // The werewolves' turn and the speed-words letter pick.
 #include "night/WerewolfState.h"
 
-#include "frame/Hushgrove.h"
+#include "app/Hushgrove.h"
+#include "model/GameClock.h"
 #include "model/Session.h"
 #include "night/Game.h"
-#include "night/GameClock.h"
+#include "night/GamePanel.h"
 #include "night/NarrationKeys.h"
-#include "night/PartialWord.h"
 #include "platform/Log.h"
-#include "presentation/GamePanel.h"
+#include "presentation/PartialWord.h"
 
 namespace hg {
 

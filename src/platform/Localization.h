@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/Event.h"
 #include "platform/Audio.h"
+#include "platform/Event.h"
 
 namespace hg {
 

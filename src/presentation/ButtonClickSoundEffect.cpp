@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "night/AudioPlayer.h"
+#include "presentation/AudioPlayer.h"
 
 namespace hg {
 

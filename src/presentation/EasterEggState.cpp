@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Hushgrove.h"
 #include "frame/FiniteStateMachine.h"
-#include "frame/Hushgrove.h"
 #include "platform/Platform.h"
 #include "presentation/LayoutBinding.h"
 

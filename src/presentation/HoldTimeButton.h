@@ -3,8 +3,8 @@
 // suppressed. Timed in frame time, so it works while a game is paused.
 #pragma once
 
-#include "frame/Event.h"
 #include "frame/Object.h"
+#include "platform/Event.h"
 #include "platform/Ui.h"
 
 namespace hg {

@@ -2,8 +2,8 @@
 // onLongClick once, then the detector resets until the finger is lifted and pressed again.
 #pragma once
 
-#include "frame/Event.h"
 #include "frame/Object.h"
+#include "platform/Event.h"
 #include "platform/Ui.h"
 
 namespace hg {

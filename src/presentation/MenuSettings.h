@@ -2,7 +2,7 @@
 // stays readable while a game runs, so it is there even before the root has started).
 #pragma once
 
-#include "frame/Hushgrove.h"
+#include "app/Hushgrove.h"
 
 namespace hg {
 

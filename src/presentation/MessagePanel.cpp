@@ -1,7 +1,7 @@
 // Message panel: show with actions, hide and detach them.
 #include "presentation/MessagePanel.h"
 
-#include "frame/Hushgrove.h"
+#include "app/Hushgrove.h"
 
 namespace hg {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/Event.h"
 #include "frame/Object.h"
+#include "platform/Event.h"
 #include "platform/Ui.h"
 
 namespace hg {

@@ -1,7 +1,7 @@
 // Language-dependent link.
 #include "presentation/RedirectURL.h"
 
-#include "frame/Hushgrove.h"
+#include "app/Hushgrove.h"
 #include "platform/Platform.h"
 
 namespace hg {

@@ -11,8 +11,8 @@
 
 #include <memory>
 
-#include "frame/Event.h"
 #include "model/Content.h"
+#include "platform/Event.h"
 #include "platform/Ui.h"
 
 namespace hg {

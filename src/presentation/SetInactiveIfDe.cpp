@@ -1,7 +1,7 @@
 // Language-dependent hider.
 #include "presentation/SetInactiveIfDe.h"
 
-#include "frame/Hushgrove.h"
+#include "app/Hushgrove.h"
 
 namespace hg {
 

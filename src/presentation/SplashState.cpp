@@ -3,12 +3,12 @@
 
 #include <cmath>
 
+#include "app/Hushgrove.h"
 #include "frame/FiniteStateMachine.h"
-#include "frame/Hushgrove.h"
 #include "model/Session.h"
+#include "model/wordlists/CustomListsDatastore.h"
 #include "platform/Platform.h"
 #include "presentation/LayoutBinding.h"
-#include "wordlists/CustomListsDatastore.h"
 
 namespace hg {
 

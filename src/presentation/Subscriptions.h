@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/Event.h"
+#include "platform/Event.h"
 
 namespace hg {
 

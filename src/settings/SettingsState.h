@@ -9,10 +9,10 @@
 
 #include <string>
 
-#include "frame/Event.h"
 #include "frame/FiniteStateMachine.h"
 #include "frame/State.h"
 #include "model/Settings.h"
+#include "platform/Event.h"
 #include "platform/Ui.h"
 #include "presentation/Subscriptions.h"
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "app/Hushgrove.h"
 #include "frame/FiniteStateMachine.h"
-#include "frame/Hushgrove.h"
 #include "model/Session.h"
 #include "presentation/ButtonClickSoundEffect.h"
 #include "presentation/LayoutBinding.h"

@@ -1,7 +1,7 @@
 // Showing and toggling the built-in lists of the selected locale.
 #include "wordlists/BuiltinListsSettingsState.h"
 
-#include "frame/Hushgrove.h"
+#include "app/Hushgrove.h"
 #include "platform/Platform.h"
 
 namespace hg {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "frame/FiniteStateMachine.h"
-#include "wordlists/CustomListsDatastore.h"
+#include "model/wordlists/CustomListsDatastore.h"
 
 namespace hg {
 

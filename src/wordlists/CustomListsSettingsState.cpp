@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "frame/FiniteStateMachine.h"
+#include "model/wordlists/CustomListsDatastore.h"
 #include "platform/Log.h"
-#include "wordlists/CustomListsDatastore.h"
 #include "wordlists/EditCustomListSettingsState.h"
 
 namespace hg {

@@ -1,10 +1,10 @@
 // Filling, checking and saving a custom list, and leaving with or without unsaved changes.
 #include "wordlists/EditCustomListSettingsState.h"
 
-#include "frame/Hushgrove.h"
+#include "app/Hushgrove.h"
+#include "model/wordlists/CustomListsDatastore.h"
+#include "model/wordlists/WordRule.h"
 #include "platform/Log.h"
-#include "wordlists/CustomListsDatastore.h"
-#include "wordlists/WordRule.h"
 
 namespace hg {
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "model/Enums.h"
+#include "model/wordlists/WordListData.h"
 #include "presentation/MessagePanel.h"
 #include "settings/SettingsState.h"
-#include "wordlists/WordListData.h"
 #include "wordlists/WordListWidgets.h"
 
 namespace hg {

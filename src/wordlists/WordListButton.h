@@ -6,11 +6,11 @@
 #include <array>
 #include <memory>
 
-#include "frame/Event.h"
 #include "model/Content.h"
 #include "model/Enums.h"
+#include "model/wordlists/WordListData.h"
+#include "platform/Event.h"
 #include "platform/Ui.h"
-#include "wordlists/WordListData.h"
 #include "wordlists/WordListWidgets.h"
 
 namespace hg {

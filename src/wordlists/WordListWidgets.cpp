@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-#include "frame/Hushgrove.h"
+#include "app/Hushgrove.h"
 
 namespace hg {
 

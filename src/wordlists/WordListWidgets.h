@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "frame/Event.h"
 #include "frame/Object.h"
+#include "platform/Event.h"
 #include "platform/Ui.h"
 #include "presentation/CheckmarkButton.h"
 #include "presentation/MessagePanel.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "night/Game.h"
-#include "presentation/GamePanel.h"
+#include "night/GamePanel.h"
 
 namespace hg::test {
 

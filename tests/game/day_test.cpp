@@ -7,7 +7,7 @@
 #include "model/PlayTime.h"
 #include "model/Session.h"
 #include "night/Game.h"
-#include "presentation/GamePanel.h"
+#include "night/GamePanel.h"
 
 namespace hg::test {
 namespace {

@@ -6,8 +6,8 @@
 #include "GameRun.h"
 #include "model/Session.h"
 #include "night/Game.h"
-#include "night/PartialWord.h"
-#include "presentation/GamePanel.h"
+#include "night/GamePanel.h"
+#include "presentation/PartialWord.h"
 
 namespace hg::test {
 namespace {

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "GameRun.h"
+#include "app/GameScene.h"
+#include "app/Hushgrove.h"
 #include "frame/Bootstrapper.h"
-#include "frame/Hushgrove.h"
 #include "model/PlayTime.h"
 #include "model/Session.h"
 #include "night/Game.h"
-#include "night/GameScene.h"
-#include "night/PartialWord.h"
-#include "presentation/GamePanel.h"
+#include "night/GamePanel.h"
+#include "presentation/PartialWord.h"
 
 namespace hg::test {
 namespace {

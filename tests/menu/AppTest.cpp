@@ -7,7 +7,7 @@
 
 #include "MenuFixture.h"
 #include "frame/Bootstrapper.h"
-#include "night/AudioPlayer.h"
+#include "presentation/AudioPlayer.h"
 #include "presentation/ScreenShot.h"
 #include "setup/ScreenKeys.h"
 

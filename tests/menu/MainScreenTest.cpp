@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "MenuFixture.h"
-#include "frame/Hushgrove.h"
+#include "app/Hushgrove.h"
 #include "model/Session.h"
-#include "wordlists/CustomListsDatastore.h"
+#include "model/wordlists/CustomListsDatastore.h"
 
 namespace hg {
 namespace {

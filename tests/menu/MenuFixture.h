@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/Hushgrove.h"
 #include "frame/FiniteStateMachine.h"
-#include "frame/Hushgrove.h"
 #include "model/ChosenWords.h"
 #include "model/Session.h"
 #include "platform/headless/HeadlessApp.h"

@@ -2,8 +2,8 @@
 // the message panel's actions, the loading pulse and the background logo.
 #include <gtest/gtest.h>
 
+#include "app/Hushgrove.h"
 #include "frame/Bootstrapper.h"
-#include "frame/Hushgrove.h"
 #include "platform/headless/HeadlessApp.h"
 #include "presentation/Background.h"
 #include "presentation/CheckmarkButton.h"

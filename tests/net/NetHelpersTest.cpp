@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "net/DeploymentConfig.h"
-#include "net/SafePath.h"
+#include "platform/SafePath.h"
 #include "platform/headless/HeadlessApp.h"
 
 namespace hg {

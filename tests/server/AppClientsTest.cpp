@@ -4,11 +4,11 @@
 #include <thread>
 
 #include "ServerFixture.h"
+#include "model/wordlists/CustomListsDatastore.h"
 #include "net/AssetBundleAPI.h"
 #include "net/WordListsAPI.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/native/CurlHttp.h"
-#include "wordlists/CustomListsDatastore.h"
 
 namespace hg::server::testing {
 namespace {

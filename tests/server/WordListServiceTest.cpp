@@ -5,8 +5,8 @@
 #include <set>
 
 #include "ServerFixture.h"
-#include "wordlists/CustomListsDatastore.h"
-#include "wordlists/WordRule.h"
+#include "model/wordlists/CustomListsDatastore.h"
+#include "model/wordlists/WordRule.h"
 
 namespace hg::server::testing {
 namespace {

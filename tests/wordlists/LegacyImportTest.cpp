@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "model/wordlists/CustomListsDatastore.h"
+#include "model/wordlists/LegacyCustomWordListImporter.h"
 #include "platform/headless/HeadlessApp.h"
-#include "wordlists/CustomListsDatastore.h"
-#include "wordlists/LegacyCustomWordListImporter.h"
 
 namespace hg {
 namespace {

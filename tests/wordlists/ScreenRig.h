@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "../net/LoopbackServer.h"
+#include "app/Hushgrove.h"
 #include "frame/FiniteStateMachine.h"
-#include "frame/Hushgrove.h"
+#include "model/wordlists/CustomListsDatastore.h"
+#include "model/wordlists/LegacyCustomWordListImporter.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/native/CurlHttp.h"
-#include "wordlists/CustomListsDatastore.h"
-#include "wordlists/LegacyCustomWordListImporter.h"
 #include "wordlists/WordListScreens.h"
 
 namespace hg::test {

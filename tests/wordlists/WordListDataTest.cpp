@@ -1,7 +1,7 @@
 // The word list record: key, word count, JSON form, difficulty scale and entity replacement.
 #include <gtest/gtest.h>
 
-#include "wordlists/WordListData.h"
+#include "model/wordlists/WordListData.h"
 
 namespace hg {
 namespace {

@@ -1,7 +1,7 @@
 // The word rule: cleaning, de-duplication, the length limit and the minimum list size.
 #include <gtest/gtest.h>
 
-#include "wordlists/WordRule.h"
+#include "model/wordlists/WordRule.h"
 
 namespace hg {
 namespace {

@@ -4,18 +4,18 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/GameScene.h"
+#include "app/Hushgrove.h"
 #include "day/DayState.h"
 #include "frame/Bootstrapper.h"
-#include "frame/Hushgrove.h"
 #include "model/ChosenWords.h"
 #include "model/Session.h"
 #include "night/DoppelgangerState.h"
 #include "night/Game.h"
-#include "night/GameScene.h"
+#include "night/GamePanel.h"
 #include "night/MayorState.h"
-#include "night/PartialWord.h"
 #include "night/WerewolfState.h"
-#include "presentation/GamePanel.h"
+#include "presentation/PartialWord.h"
 
 namespace hg::sim {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "Scenario.h"
-#include "night/GameTrace.h"
+#include "model/GameTrace.h"
 #include "platform/headless/HeadlessApp.h"
 
 namespace hg::sim {

@@ -1,9 +1,9 @@
 // The state machine, the single-instance rule and scene start through the bootstrap scene.
 #include <gtest/gtest.h>
 
+#include "app/Hushgrove.h"
 #include "frame/Bootstrapper.h"
 #include "frame/FiniteStateMachine.h"
-#include "frame/Hushgrove.h"
 #include "platform/headless/HeadlessApp.h"
 
 namespace hg {

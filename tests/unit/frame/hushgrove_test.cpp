@@ -1,5 +1,5 @@
 // The menu root's services: built-in list count per language, colours and menu narration.
-#include "frame/Hushgrove.h"
+#include "app/Hushgrove.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 
 #include <set>
 
-#include "frame/Hushgrove.h"
+#include "app/Hushgrove.h"
 #include "model/ChosenWords.h"
 #include "model/Settings.h"
+#include "model/wordlists/CustomListsDatastore.h"
 #include "platform/headless/HeadlessApp.h"
-#include "wordlists/CustomListsDatastore.h"
 
 namespace hg {
 namespace {

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "frame/Event.h"
 #include "frame/Object.h"
+#include "platform/Event.h"
 #include "platform/Ui.h"
 
 namespace hg {

@@ -1,5 +1,5 @@
 // The word list record's JSON form, difficulty conversion and entity replacement.
-#include "wordlists/WordListData.h"
+#include "model/wordlists/WordListData.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,12 +1,12 @@
 // Saving, deleting and loading custom lists, and the repair of the stored index at load.
-#include "wordlists/CustomListsDatastore.h"
+#include "model/wordlists/CustomListsDatastore.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "model/wordlists/LegacyCustomWordListImporter.h"
+#include "model/wordlists/WordRule.h"
 #include "platform/Platform.h"
-#include "wordlists/LegacyCustomWordListImporter.h"
-#include "wordlists/WordRule.h"
 
 namespace hg {
 

@@ -1,5 +1,5 @@
 // The game trace's listener slot and names.
-#include "night/GameTrace.h"
+#include "model/GameTrace.h"
 
 namespace hg {
 

@@ -1,9 +1,9 @@
 // The menu scene root's non-UI work.
-#include "frame/Hushgrove.h"
+#include "app/Hushgrove.h"
 
 #include "frame/Bootstrapper.h"
+#include "model/wordlists/CustomListsDatastore.h"
 #include "platform/Platform.h"
-#include "wordlists/CustomListsDatastore.h"
 
 namespace hg {
 

@@ -1,5 +1,5 @@
 // Lexical checks for relative paths taken from outside input.
-#include "net/SafePath.h"
+#include "platform/SafePath.h"
 
 namespace hg {
 

@@ -1,5 +1,5 @@
 // Sound effects on one shared source.
-#include "night/AudioPlayer.h"
+#include "presentation/AudioPlayer.h"
 
 #include "platform/Platform.h"
 

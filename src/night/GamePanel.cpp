@@ -1,19 +1,19 @@
 // The game screen's show and hide operations, control buttons and pop-in animations.
-#include "presentation/GamePanel.h"
+#include "night/GamePanel.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "frame/Hushgrove.h"
+#include "app/Hushgrove.h"
 #include "frame/UiDocument.h"
+#include "model/GameClock.h"
+#include "model/GameTrace.h"
 #include "model/PlayTime.h"
 #include "model/Session.h"
 #include "model/Settings.h"
 #include "night/Game.h"
-#include "night/GameClock.h"
-#include "night/GameTrace.h"
-#include "night/PartialWord.h"
 #include "platform/Log.h"
+#include "presentation/PartialWord.h"
 
 namespace hg {
 

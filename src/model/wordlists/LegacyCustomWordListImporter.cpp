@@ -1,12 +1,12 @@
 // Reading the old settings document as a token stream and importing each old list once.
-#include "wordlists/LegacyCustomWordListImporter.h"
+#include "model/wordlists/LegacyCustomWordListImporter.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "net/SafePath.h"
+#include "model/wordlists/CustomListsDatastore.h"
 #include "platform/Platform.h"
-#include "wordlists/CustomListsDatastore.h"
+#include "platform/SafePath.h"
 
 namespace hg {
 

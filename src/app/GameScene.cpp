@@ -1,5 +1,5 @@
 // The game scene's factory: objects, components, layout and wiring.
-#include "night/GameScene.h"
+#include "app/GameScene.h"
 
 #include <string>
 
@@ -8,16 +8,16 @@
 #include "frame/FiniteStateMachine.h"
 #include "frame/UiDocument.h"
 #include "model/PlayTime.h"
-#include "night/AudioPlayer.h"
 #include "night/DoppelgangerState.h"
 #include "night/Game.h"
+#include "night/GamePanel.h"
 #include "night/MayorState.h"
 #include "night/NightState.h"
-#include "night/PartialWord.h"
 #include "night/RoleStates.h"
 #include "night/WerewolfState.h"
 #include "platform/Platform.h"
-#include "presentation/GamePanel.h"
+#include "presentation/AudioPlayer.h"
+#include "presentation/PartialWord.h"
 
 namespace hg {
 

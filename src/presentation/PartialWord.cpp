@@ -1,7 +1,7 @@
 // Letter tiles of the partial word: layout, reveals and taps.
-#include "night/PartialWord.h"
+#include "presentation/PartialWord.h"
 
-#include "night/GameTrace.h"
+#include "model/GameTrace.h"
 
 namespace hg {
 

@@ -1,5 +1,5 @@
 // The word rule: cleaning a typed word text and the minimum size of a list.
-#include "wordlists/WordRule.h"
+#include "model/wordlists/WordRule.h"
 
 #include <algorithm>
 #include <unordered_set>

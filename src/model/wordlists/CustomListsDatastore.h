@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "wordlists/WordListData.h"
+#include "model/wordlists/WordListData.h"
 
 namespace hg {
 
