@@ -8,5 +8,5 @@ native_build="${1:-build/release}"
 export NODE_PATH=/usr/share/nodejs  # Debian's emscripten runs its JS tools with the system Node
 cmake --preset web >/dev/null
 cmake --build --preset web
-python3 src/platform/web/tools/stage.py --web web --core build/web --content content \
+python3 tools/web/stage.py --web web --core build/web --content content \
   --audio "$native_build/audio" --out build/web-root
