@@ -7,6 +7,10 @@ namespace hg {
 
 namespace {
 
+// Argument numbers past this are refused: no message has that many, and an unbounded number
+// would overflow while it is read.
+constexpr int kMaxArgumentNumber = 99;
+
 struct Parser {
   const std::string& s;
   const std::vector<std::string>& args;
@@ -59,12 +63,17 @@ struct Parser {
     size_t digits = 0;
     int index = 0;
     while (!AtEnd() && std::isdigit(static_cast<unsigned char>(s[pos]))) {
-      index = index * 10 + (s[pos] - '0');
+      if (index <= kMaxArgumentNumber) index = index * 10 + (s[pos] - '0');
       ++pos;
       ++digits;
     }
     if (digits == 0) {
       error = "placeholder without an argument number at " + std::to_string(start);
+      return false;
+    }
+    if (index > kMaxArgumentNumber) {
+      error = "argument number past " + std::to_string(kMaxArgumentNumber) + " at " +
+              std::to_string(start);
       return false;
     }
     SkipSpaces();

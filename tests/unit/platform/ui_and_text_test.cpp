@@ -23,12 +23,23 @@ TEST(StringFormatTest, PlaceholdersAndSelects) {
       {"{0,select,a{{1, select, b {ab} other {a-}}} other {z}}", {"a", "c"}, "a-"},
       {"Missing {3}", {"a"}, "Missing {3}"},
       {"Braces {{0}}", {"a"}, "Braces {0}"},
+      {"Last {99}", {"a"}, "Last {99}"},
+      // Numbers that overflow an int, or wrap to 0 in 32 bits, are refused: the text stays as it
+      // is.
+      {"Big {2147483648}", {"a"}, "Big {2147483648}"},
+      {"Wrap {4294967296}", {"a"}, "Wrap {4294967296}"},
+      {"{99999999999999999999, select, a {x} other {y}}",
+       {"a"},
+       "{99999999999999999999, select, a {x} other {y}}"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatMessage(c.message, c.args), c.expected) << c.message;
   std::string error;
   EXPECT_FALSE(ValidateMessage("{0, select, true {x}", &error));
   EXPECT_FALSE(ValidateMessage("text }", &error));
   EXPECT_FALSE(ValidateMessage("{name}", &error));
+  EXPECT_FALSE(ValidateMessage("{2147483648}", &error));
+  EXPECT_FALSE(ValidateMessage("{100}", &error));
+  EXPECT_TRUE(ValidateMessage("{99}", &error));
   EXPECT_TRUE(ValidateMessage("{0} {1, select, a {b} other {c}}", &error));
 }
 
