@@ -1,5 +1,7 @@
 // The durable preference store: one SQLite file, opened once; every write is one transaction
 // (WAL, synchronous=FULL), so a process killed at any moment leaves the last committed value.
+// A file that does not open as this store (damaged, foreign schema, not a file) is moved aside
+// to PATH.damaged-N and a fresh store is created in its place.
 #pragma once
 
 #include <string>
@@ -27,7 +29,12 @@ class SqlitePreferences : public Preferences {
   bool DeleteKey(const std::string& key) override;
 
  private:
-  bool Exec(const char* sql);
+  bool Open(const std::string& path, std::string* reason);
+  bool Exec(const char* sql, std::string* reason);
+  bool Prepare(const char* sql, sqlite3_stmt** statement, std::string* reason);
+  bool QuickCheck(std::string* reason);
+  void Close();
+  static bool MoveAside(const std::string& path, std::string* movedTo);
   sqlite3* db_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* setInt_ = nullptr;
