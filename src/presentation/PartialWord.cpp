@@ -2,44 +2,9 @@
 #include "presentation/PartialWord.h"
 
 #include "model/GameTrace.h"
+#include "model/Unicode.h"
 
 namespace hg {
-
-std::vector<std::string> SplitCodePoints(const std::string& text) {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-    if (i + n > text.size()) n = 1;
-    for (size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) n = 1;
-    out.push_back(text.substr(i, n));
-    i += n;
-  }
-  return out;
-}
-
-// Latin-1 letters are U+00C0..U+00DE (upper) and U+00E0..U+00FE (lower), except U+00D7 and
-// U+00F7; in UTF-8 they are 0xC3 followed by 0x80..0x9E or 0xA0..0xBE.
-std::string ToUpperCharacter(const std::string& c) {
-  if (c.size() == 1 && c[0] >= 'a' && c[0] <= 'z')
-    return std::string(1, static_cast<char>(c[0] - 32));
-  if (c.size() == 2 && static_cast<unsigned char>(c[0]) == 0xC3) {
-    const unsigned char b = static_cast<unsigned char>(c[1]);
-    if (b >= 0xA0 && b <= 0xBE && b != 0xB7) return std::string{c[0], static_cast<char>(b - 0x20)};
-  }
-  return c;
-}
-
-std::string ToLowerCharacter(const std::string& c) {
-  if (c.size() == 1 && c[0] >= 'A' && c[0] <= 'Z')
-    return std::string(1, static_cast<char>(c[0] + 32));
-  if (c.size() == 2 && static_cast<unsigned char>(c[0]) == 0xC3) {
-    const unsigned char b = static_cast<unsigned char>(c[1]);
-    if (b >= 0x80 && b <= 0x9E && b != 0x97) return std::string{c[0], static_cast<char>(b + 0x20)};
-  }
-  return c;
-}
 
 // ---- PartialWordCharacterButton ----
 
@@ -165,10 +130,10 @@ void PartialWord::ShowCharacters(int length) {
 
 bool PartialWord::ShowCharacter(int index) {
   const std::string& c = characters_[static_cast<size_t>(index)];
-  const std::string upper = ToUpperCharacter(c);
-  const std::string lower = ToLowerCharacter(c);
+  // Case folding, not ASCII case, so that "ł" reveals "Ł" as "a" reveals "A".
+  const std::string folded = FoldCase(c);
   for (size_t p = 0; p < Length(); ++p)
-    if (characters_[p] == upper || characters_[p] == lower) Reveal(p);
+    if (FoldCase(characters_[p]) == folded) Reveal(p);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/Object.h"
+#include "model/Unicode.h"
 #include "platform/Event.h"
 #include "platform/Ui.h"
 
@@ -97,11 +98,5 @@ class PartialWord : public Component {
   size_t Length() const { return characters_.size(); }
   std::vector<std::string> characters_;  // magicWord split into code points
 };
-
-// Splits UTF-8 text into code points (each as its UTF-8 text); invalid bytes stand alone.
-std::vector<std::string> SplitCodePoints(const std::string& text);
-// Simple case mapping for ASCII and Latin-1 letters; other characters are returned unchanged.
-std::string ToUpperCharacter(const std::string& character);
-std::string ToLowerCharacter(const std::string& character);
 
 }  // namespace hg

@@ -2,18 +2,12 @@
 #include "wordlists/EditCustomListSettingsState.h"
 
 #include "app/Hushgrove.h"
+#include "model/Unicode.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "model/wordlists/WordRule.h"
 #include "platform/Log.h"
 
 namespace hg {
-
-static std::string Trim(const std::string& text) {
-  const char* blanks = " \t\n\v\f\r";
-  const size_t begin = text.find_first_not_of(blanks);
-  if (begin == std::string::npos) return "";
-  return text.substr(begin, text.find_last_not_of(blanks) - begin + 1);
-}
 
 void EditCustomListSettingsState::OnCreate() {
   SettingsState::OnCreate();
@@ -91,7 +85,7 @@ void EditCustomListSettingsState::OnSaveOkButtonClicked() {
 }
 
 void EditCustomListSettingsState::OnSaveButtonClicked() {
-  const std::string listName = Trim(listNameInput ? listNameInput->value() : "");
+  const std::string listName = TrimWhiteSpace(listNameInput ? listNameInput->value() : "");
   log::Info("listName.Length " + std::to_string(Utf8Length(listName)));
   if (listName.empty()) {
     log::Warning("List name is invalid");

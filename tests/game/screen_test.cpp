@@ -50,6 +50,10 @@ TEST_F(Screen, PartialWordRevealsTheSameTilesInAllThreeRows) {
       {"Anna", [](PartialWord& w) { w.ShowOnlyCharacter("a"); }, "A__a"},
       {"Bär", [](PartialWord& w) { w.ShowOnlyCharacter("ä"); }, "_ä_"},
       {"Ärmel ärgern", [](PartialWord& w) { w.ShowOnlyCharacter("ä"); }, "Ä_____ä_____"},
+      // Case beyond Latin-1: Polish, Greek (both sigmas fold alike), Cyrillic.
+      {"Łała", [](PartialWord& w) { w.ShowOnlyCharacter("ł"); }, "Ł_ł_"},
+      {"Σοφίς", [](PartialWord& w) { w.ShowOnlyCharacter("ς"); }, "Σ___ς"},
+      {"Дед", [](PartialWord& w) { w.ShowOnlyCharacter("д"); }, "Д_д"},
       {"x-ray", [](PartialWord& w) { w.ShowCharacters(3); }, "x_r__"},
       {"x-ray",
        [](PartialWord& w) {

@@ -20,6 +20,11 @@ TEST(WordRule, CleansSplitsTrimsAndDropsRepeats) {
       {"Cat,cat,CAT", {"Cat", "cat", "CAT"}},
       {"ice cream, ice cream ", {"ice cream"}},
       {"b,a,b,a", {"b", "a"}},
+      // Unicode white space is trimmed too (no-break, ideographic, narrow no-break space);
+      // inside a word it stays.
+      {"\u00A0cat\u00A0,\u3000dog\u202F", {"cat", "dog"}},
+      {"ice\u00A0cream", {"ice\u00A0cream"}},
+      {"\u00A0\u2003", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(CleanWordList(c.input), c.words) << c.input;
 }

@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <unordered_set>
 
-namespace hg {
+#include "model/Unicode.h"
 
-static bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+namespace hg {
 
 size_t Utf8Length(const std::string& text) {
   size_t n = 0;
@@ -39,11 +37,7 @@ std::vector<std::string> CleanWordList(const std::string& input) {
   std::vector<std::string> kept;
   kept.reserve(pieces.size());
   for (size_t i = pieces.size(); i-- > 0;) {
-    const std::string& p = pieces[i];
-    size_t begin = 0, end = p.size();
-    while (begin < end && IsSpace(p[begin])) ++begin;
-    while (end > begin && IsSpace(p[end - 1])) --end;
-    std::string trimmed = p.substr(begin, end - begin);
+    std::string trimmed = TrimWhiteSpace(pieces[i]);
     const size_t length = Utf8Length(trimmed);
     if (length > 0 && length <= kMaxWordLength) kept.push_back(std::move(trimmed));
   }
