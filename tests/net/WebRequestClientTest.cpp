@@ -2,6 +2,7 @@
 // outcomes, and the connect, time and body limits.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 
 #include "NetFixture.h"
@@ -120,8 +121,14 @@ TEST_F(WebRequestClientTest, StallingServerEndsAtTheTimeLimit) {
   });
   Start();
   client->limits.totalTimeoutMs = 300;
-  Outcome o = RunGet("/stall");
-  ASSERT_TRUE(o.done);
+  // The request must end at its limit, not merely some time: neither before 300 ms nor long
+  // after it (the margin covers a loaded sanitizer build).
+  const auto start = std::chrono::steady_clock::now();
+  Outcome o = RunGet("/stall", 1.5);
+  const double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_TRUE(o.done) << "still running after 1.5 s with a 300 ms limit";
+  EXPECT_GE(elapsed, 0.29);
   EXPECT_FALSE(o.response);
   ASSERT_TRUE(o.error);
   EXPECT_NE(o.error->find("timed out"), std::string::npos) << *o.error;
