@@ -116,8 +116,6 @@ TEST_F(LegacyImportTest, FailedParseImportsNothingAndIsTriedAgain) {
       {R"({"listData":{"Animals":{"name":"Animals","diff":2})", "parse error"},
       {R"({"listData":{"Animals":"Animals"}})",
        "Unexpected data encountered while parsing custom lists"},
-      {R"({"listData":{"Animals":{"name":"Animals","diff":2,"tags":["x"]}}})",
-       "Unexpected data encountered while parsing custom lists"},
       {R"({"a":{"listData":{"Animals":{"name":"Animals","diff":2}}},)"
        R"("b":{"listData":{"Animals":{"name":"Other","diff":1}}}})",
        "An entry with the same name has already been added: Animals"},
@@ -134,6 +132,19 @@ TEST_F(LegacyImportTest, FailedParseImportsNothingAndIsTriedAgain) {
   auto store = CustomListsDatastore::Load();
   EXPECT_EQ(Flag(), 1);
   EXPECT_EQ(store->listKeys, (std::vector<std::string>{"Animals (Imported)-1"}));
+}
+
+TEST_F(LegacyImportTest, AMemberHoldingAnArrayOrObjectIsSkippedAndAByteOrderMarkDropped) {
+  Write(Data() + "/Animals.csv",
+        "\xEF\xBB\xBF"
+        "cat,dog,horse,cow,sheep");
+  WriteSettings(R"({"listData":{"Animals":{"tags":["x",{"y":[1]}],"name":"Animals",)"
+                R"("meta":{"a":{"b":2}},"diff":2}}})");
+  auto store = CustomListsDatastore::Load();
+  EXPECT_EQ(Flag(), 1);
+  ASSERT_EQ(store->listKeys, (std::vector<std::string>{"Animals (Imported)-1"}));
+  EXPECT_EQ(store->GetCustomList("Animals (Imported)-1")->wordlist, "cat,dog,horse,cow,sheep");
+  EXPECT_TRUE(app_.LogContains("Skipped member tags of a legacy word list"));
 }
 
 TEST_F(LegacyImportTest, ListDataThatIsNoObjectIsIgnoredAndAnExistingKeyIsNotOverwritten) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "model/wordlists/CustomListsDatastore.h"
 #include "platform/Platform.h"
@@ -137,6 +138,7 @@ bool LegacyCustomWordListImporter::ImportCustomLists(const std::string& json) {
   }
   const std::vector<Token>& tokens = collector.tokens;
   std::vector<std::pair<std::string, Entry>> entries;
+  std::unordered_set<std::string> names;  // a set, so many entries stay linear
   for (size_t pos = 0; pos < tokens.size(); ++pos) {
     const bool startsListData = tokens[pos].kind == Token::Kind::PropertyName &&
                                 tokens[pos].name == "listData" && pos + 1 < tokens.size() &&
@@ -149,11 +151,10 @@ bool LegacyCustomWordListImporter::ImportCustomLists(const std::string& json) {
         return false;
       }
       const std::string name = tokens[pos].name;
-      for (const auto& e : entries)
-        if (e.first == name) {
-          log::Error("An entry with the same name has already been added: " + name);
-          return false;
-        }
+      if (!names.insert(name).second) {
+        log::Error("An entry with the same name has already been added: " + name);
+        return false;
+      }
       ++pos;
       Entry entry;
       if (!ReadCustomListData(tokens, &pos, &entry)) {
@@ -169,16 +170,29 @@ bool LegacyCustomWordListImporter::ImportCustomLists(const std::string& json) {
 
 bool LegacyCustomWordListImporter::ReadCustomListData(const std::vector<Token>& tokens, size_t* pos,
                                                       Entry* entry) const {
-  // An entry is a flat object of scalars; *pos ends on its closing token.
+  // An entry is an object of scalars; a member holding an array or an object is none of the
+  // members we read, so it is skipped rather than failing the whole import. *pos ends on the
+  // entry's closing token.
   if (*pos >= tokens.size() || tokens[*pos].kind != Token::Kind::StartObject) return false;
   for (++*pos; *pos < tokens.size(); ++*pos) {
     const Token& t = tokens[*pos];
     if (t.kind == Token::Kind::EndObject) return true;
-    if (t.kind != Token::Kind::PropertyName || *pos + 1 >= tokens.size() ||
-        tokens[*pos + 1].kind != Token::Kind::Scalar)
-      return false;
+    if (t.kind != Token::Kind::PropertyName || *pos + 1 >= tokens.size()) return false;
     ++*pos;
-    (*entry)[t.name] = tokens[*pos].value;
+    const Token::Kind kind = tokens[*pos].kind;
+    if (kind == Token::Kind::Scalar) {
+      (*entry)[t.name] = tokens[*pos].value;
+      continue;
+    }
+    if (kind != Token::Kind::StartObject && kind != Token::Kind::StartArray) return false;
+    log::Warning("Skipped member " + t.name + " of a legacy word list: it is not a single value");
+    // The parser checked the nesting, so the matching end token is there.
+    for (int depth = 0; *pos < tokens.size(); ++*pos) {
+      const Token::Kind k = tokens[*pos].kind;
+      if (k == Token::Kind::StartObject || k == Token::Kind::StartArray) ++depth;
+      if (k == Token::Kind::EndObject || k == Token::Kind::EndArray) --depth;
+      if (depth == 0) break;
+    }
   }
   return false;
 }
@@ -198,6 +212,8 @@ void LegacyCustomWordListImporter::ImportCustomList(const std::string& filename,
     log::Error("Could not read file " + path);
     return;
   }
+  // Editors on some systems start a UTF-8 file with a byte-order mark; it is no part of a word.
+  if (words.rfind("\xEF\xBB\xBF", 0) == 0) words.erase(0, 3);
   auto member = [&](const char* name, LegacyValue::Type type, const LegacyValue** out) {
     auto it = customListData.find(name);
     if (it == customListData.end()) return true;
