@@ -343,7 +343,7 @@
     if (!p) return;
     const dpr = window.devicePixelRatio || 1;
     const dx = (e.clientX - p.x) * dpr;
-    const dy = (p.y - e.clientY) * dpr; // screen pixels with y up
+    const dy = (e.clientY - p.y) * dpr; // screen pixels, y down as on every backend
     if (dx === 0 && dy === 0) return;
     p.x = e.clientX;
     p.y = e.clientY;

@@ -99,6 +99,7 @@ class Element {
   void Click();
   void Press();
   void Release();
+  // Pointer movement since the last drag, in screen pixels: x grows rightward, y downward.
   void Drag(float dx, float dy);
   void Edit(const std::string& value);  // user typed: value changes, onValueChanged raised
   void EndEdit();
