@@ -1,5 +1,6 @@
-// The built narration packs: every narration key has a clip in every locale's pack, and the
-// manifest's offsets and sizes describe real MP3 data inside clips.bin.
+// The built narration packs: every narration key has a clip in every locale's pack, in both
+// formats (MP3 in clips.bin, Ogg Opus in clips.opus.bin), and each manifest's offsets and sizes
+// describe real clips of its format; the two manifests agree on keys and lengths.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,36 +16,78 @@ struct Clip {
   double length = 0;
 };
 
-class NarrationPack : public ::testing::TestWithParam<std::string> {
- protected:
-  void SetUp() override {
-    const std::filesystem::path dir = PacksDir() / GetParam();
-    ASSERT_TRUE(std::filesystem::exists(dir / "manifest.json"))
-        << "narration pack " << dir.string()
-        << " is missing: build the narration_packs target before the content check";
-    manifest = ReadJson(dir / "manifest.json");
-    ASSERT_TRUE(manifest.is_object() && manifest.contains("entries") &&
-                manifest["entries"].is_object())
-        << "manifest.json of " << GetParam() << " is not a pack manifest";
-    ASSERT_TRUE(ReadFile(dir / "clips.bin", &clips)) << "clips.bin of " << GetParam();
-    for (auto it = manifest["entries"].begin(); it != manifest["entries"].end(); ++it) {
-      const json& e = it.value();
-      ASSERT_TRUE(e.is_object() && e.contains("offset") && e["offset"].is_number_unsigned() &&
-                  e.contains("size") && e["size"].is_number_unsigned() && e.contains("length") &&
-                  e["length"].is_number())
-          << it.key() << ": " << e.dump();
-      entries.push_back({it.key(), e["offset"].get<size_t>(), e["size"].get<size_t>(),
-                         e["length"].get<double>()});
-    }
-  }
+struct Pack {
   json manifest;
   std::string clips;
   std::vector<Clip> entries;
 };
 
-TEST_P(NarrationPack, NamesItsLocaleAndVoice) {
-  EXPECT_EQ(manifest.value("locale", std::string()), GetParam());
-  EXPECT_EQ(manifest.value("voice", std::string()), "male");
+// Reads <packs>/<code>/<manifestName> and its data file.
+void ReadPack(const std::string& code, const char* manifestName, const char* dataName, Pack* pack) {
+  const std::filesystem::path dir = PacksDir() / code;
+  ASSERT_TRUE(std::filesystem::exists(dir / manifestName))
+      << "narration pack " << (dir / manifestName).string()
+      << " is missing: build the narration_packs target before the content check";
+  pack->manifest = ReadJson(dir / manifestName);
+  ASSERT_TRUE(pack->manifest.is_object() && pack->manifest.contains("entries") &&
+              pack->manifest["entries"].is_object())
+      << manifestName << " of " << code << " is not a pack manifest";
+  ASSERT_TRUE(ReadFile(dir / dataName, &pack->clips)) << dataName << " of " << code;
+  const json& entries = pack->manifest["entries"];
+  for (auto it = entries.begin(); it != entries.end(); ++it) {
+    const json& e = it.value();
+    ASSERT_TRUE(e.is_object() && e.contains("offset") && e["offset"].is_number_unsigned() &&
+                e.contains("size") && e["size"].is_number_unsigned() && e.contains("length") &&
+                e["length"].is_number())
+        << it.key() << ": " << e.dump();
+    pack->entries.push_back(
+        {it.key(), e["offset"].get<size_t>(), e["size"].get<size_t>(), e["length"].get<double>()});
+  }
+}
+
+class NarrationPack : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ReadPack(GetParam(), "manifest.json", "clips.bin", &mp3));
+    ASSERT_NO_FATAL_FAILURE(ReadPack(GetParam(), "manifest.opus.json", "clips.opus.bin", &opus));
+    manifest = mp3.manifest;
+    clips = mp3.clips;
+    entries = mp3.entries;
+  }
+  Pack mp3, opus;
+  json manifest;
+  std::string clips;
+  std::vector<Clip> entries;
+};
+
+TEST_P(NarrationPack, NamesItsLocaleVoiceAndFormat) {
+  for (const Pack* p : {&mp3, &opus}) {
+    EXPECT_EQ(p->manifest.value("locale", std::string()), GetParam());
+    EXPECT_EQ(p->manifest.value("voice", std::string()), "male");
+  }
+  EXPECT_EQ(mp3.manifest.value("format", std::string()), "mp3");
+  EXPECT_EQ(opus.manifest.value("format", std::string()), "opus");
+}
+
+// The app picks one format at run time; either must narrate the same keys for the same time.
+TEST_P(NarrationPack, BothFormatsHaveTheSameClipsAndLengths) {
+  ASSERT_EQ(mp3.entries.size(), opus.entries.size());
+  for (size_t i = 0; i < mp3.entries.size(); ++i) {
+    EXPECT_EQ(mp3.entries[i].name, opus.entries[i].name);
+    EXPECT_EQ(mp3.entries[i].length, opus.entries[i].length) << mp3.entries[i].name;
+  }
+}
+
+TEST_P(NarrationPack, OpusClipsAreWholeOggOpusStreamsInsideTheFile) {
+  size_t end = 0;
+  for (const Clip& c : opus.entries) {
+    ASSERT_GE(c.offset, end) << c.name << " overlaps the clip before it";
+    ASSERT_LE(c.offset + c.size, opus.clips.size()) << c.name << " runs past the end";
+    const std::string clip = opus.clips.substr(c.offset, c.size);
+    EXPECT_EQ(clip.compare(0, 4, "OggS"), 0) << c.name << " does not start with an Ogg page";
+    EXPECT_NE(clip.find("OpusHead"), std::string::npos) << c.name << " has no Opus header";
+    end = c.offset + c.size;
+  }
 }
 
 TEST_P(NarrationPack, HasAClipForEveryNarrationKey) {

@@ -1,15 +1,19 @@
 #!/usr/bin/env node
-// Builds one narration pack per locale: every narration key is spoken with espeak-ng (the "male"
-// voice of the language), encoded as mono MP3 with lame, and the clips are concatenated into
-// <out>/<code>/clips.bin with a manifest of offsets, sizes and lengths.
+// Builds one narration pack per locale: every narration key is spoken with the most natural voice
+// Debian packages for the language (festival's HTS voice for English, espeak-ng tuned for a
+// narrator elsewhere), its silence trimmed, and encoded twice: Opus at a speech bit rate
+// (<out>/<code>/clips.opus.bin + manifest.opus.json) for browsers that decode it, and mono MP3
+// (clips.bin + manifest.json) as the fallback and for the native build. Each manifest lists
+// offsets, sizes and lengths; both share the keys and the lengths.
 //
 //   node build_packs.js --content <content dir> --out <packs dir> [--keys <file>] [--jobs N]
 //
 // The keys are the "narration <key>" lines of content/strings/keys.txt together with the keys of
 // the --keys file, one per line (the keys the game scripts compose, printed from the game code). The spoken text of a key is its entry in strings/<code>.speech.json,
 // else its caption with placeholders removed (a select speaks its "other" branch).
-// Same input gives the same bytes: espeak-ng and lame write no timestamps, clips are processed in
-// key order and the manifest is written with sorted keys.
+// Same input gives the same bytes: festival, espeak-ng, sox and lame write no timestamps, opusenc
+// is given a fixed stream serial and no comments, clips are processed in key order and the
+// manifests are written with sorted keys.
 'use strict';
 
 const fs = require('fs');
@@ -17,12 +21,43 @@ const os = require('os');
 const path = require('path');
 const { execFile } = require('child_process');
 
+// The prefix of every entry name ("male_" + key); a key format the app asks for, not the voice.
 const VOICE = 'male';
-// espeak-ng voice per locale: the language's own voice with the male3 variant.
-const ESPEAK_VOICES = { en: 'en+m3', de: 'de+m3' };
-const ESPEAK_ARGS = ['-s', '160', '-p', '45'];
-// 24 kbit/s constant bit rate mono: small, and plays in every phone browser.
+// The speaking engine per locale. festival's HTS voice for US English is far more natural than
+// a formant voice; Debian packages no such voice for the other languages, so espeak-ng speaks
+// them, a little slower and lower than its default, with a pause between sentences.
+const ENGINES = {
+  en: { engine: 'festival', voice: 'voice_cmu_us_slt_arctic_hts' },
+  de: { engine: 'espeak', voice: 'de+m3' },
+  fr: { engine: 'espeak', voice: 'fr-fr+m3' },
+  es: { engine: 'espeak', voice: 'es+m3' },
+  it: { engine: 'espeak', voice: 'it+m3' },
+  nl: { engine: 'espeak', voice: 'nl+m3' },
+  pl: { engine: 'espeak', voice: 'pl+m3' },
+  'pt-BR': { engine: 'espeak', voice: 'pt-br+m3' },
+};
+const ESPEAK_ARGS = ['-s', '150', '-p', '40', '-m'];
+const SENTENCE_PAUSE_MS = 350;
+// Clips are mono 16 kHz after trimming: speech needs no more, and both encoders work best there.
+const SOX_TRIM = ['-r', '16000', '-c', '1', '-b', '16',
+  null, 'silence', '1', '0.05', '0.3%', 'reverse', 'silence', '1', '0.05', '0.3%', 'reverse',
+  'pad', '0.05', '0.15'];
+// 24 kbit/s constant bit rate mono MP3: plays in every phone browser.
 const LAME_ARGS = ['--quiet', '--noreplaygain', '-m', 'm', '-b', '24'];
+// Opus tuned for speech at 12 kbit/s; 60 ms frames keep the per-packet overhead small. A locale
+// whose narration is long gets a lower rate (in half-kbit/s steps), so that its pack stays within
+// the download budget; the rate is computed from the clips' lengths, so rebuilds stay identical.
+const OPUS_ARGS = ['--quiet', '--speech', '--framesize', '60', '--padding', '0', '--discard-comments'];
+const OPUS_KBITS = 12;
+const OPUS_MIN_KBITS = 9;
+const OPUS_PACK_BUDGET = 690 * 1000;
+// What Ogg framing and headers add to the nominal rate, measured on these clips.
+const OPUS_OVERHEAD = 1.04;
+
+function opusKbits(totalSeconds) {
+  const fits = (OPUS_PACK_BUDGET * 8) / (totalSeconds * OPUS_OVERHEAD) / 1000;
+  return Math.max(OPUS_MIN_KBITS, Math.min(OPUS_KBITS, Math.floor(fits * 2) / 2));
+}
 
 function parseArgs(argv) {
   const args = { jobs: Math.max(1, os.cpus().length) };
@@ -130,21 +165,67 @@ function wavSeconds(file) {
   return dataSize / byteRate;
 }
 
-async function speakClip(voice, text, dir, index) {
-  const wav = path.join(dir, `${index}.wav`);
-  const mp3 = path.join(dir, `${index}.mp3`);
-  await run('espeak-ng', ['-v', voice, ...ESPEAK_ARGS, '-w', wav, '--', text]);
-  const seconds = wavSeconds(wav);
-  await run('lame', [...LAME_ARGS, wav, mp3]);
-  const data = fs.readFileSync(mp3);
-  fs.unlinkSync(wav);
-  fs.unlinkSync(mp3);
-  return { data, length: Math.round(seconds * 1000) / 1000 };
+function escapeXml(text) {
+  return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+}
+
+// espeak-ng reads SSML (-m): a break after each sentence gives the narrator a breath.
+function espeakMarkup(text) {
+  const sentences = text.split(/(?<=[.!?])\s+/);
+  return sentences.map(escapeXml).join(`<break time="${SENTENCE_PAUSE_MS}ms"/>`);
+}
+
+async function speakRaw(engine, text, wav, scratch) {
+  if (engine.engine === 'festival') {
+    fs.writeFileSync(scratch, text + '\n');
+    await run('text2wave', ['-eval', `(${engine.voice})`, scratch, '-o', wav]);
+    fs.unlinkSync(scratch);
+  } else {
+    await run('espeak-ng', ['-v', engine.voice, ...ESPEAK_ARGS, '-w', wav, '--', espeakMarkup(text)]);
+  }
+}
+
+// Speaks one clip into <dir>/<index>.wav (trimmed, 16 kHz mono) and returns its length.
+async function speakClip(engine, text, dir, index) {
+  const base = path.join(dir, `${index}`);
+  const raw = `${base}.raw.wav`, wav = `${base}.wav`;
+  await speakRaw(engine, text, raw, `${base}.txt`);
+  await run('sox', ['-R', raw, ...SOX_TRIM.map((a) => (a === null ? wav : a))]);
+  fs.unlinkSync(raw);
+  return { wav, length: Math.round(wavSeconds(wav) * 1000) / 1000 };
+}
+
+async function encodeClip(clip, kbits, serial) {
+  const mp3 = clip.wav.replace(/\.wav$/, '.mp3'), opus = clip.wav.replace(/\.wav$/, '.opus');
+  await run('lame', [...LAME_ARGS, clip.wav, mp3]);
+  await run('opusenc', [...OPUS_ARGS, '--bitrate', String(kbits), '--serial', String(serial), clip.wav, opus]);
+  clip.mp3 = fs.readFileSync(mp3);
+  clip.opus = fs.readFileSync(opus);
+  for (const f of [clip.wav, mp3, opus]) fs.unlinkSync(f);
+}
+
+// One pack file and its manifest: one entry per line, readable and small next to the clips.
+function writePack(dir, code, sorted, clips, format, dataName, manifestName) {
+  const entries = {};
+  const parts = [];
+  let offset = 0;
+  sorted.forEach((key, i) => {
+    const data = clips[i][format];
+    entries[`${VOICE}_${key}`] = { offset, size: data.length, length: clips[i].length };
+    parts.push(data);
+    offset += data.length;
+  });
+  fs.writeFileSync(path.join(dir, dataName), Buffer.concat(parts));
+  const lines = Object.entries(entries).map(([name, e]) => `  ${JSON.stringify(name)}: ${JSON.stringify(e)}`);
+  const manifest = `{"locale": ${JSON.stringify(code)}, "voice": ${JSON.stringify(VOICE)}, "format": ${JSON.stringify(format)}, "entries": {\n${lines.join(',\n')}\n}}\n`;
+  JSON.parse(manifest);
+  fs.writeFileSync(path.join(dir, manifestName), manifest);
+  return offset;
 }
 
 async function buildPack(code, keys, args, tmp) {
-  const voice = ESPEAK_VOICES[code];
-  if (!voice) throw new Error('no espeak-ng voice configured for locale ' + code);
+  const engine = ENGINES[code];
+  if (!engine) throw new Error('no narration voice configured for locale ' + code);
   const captions = readJson(path.join(args.content, 'strings', code + '.json'));
   const speech = readJson(path.join(args.content, 'strings', code + '.speech.json'), {});
   const sorted = [...new Set(keys)].sort();
@@ -156,32 +237,25 @@ async function buildPack(code, keys, args, tmp) {
     return said;
   });
   const clips = new Array(sorted.length);
-  let next = 0;
-  async function worker() {
-    while (next < sorted.length) {
-      const i = next++;
-      clips[i] = await speakClip(voice, texts[i], tmp, `${code}-${i}`);
+  async function inParallel(work) {
+    let next = 0;
+    async function worker() {
+      while (next < sorted.length) {
+        const i = next++;
+        await work(i);
+      }
     }
+    await Promise.all(Array.from({ length: Math.min(args.jobs, sorted.length) }, worker));
   }
-  await Promise.all(Array.from({ length: Math.min(args.jobs, sorted.length) }, worker));
+  await inParallel(async (i) => { clips[i] = await speakClip(engine, texts[i], tmp, `${code}-${i}`); });
+  const kbits = opusKbits(clips.reduce((sum, c) => sum + c.length, 0));
+  await inParallel((i) => encodeClip(clips[i], kbits, i + 1));
 
-  const entries = {};
-  const parts = [];
-  let offset = 0;
-  sorted.forEach((key, i) => {
-    entries[`${VOICE}_${key}`] = { offset, size: clips[i].data.length, length: clips[i].length };
-    parts.push(clips[i].data);
-    offset += clips[i].data.length;
-  });
   const dir = path.join(args.out, code);
   fs.mkdirSync(dir, { recursive: true });
-  fs.writeFileSync(path.join(dir, 'clips.bin'), Buffer.concat(parts));
-  // One entry per line: readable, and small next to the clips.
-  const lines = Object.entries(entries).map(([name, e]) => `  ${JSON.stringify(name)}: ${JSON.stringify(e)}`);
-  const manifest = `{"locale": ${JSON.stringify(code)}, "voice": ${JSON.stringify(VOICE)}, "entries": {\n${lines.join(',\n')}\n}}\n`;
-  JSON.parse(manifest);
-  fs.writeFileSync(path.join(dir, 'manifest.json'), manifest);
-  return offset;
+  const mp3Bytes = writePack(dir, code, sorted, clips, 'mp3', 'clips.bin', 'manifest.json');
+  const opusBytes = writePack(dir, code, sorted, clips, 'opus', 'clips.opus.bin', 'manifest.opus.json');
+  return { mp3Bytes, opusBytes, engine, kbits };
 }
 
 async function main() {
@@ -191,8 +265,9 @@ async function main() {
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'hushgrove-narration-'));
   try {
     for (const { code } of locales) {
-      const bytes = await buildPack(code, keys, args, tmp);
-      process.stdout.write(`narration pack ${code}: ${keys.length} clips, ${bytes} bytes\n`);
+      const { mp3Bytes, opusBytes, engine, kbits } = await buildPack(code, keys, args, tmp);
+      process.stdout.write(`narration pack ${code} (${engine.engine} ${engine.voice}): ${keys.length} clips, ` +
+        `opus ${opusBytes} bytes at ${kbits} kbit/s, mp3 ${mp3Bytes} bytes\n`);
     }
   } finally {
     fs.rmSync(tmp, { recursive: true, force: true });
