@@ -118,7 +118,10 @@ TEST_P(NarrationPack, ClipsAreMp3FramesInsideTheFileWithoutOverlap) {
 
 INSTANTIATE_TEST_SUITE_P(Locales, NarrationPack, ::testing::ValuesIn(LocaleCodes()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
-                           return info.param;
+                           // Test names allow letters, digits and '_' only ("pt-BR").
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
                          });
 
 }  // namespace

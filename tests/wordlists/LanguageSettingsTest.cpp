@@ -36,13 +36,15 @@ class LanguageSettingsTest : public ScreenRig {
 };
 
 TEST_F(LanguageSettingsTest, OffersTheEnabledLocalesOfTheService) {
-  EXPECT_EQ(Screen()->enabledLanguages, (Names{"en", "de"}));  // from the deployment config
+  EXPECT_EQ(Screen()->enabledLanguages,
+            (Names{"en", "de", "fr", "es", "it", "pt-BR"}));  // from the deployment config
   Open("LanguageSettingsState");
-  EXPECT_EQ(Buttons(), (Names{"English*", "Deutsch"}));
+  EXPECT_EQ(Buttons(), (Names{"English*", "Deutsch", "Français", "Español", "Italiano",
+                              "Português do Brasil"}));
 }
 
 TEST_F(LanguageSettingsTest, ALocaleTheDeploymentDoesNotEnableHasNoButton) {
-  Screen()->enabledLanguages = {"de", "fr"};
+  Screen()->enabledLanguages = {"de", "xx"};  // xx: a code no string table has
   Open("LanguageSettingsState");
   EXPECT_EQ(Buttons(), Names{"Deutsch"});
 }
@@ -65,13 +67,15 @@ TEST_F(LanguageSettingsTest, SwitchingMovesListsAndEditionAfterTheServiceReports
   EXPECT_TRUE(Loading());
   app.Step(5);
   // Not reported yet: the checkmarks and the settings stay.
-  EXPECT_EQ(Buttons(), (Names{"English*", "Deutsch"}));
+  EXPECT_EQ(Buttons(), (Names{"English*", "Deutsch", "Français", "Español", "Italiano",
+                              "Português do Brasil"}));
   EXPECT_EQ(settings().languageCode, "en");
   app.localization.stallLocaleSwitch = false;
   app.Step(2);
   EXPECT_FALSE(Loading());
   EXPECT_EQ(settings().languageCode, "de");
-  EXPECT_EQ(Buttons(), (Names{"English", "Deutsch*"}));
+  EXPECT_EQ(Buttons(), (Names{"English", "Deutsch*", "Français", "Español", "Italiano",
+                              "Português do Brasil"}));
   EXPECT_EQ(settings().edition, Edition::Base);
   EXPECT_EQ(settings().enabledBuiltinLists, (Names{"Tiere", "Essen", "Orte", "Dinge"}));
   EXPECT_EQ(settings().enabledCustomLists, Names{"Mine-1"});
@@ -92,7 +96,8 @@ TEST_F(LanguageSettingsTest, AnUnreportedSwitchEndsAfterTenSeconds) {
   app.RunFor(1.0f);
   EXPECT_FALSE(Loading());
   EXPECT_EQ(settings().languageCode, "en");
-  EXPECT_EQ(Buttons(), (Names{"English*", "Deutsch"}));
+  EXPECT_EQ(Buttons(), (Names{"English*", "Deutsch", "Français", "Español", "Italiano",
+                              "Português do Brasil"}));
   EXPECT_TRUE(app.LogContains("The language did not change to de within 10 seconds; keeping en"));
 }
 

@@ -36,8 +36,8 @@ const ENGINES = {
   pl: { engine: 'espeak', voice: 'pl+m3' },
   'pt-BR': { engine: 'espeak', voice: 'pt-br+m3' },
 };
-const ESPEAK_ARGS = ['-s', '150', '-p', '40', '-m'];
-const SENTENCE_PAUSE_MS = 350;
+const ESPEAK_ARGS = ['-s', '160', '-p', '40', '-m'];
+const SENTENCE_PAUSE_MS = 300;
 // Clips are mono 16 kHz after trimming: speech needs no more, and both encoders work best there.
 const SOX_TRIM = ['-r', '16000', '-c', '1', '-b', '16',
   null, 'silence', '1', '0.05', '0.3%', 'reverse', 'silence', '1', '0.05', '0.3%', 'reverse',
@@ -50,9 +50,9 @@ const LAME_ARGS = ['--quiet', '--noreplaygain', '-m', 'm', '-b', '24'];
 const OPUS_ARGS = ['--quiet', '--speech', '--framesize', '60', '--padding', '0', '--discard-comments'];
 const OPUS_KBITS = 12;
 const OPUS_MIN_KBITS = 9;
-const OPUS_PACK_BUDGET = 690 * 1000;
+const OPUS_PACK_BUDGET = 680 * 1000;
 // What Ogg framing and headers add to the nominal rate, measured on these clips.
-const OPUS_OVERHEAD = 1.04;
+const OPUS_OVERHEAD = 1.05;
 
 function opusKbits(totalSeconds) {
   const fits = (OPUS_PACK_BUDGET * 8) / (totalSeconds * OPUS_OVERHEAD) / 1000;
