@@ -17,7 +17,8 @@ TEST(Deployment, ShippedFileHoldsTheDeploymentValues) {
   EXPECT_EQ(c.contentPackBaseUrl, "");
   EXPECT_EQ(c.gameId, "hushgrove");
   EXPECT_EQ(c.publicApiKey, "hg-public-3f9a1c");
-  EXPECT_EQ(c.enabledLanguages, (std::vector<std::string>{"en", "de", "fr", "es", "it", "pt-BR"}));
+  EXPECT_EQ(c.enabledLanguages,
+            (std::vector<std::string>{"en", "de", "fr", "es", "it", "pt-BR", "nl", "pl"}));
   EXPECT_EQ(c.limits.connectTimeoutMs, 10000);
   EXPECT_EQ(c.limits.totalTimeoutMs, 30000);
   EXPECT_EQ(c.limits.maxBodyBytes, 16u << 20);

@@ -36,11 +36,11 @@ class LanguageSettingsTest : public ScreenRig {
 };
 
 TEST_F(LanguageSettingsTest, OffersTheEnabledLocalesOfTheService) {
-  EXPECT_EQ(Screen()->enabledLanguages,
-            (Names{"en", "de", "fr", "es", "it", "pt-BR"}));  // from the deployment config
+  EXPECT_EQ(Screen()->enabledLanguages, (Names{"en", "de", "fr", "es", "it", "pt-BR", "nl",
+                                               "pl"}));  // from the deployment config
   Open("LanguageSettingsState");
   EXPECT_EQ(Buttons(), (Names{"English*", "Deutsch", "Français", "Español", "Italiano",
-                              "Português do Brasil"}));
+                              "Português do Brasil", "Nederlands", "Polski"}));
 }
 
 TEST_F(LanguageSettingsTest, ALocaleTheDeploymentDoesNotEnableHasNoButton) {
@@ -68,14 +68,14 @@ TEST_F(LanguageSettingsTest, SwitchingMovesListsAndEditionAfterTheServiceReports
   app.Step(5);
   // Not reported yet: the checkmarks and the settings stay.
   EXPECT_EQ(Buttons(), (Names{"English*", "Deutsch", "Français", "Español", "Italiano",
-                              "Português do Brasil"}));
+                              "Português do Brasil", "Nederlands", "Polski"}));
   EXPECT_EQ(settings().languageCode, "en");
   app.localization.stallLocaleSwitch = false;
   app.Step(2);
   EXPECT_FALSE(Loading());
   EXPECT_EQ(settings().languageCode, "de");
   EXPECT_EQ(Buttons(), (Names{"English", "Deutsch*", "Français", "Español", "Italiano",
-                              "Português do Brasil"}));
+                              "Português do Brasil", "Nederlands", "Polski"}));
   EXPECT_EQ(settings().edition, Edition::Base);
   EXPECT_EQ(settings().enabledBuiltinLists, (Names{"Tiere", "Essen", "Orte", "Dinge"}));
   EXPECT_EQ(settings().enabledCustomLists, Names{"Mine-1"});
@@ -97,7 +97,7 @@ TEST_F(LanguageSettingsTest, AnUnreportedSwitchEndsAfterTenSeconds) {
   EXPECT_FALSE(Loading());
   EXPECT_EQ(settings().languageCode, "en");
   EXPECT_EQ(Buttons(), (Names{"English*", "Deutsch", "Français", "Español", "Italiano",
-                              "Português do Brasil"}));
+                              "Português do Brasil", "Nederlands", "Polski"}));
   EXPECT_TRUE(app.LogContains("The language did not change to de within 10 seconds; keeping en"));
 }
 
