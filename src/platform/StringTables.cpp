@@ -46,4 +46,33 @@ bool ReadStringTable(const Files* files, const std::string& code,
   return true;
 }
 
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+std::string LanguageOf(const std::string& tag) {
+  return Lower(tag.substr(0, tag.find_first_of("-_")));
+}
+
+}  // namespace
+
+std::string MatchLocale(const std::vector<Locale>& locales, const std::string& languageTag) {
+  std::string tag = Lower(languageTag);
+  for (char& c : tag)
+    if (c == '_') c = '-';
+  const std::string language = LanguageOf(tag);
+  if (language.empty()) return "";
+  for (const Locale& l : locales)
+    if (Lower(l.code) == tag) return l.code;
+  for (const Locale& l : locales)
+    if (Lower(l.code) == language) return l.code;
+  for (const Locale& l : locales)
+    if (LanguageOf(l.code) == language) return l.code;
+  return "";
+}
+
 }  // namespace hg

@@ -16,5 +16,9 @@ std::vector<Locale> ReadLocales(const Files* files);
 // Fills `table` with the locale's messages; false (and an error line) when it cannot be read.
 bool ReadStringTable(const Files* files, const std::string& code,
                      std::map<std::string, std::string>* table);
+// The shipped locale for a browser's language tag ("de-AT", "pt", "pt-br"), or "" when none
+// fits: the same tag (case aside), else its language alone, else a locale of that language
+// ("pt-PT" is better served by "pt-BR" than by the default).
+std::string MatchLocale(const std::vector<Locale>& locales, const std::string& languageTag);
 
 }  // namespace hg

@@ -55,10 +55,8 @@ class StringTables : public ::testing::Test {
   std::map<std::string, std::map<std::string, std::string>> tables, speech;
 };
 
-TEST_F(StringTables, EnglishAndGermanAreShipped) {
-  ASSERT_GE(locales.size(), 2u);
-  EXPECT_EQ(locales[0], "en");
-  EXPECT_EQ(locales[1], "de");
+TEST_F(StringTables, EveryShippedLanguageIsListedWithEnglishFirst) {
+  EXPECT_EQ(locales, (std::vector<std::string>{"en", "de", "fr", "es", "it", "pt-BR", "nl", "pl"}));
 }
 
 TEST_F(StringTables, EveryKeyHasACaptionInEveryLocale) {

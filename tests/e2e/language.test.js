@@ -45,7 +45,8 @@ test('German chosen on the language screen is spoken, narrated and kept across a
 
 // Without a choice of their own, a German browser gets the German app on its first visit.
 test('the browser\'s preferred language picks the start locale', async () => {
-  const cases = [['de-AT', 'de'], ['de', 'de'], ['en-GB', 'en'], ['fr-FR', locales[0].code]];
+  const cases = [['de-AT', 'de'], ['de', 'de'], ['en-GB', 'en'], ['fr-FR', 'fr'], ['pt-PT', 'pt-BR'],
+    ['pl', 'pl'], ['ja-JP', locales[0].code]];
   for (const [browserLocale, expected] of cases) {
     const context = await env.browser.newContext({ viewport: PHONE, locale: browserLocale });
     const page = await openApp(context, env.server.url, '?nosw&timescale=20');

@@ -86,7 +86,7 @@ TEST_F(ListsCommandTest, ListsTheAppCouldNotSaveAreRefused) {
       {"category not in plain decimal",
        R"({"listname":"Pad","difficulty":"3","category":"01","Language":"en","wordlist":"a,b,c,d,e"})"},
       {"unknown locale",
-       R"({"listname":"French","difficulty":"3","category":"1","Language":"fr","wordlist":"a,b,c,d,e"})"},
+       R"({"listname":"Klingon","difficulty":"3","category":"1","Language":"tlh","wordlist":"a,b,c,d,e"})"},
       {"a member that is not text",
        R"({"listname":"Typed","difficulty":3,"category":"1","Language":"en","wordlist":"a,b,c,d,e"})"},
       {"not an object", R"("a,b,c,d,e")"},

@@ -50,7 +50,7 @@ TEST(ServerBinaryTest, PrintsItsAddressServesAndStopsOnSigterm) {
     auto meta = client.Get("/bridge.php?spw=Rk2TvQ8w&rm=meta");
     ASSERT_TRUE(meta);
     EXPECT_EQ(meta->status, 200);
-    EXPECT_EQ(meta->body.substr(0, 13), "[[\"en\",\"de\"],");
+    EXPECT_EQ(meta->body.substr(0, 12), "[[\"en\",\"de\",");
     auto page = client.Get("/");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->body, "<p>hello</p>");

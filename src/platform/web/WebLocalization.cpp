@@ -44,9 +44,8 @@ std::string WebLocalization::PickStartLocale() const {
     if (IsAvailable(code)) return code;
   }
   for (const std::string& language : preferredLanguages) {
-    if (IsAvailable(language)) return language;
-    const std::string base = language.substr(0, language.find('-'));
-    if (IsAvailable(base)) return base;
+    const std::string code = MatchLocale(locales_, language);
+    if (!code.empty()) return code;
   }
   return locales_.front().code;
 }
