@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/AppContext.h"
 #include "day/DayState.h"
 #include "frame/Engine.h"
 #include "frame/FiniteStateMachine.h"
@@ -42,11 +43,11 @@ void OnClick(Element* button, std::function<void()> handler) {
 
 }  // namespace
 
-void RegisterGameScene(Engine& engine) {
-  engine.RegisterScene("Game", BuildGameScene);
+void RegisterGameScene(Engine& engine, AppContext& context) {
+  engine.RegisterScene("Game", [&context](Engine& e) { BuildGameScene(e, context); });
 }
 
-void BuildGameScene(Engine& engine) {
+void BuildGameScene(Engine& engine, AppContext& context) {
   Object* root = engine.CreateObject("Game");
   auto* fsm = root->AddComponent<FiniteStateMachine>();
   auto* game = root->AddComponent<Game>();
@@ -101,6 +102,11 @@ void BuildGameScene(Engine& engine) {
   clock->onUnpause.Add([game] { game->OnUnpause(); });
 
   for (GameState* s : states) s->gamePanel = panel;
+  // The live settings record (the game timer, the language) stays the menu's.
+  Settings& settings = context.records.settings;
+  panel->settings = &settings;
+  werewolf->settings = &settings;
+  day->settings = &settings;
   mayor->magicWordButtonTemplate = layout->Find("magicWordButtonTemplate");
   mayor->magicWordChoicesPanel = layout->Find("magicWordChoicesPanel");
   OnClick(panel->confirmButton, [werewolf] { werewolf->OnConfirmButtonClicked(); });

@@ -5,11 +5,12 @@
 
 namespace hg {
 
+class AppContext;
 class Engine;
 
 // Registers the factory of "Game" on `engine`. Opened without the bootstrap scene, the scene only
 // asks for "Bootstrapper" (which must be registered by the app) and builds nothing else.
-void RegisterGameScene(Engine& engine);
-void BuildGameScene(Engine& engine);
+void RegisterGameScene(Engine& engine, AppContext& context);
+void BuildGameScene(Engine& engine, AppContext& context);
 
 }  // namespace hg

@@ -8,6 +8,10 @@
 
 namespace hg {
 
+std::string AssetBundleEndpoint(const std::string& gameId, const std::string& assetBundlePath) {
+  return "/api/asset-bundles/" + gameId + "/" + assetBundlePath;
+}
+
 void AssetBundleAPI::OnCreate() {
   if (!RegisterSingleton()) return;
   if (useDeploymentConfig) {
@@ -93,8 +97,7 @@ Routine AssetBundleAPI::LoadRoutine(std::string assetBundlePath,
       if (!files.CreateDirectory(ParentPath(cacheFile)) || !files.WriteAllBytes(cacheFile, bytes))
         log::Error("Could not write file " + cacheFile);
     };
-    co_await Get("/api/asset-bundles/" + gameId + "/" + assetBundlePath, store, onError,
-                 onDownloadProgress);
+    co_await Get(AssetBundleEndpoint(gameId, assetBundlePath), store, onError, onDownloadProgress);
   }
   auto load = ContentPackLoader::Instance().LoadFromFile(cacheFile);
   while (!load->isDone) {

@@ -15,6 +15,10 @@
 
 namespace hg {
 
+// The service's endpoint of one pack, appended to its base URL:
+// "/api/asset-bundles/" + gameId + "/" + assetBundlePath.
+std::string AssetBundleEndpoint(const std::string& gameId, const std::string& assetBundlePath);
+
 class AssetBundleAPI : public Singleton<AssetBundleAPI> {
  public:
   using ErrorCallback = std::function<void(const std::string&)>;

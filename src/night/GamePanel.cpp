@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Hushgrove.h"
 #include "frame/UiDocument.h"
 #include "model/GameClock.h"
 #include "model/GameTrace.h"
@@ -255,7 +254,6 @@ void GamePanel::HidePartialWord() {
 // ---- Day timer ----
 
 void GamePanel::ShowMagicWordTimerPanel(int timer) {
-  settings = &LiveSettings();
   const size_t edition = static_cast<size_t>(Session::edition);
   if (edition < kEditionCount) {
     if (outOfTokensButton) outOfTokensButton->SetSprite(outOfTokensSprites[edition]);

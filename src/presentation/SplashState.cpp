@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "app/Hushgrove.h"
 #include "frame/FiniteStateMachine.h"
+#include "model/AppRecords.h"
 #include "model/Session.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "platform/Platform.h"
@@ -41,9 +41,10 @@ Routine EaseInSine(Element* element, float from, float to, float seconds) {
   return Ease(element, from, to, seconds, false);
 }
 
-SplashState* SplashState::Create(Engine& engine, Element* ui, MessagePanel* messagePanel,
-                                 Element* loadingPanel) {
+SplashState* SplashState::Create(Engine& engine, Element* ui, AppRecords& records,
+                                 MessagePanel* messagePanel, Element* loadingPanel) {
   auto* s = CreateComponentObject<SplashState>(engine, "SplashState");
+  s->records = &records;
   s->splashPanel = Child(ui, "splashPanel");
   s->splashCharactersImage = Child(s->splashPanel, "splashCharactersImage");
   s->splashLogoImage = Child(s->splashPanel, "splashLogoImage");
@@ -71,19 +72,18 @@ Routine SplashState::Splash() {
   while (!loc || !loc->IsInitialized()) co_await NextFrame{};
   log::Info("Localization system initialized.");
 
-  Hushgrove* root = Hushgrove::Instance();
-  Settings& settings = root ? root->settings : LiveSettings();
+  Settings& settings = records->settings;
+  const std::vector<BuiltinListData>& builtinLists = records->content().builtinLists;
   const std::string selected = loc->SelectedLocale();
   log::Info("Stored language: " + settings.languageCode + ", selected locale: " + selected);
-  settings.SetLanguageCode(selected);
+  settings.SetLanguageCode(selected, builtinLists);
   settings.Save();
   log::Info("Stored language: " + settings.languageCode + ", selected locale: " + selected);
 
   if (settings.enabledBuiltinLists.empty() && settings.enabledCustomLists.empty())
-    settings.ResetSelectedLists();
+    settings.ResetSelectedLists(builtinLists);
 
-  LiveCustomLists() = CustomListsDatastore::Load();
-  if (root) root->customListsDatastore = LiveCustomLists().get();
+  records->customLists = CustomListsDatastore::Load();
 
   for (Element* image : {splashCharactersImage, splashLogoImage, publisherLogoImage})
     if (image) image->SetActive(true);

@@ -7,6 +7,7 @@
 
 #include "frame/Routine.h"
 #include "frame/State.h"
+#include "model/AppRecords.h"
 #include "platform/Ui.h"
 #include "presentation/MessagePanel.h"
 
@@ -20,9 +21,10 @@ class SplashState : public State {
   Element* publisherLogoImage = nullptr;
   Element* loadingPanel = nullptr;
   MessagePanel* messagePanel = nullptr;
+  AppRecords* records = nullptr;  // the app's: the splash sets their language and loads the store
 
-  static SplashState* Create(Engine& engine, Element* ui, MessagePanel* messagePanel,
-                             Element* loadingPanel);
+  static SplashState* Create(Engine& engine, Element* ui, AppRecords& records,
+                             MessagePanel* messagePanel, Element* loadingPanel);
 
   void OnFirstFrame() override;
   void OnDisableState() override;

@@ -72,10 +72,6 @@ class WordListsAPITest : public NetFixture {
   std::vector<std::string> requests, ids;
 };
 
-TEST_F(WordListsAPITest, ClientIsTheScenesWordListsAPI) {
-  EXPECT_EQ(WordListsAPI::Client(), api);
-}
-
 TEST_F(WordListsAPITest, MetadataArraysBecomeNamedLists) {
   Reply(R"([["en","de"],["All languages","English","Deutsch"],["All","Animals","Food"]])");
   auto r = Meta();

@@ -33,7 +33,7 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& o)
   p.crypto = &crypto;
   p.device = &device;
   p.keys = &keys;
-  SetPlatform(p);
+  context.InstallServices(p);
   previousSink_ = log::SetSink([this](LogLevel level, const std::string& text) {
     log.push_back({level, text});
   });

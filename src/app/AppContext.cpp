@@ -1,0 +1,27 @@
+// The composition root's services and its service clients.
+#include "app/AppContext.h"
+
+namespace hg {
+
+void AppContext::InstallServices(const Platform& installed) {
+  services = installed;
+  SetPlatform(installed);
+}
+
+void AppContext::CreateServiceClients(Engine& engine) {
+  // The content-pack client first: it authorizes the narration packs from the start.
+  if (!contentPacks_.get()) {
+    Object* packs = engine.CreateObject("AssetBundleAPI");
+    contentPacks_.component = packs->AddComponent<AssetBundleAPI>();
+    contentPacks_.alive = packs->aliveToken();
+    engine.Instantiate(packs);
+  }
+  if (!communityLists_.get()) {
+    Object* lists = engine.CreateObject("WordListsAPI");
+    communityLists_.component = lists->AddComponent<WordListsAPI>();
+    communityLists_.alive = lists->aliveToken();
+    engine.Instantiate(lists);
+  }
+}
+
+}  // namespace hg
