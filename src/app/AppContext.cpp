@@ -8,17 +8,24 @@ void AppContext::InstallServices(const Platform& installed) {
   SetPlatform(installed);
 }
 
+const DeploymentConfig& AppContext::deployment() {
+  if (!deployment_) deployment_ = LoadDeploymentConfig();
+  return *deployment_;
+}
+
 void AppContext::CreateServiceClients(Engine& engine) {
   // The content-pack client first: it authorizes the narration packs from the start.
   if (!contentPacks_.get()) {
     Object* packs = engine.CreateObject("AssetBundleAPI");
     contentPacks_.component = packs->AddComponent<AssetBundleAPI>();
+    contentPacks_.component->Configure(deployment());
     contentPacks_.alive = packs->aliveToken();
     engine.Instantiate(packs);
   }
   if (!communityLists_.get()) {
     Object* lists = engine.CreateObject("WordListsAPI");
     communityLists_.component = lists->AddComponent<WordListsAPI>();
+    communityLists_.component->Configure(deployment());
     communityLists_.alive = lists->aliveToken();
     engine.Instantiate(lists);
   }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "frame/Engine.h"
 #include "model/AppRecords.h"
@@ -27,7 +28,8 @@ class AppContext {
   void InstallServices(const Platform& installed);
 
   AppRecords records;
-  const DeploymentConfig& deployment() const { return Deployment(); }
+  // The shipped deployment, read through the platform's files on first use.
+  const DeploymentConfig& deployment();
 
   // The two service clients, created once by the bootstrap scene and kept across scene loads
   // (their objects own them; these are none before, or after their objects are gone).
@@ -42,6 +44,7 @@ class AppContext {
     std::shared_ptr<bool> alive;
     T* get() const { return alive && *alive ? component : nullptr; }
   };
+  std::optional<DeploymentConfig> deployment_;
   Kept<WordListsAPI> communityLists_;
   Kept<AssetBundleAPI> contentPacks_;
 };

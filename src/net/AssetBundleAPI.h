@@ -11,6 +11,7 @@
 
 #include "frame/Singleton.h"
 #include "net/ContentPackLoader.h"
+#include "net/DeploymentConfig.h"
 #include "platform/Http.h"
 
 namespace hg {
@@ -29,11 +30,13 @@ class AssetBundleAPI : public Singleton<AssetBundleAPI> {
   std::string baseUrl;
   std::string authorization;  // set once when created (a later frame in the browser)
   HttpLimits limits;
-  // Read gameId, publicApiKey, baseUrl and limits from the deployment config when created.
-  bool useDeploymentConfig = true;
+  // Its loader of packs; every request of the loader carries this client's authorization.
+  ContentPackLoader loader;
 
+  // Takes gameId, publicApiKey, baseUrl and limits from the deployment; before creation, since
+  // the authorization is computed when created.
+  void Configure(const DeploymentConfig& config);
   void OnCreate() override;
-  ~AssetBundleAPI() override;
 
   void WebRequestOverride(HttpRequest& request) const;
   void SetAuthorizationHeader(HttpRequest& request) const;

@@ -25,8 +25,11 @@ class WordListsAPITest : public NetFixture {
       res.set_content(reply, "application/json");
     });
     server.Start();
-    api = Create<WordListsAPI>("WordListsAPI");
-    api->baseUrl = server.Url();  // the shipped base URL is the app's own origin
+    // The client as the app makes it, from the shipped deployment; the shipped base URL is the
+    // app's own origin, so the test's server is set.
+    app.context.CreateServiceClients(app.engine);
+    api = app.context.communityLists();
+    api->baseUrl = server.Url();
   }
   void Reply(const std::string& text, int code = 200) {
     std::lock_guard<std::mutex> lock(mutex);

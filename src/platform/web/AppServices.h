@@ -7,6 +7,6 @@
 
 namespace hg {
 
-void ConfigureAppServices(WebLocalization& localization, const AppContext& context);
+void ConfigureAppServices(WebLocalization& localization, AppContext& context);
 
 }  // namespace hg
