@@ -20,6 +20,7 @@ void AppContext::CreateServiceClients(Engine& engine) {
     contentPacks_.component = packs->AddComponent<AssetBundleAPI>();
     contentPacks_.component->Configure(deployment());
     contentPacks_.alive = packs->aliveToken();
+    packs->dontDestroyOnLoad = true;
     engine.Instantiate(packs);
   }
   if (!communityLists_.get()) {
@@ -27,6 +28,7 @@ void AppContext::CreateServiceClients(Engine& engine) {
     communityLists_.component = lists->AddComponent<WordListsAPI>();
     communityLists_.component->Configure(deployment());
     communityLists_.alive = lists->aliveToken();
+    lists->dontDestroyOnLoad = true;
     engine.Instantiate(lists);
   }
 }

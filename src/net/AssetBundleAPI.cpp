@@ -20,7 +20,6 @@ void AssetBundleAPI::Configure(const DeploymentConfig& config) {
 }
 
 void AssetBundleAPI::OnCreate() {
-  if (!RegisterSingleton()) return;
   auto alive = object()->aliveToken();
   platform().crypto->Sha256(gameId + ":" + publicApiKey, [this, alive](const std::string& digest) {
     if (*alive) authorization = Base64Encode(digest);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "frame/Singleton.h"
+#include "frame/Object.h"
 #include "net/ContentPackLoader.h"
 #include "net/DeploymentConfig.h"
 #include "platform/Http.h"
@@ -20,7 +20,7 @@ namespace hg {
 // "/api/asset-bundles/" + gameId + "/" + assetBundlePath.
 std::string AssetBundleEndpoint(const std::string& gameId, const std::string& assetBundlePath);
 
-class AssetBundleAPI : public Singleton<AssetBundleAPI> {
+class AssetBundleAPI : public Component {
  public:
   using ErrorCallback = std::function<void(const std::string&)>;
   using DownloadProgress = std::function<void(uint64_t bytes, float progress)>;

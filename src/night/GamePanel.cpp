@@ -98,10 +98,7 @@ bool GamePanel::BindLayout(UiDocument& layout) {
 void GamePanel::BindCaption(Element* label, const std::string& key,
                             std::vector<std::string> arguments) {
   if (!label) return;
-  const Game* game = Game::Instance();
-  const LocalizedString text = game ? game->GetLocalizedString(key, std::move(arguments))
-                                    : LocalizedString{key, std::move(arguments)};
-  label->BindText(text.tableEntry, text.arguments);
+  label->BindText(key, arguments);
 }
 
 static void TraceCaption(CaptionSlot slot, const Element* label) {

@@ -16,7 +16,8 @@ namespace {
 
 constexpr float kHalfPi = 1.5707963267948966f;
 
-Routine Ease(Element* element, float from, float to, float seconds, bool easeOut) {
+Routine Ease(const Engine& engine, Element* element, float from, float to, float seconds,
+             bool easeOut) {
   if (!element) co_return;
   element->SetScale(from);
   float elapsed = 0;
@@ -25,20 +26,19 @@ Routine Ease(Element* element, float from, float to, float seconds, bool easeOut
     const float f = easeOut ? std::sin(p * kHalfPi) : 1.0f - std::cos(p * kHalfPi);
     element->SetScale(from + (to - from) * f);
     co_await NextFrame{};
-    Engine* engine = Engine::Current();
-    elapsed += engine ? engine->time().deltaTime : 0.0f;
+    elapsed += engine.time().deltaTime;
   }
   element->SetScale(to);
 }
 
 }  // namespace
 
-Routine EaseOutSine(Element* element, float from, float to, float seconds) {
-  return Ease(element, from, to, seconds, true);
+Routine EaseOutSine(const Engine& engine, Element* element, float from, float to, float seconds) {
+  return Ease(engine, element, from, to, seconds, true);
 }
 
-Routine EaseInSine(Element* element, float from, float to, float seconds) {
-  return Ease(element, from, to, seconds, false);
+Routine EaseInSine(const Engine& engine, Element* element, float from, float to, float seconds) {
+  return Ease(engine, element, from, to, seconds, false);
 }
 
 SplashState* SplashState::Create(Engine& engine, Element* ui, AppRecords& records,
@@ -89,8 +89,8 @@ Routine SplashState::Splash() {
     if (image) image->SetActive(true);
   const bool animated = Session::showAnimatedSplash;
   if (animated) {
-    StartRoutine(EaseOutSine(splashCharactersImage, 0.75f, 1.25f, 5.0f));
-    StartRoutine(EaseInSine(splashLogoImage, 0.75f, 1.25f, 5.0f));
+    StartRoutine(EaseOutSine(engine(), splashCharactersImage, 0.75f, 1.25f, 5.0f));
+    StartRoutine(EaseInSine(engine(), splashLogoImage, 0.75f, 1.25f, 5.0f));
     Session::showAnimatedSplash = false;
   }
   co_await WaitSeconds{animated ? 5.5f : 3.0f};

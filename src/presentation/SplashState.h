@@ -33,9 +33,9 @@ class SplashState : public State {
   Routine Splash();
 };
 
-// Scale animations in frame time: the element's scale goes from `from` to `to` over `seconds`,
-// fast first (EaseOutSine) or slow first (EaseInSine), and ends exactly on `to`.
-Routine EaseOutSine(Element* element, float from, float to, float seconds);
-Routine EaseInSine(Element* element, float from, float to, float seconds);
+// Scale animations in the engine's frame time: the element's scale goes from `from` to `to` over
+// `seconds`, fast first (EaseOutSine) or slow first (EaseInSine), and ends exactly on `to`.
+Routine EaseOutSine(const Engine& engine, Element* element, float from, float to, float seconds);
+Routine EaseInSine(const Engine& engine, Element* element, float from, float to, float seconds);
 
 }  // namespace hg
