@@ -11,9 +11,8 @@
 namespace hg {
 
 void RegisterScenes(Engine& engine, AppContext& context) {
-  engine.RegisterScene("Bootstrapper",
-                       [&context](Engine& e) { BuildBootstrapperScene(e, context); });
-  engine.RegisterScene("Main", [&context](Engine& e) { BuildMenuScene(e, context); });
+  engine.RegisterScene("Bootstrapper", SceneBuilder{BuildBootstrapperScene, &context});
+  engine.RegisterScene("Main", SceneBuilder{BuildMenuScene, &context});
   RegisterGameScene(engine, context);
 }
 

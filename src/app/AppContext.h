@@ -49,6 +49,13 @@ class AppContext {
   Kept<AssetBundleAPI> contentPacks_;
 };
 
+// A scene factory bound to the context it builds with.
+struct SceneBuilder {
+  void (*build)(Engine&, AppContext&);
+  AppContext* context;
+  void operator()(Engine& engine) const { build(engine, *context); }
+};
+
 // Registers "Bootstrapper", "Main" and "Game" on `engine`, each built with `context`.
 void RegisterScenes(Engine& engine, AppContext& context);
 

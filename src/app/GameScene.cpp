@@ -44,7 +44,7 @@ void OnClick(Element* button, std::function<void()> handler) {
 }  // namespace
 
 void RegisterGameScene(Engine& engine, AppContext& context) {
-  engine.RegisterScene("Game", [&context](Engine& e) { BuildGameScene(e, context); });
+  engine.RegisterScene("Game", SceneBuilder{BuildGameScene, &context});
 }
 
 void BuildGameScene(Engine& engine, AppContext& context) {

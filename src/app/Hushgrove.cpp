@@ -42,7 +42,7 @@ LocalizedString Hushgrove::GetLocalizedString(const std::string& tableEntry,
 }
 
 Routine Hushgrove::PlayAudio(std::string key) {
-  co_await narration.Play(engine(), platform().localization, std::move(key));
+  return narration.Play(engine(), platform().localization, std::move(key));
 }
 
 void Hushgrove::StopAudio() {

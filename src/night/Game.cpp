@@ -32,8 +32,7 @@ Routine Game::PlayAudio(std::string key) {
   if (GameTrace* trace = CurrentGameTrace()) trace->OnNarration(key);
   if (narration.source)
     narration.source->volume = Session::narrationEnabled ? Session::narrationVolume * 0.1f : 0.0f;
-  co_await narration.Play(engine(), platform().localization, key,
-                          [key] { log::Error("Could not play audio clip: " + key); });
+  return narration.Play(engine(), platform().localization, std::move(key), true);
 }
 
 void Game::PauseAudio() {

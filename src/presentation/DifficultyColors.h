@@ -1,4 +1,5 @@
-// The colour of each difficulty on the menu's buttons (the play button, the list editor).
+// The colour of each difficulty: the menu's play button and list editor, and the Mayor's word
+// buttons when colour coding is on.
 #pragma once
 
 #include "model/Enums.h"

@@ -1,10 +1,12 @@
 // Narration clips: load with a time limit, play, wait for the end.
 #include "presentation/NarrationPlayer.h"
 
+#include "platform/Log.h"
+
 namespace hg {
 
 Routine NarrationPlayer::Play(const Engine& engine, Localization* localization, std::string key,
-                              std::function<void()> onMissing) {
+                              bool logMissing) {
   std::shared_ptr<ClipLoad> load;
   if (localization) load = localization->LoadClip(voice + "_" + key);
   float waited = 0;
@@ -16,7 +18,7 @@ Routine NarrationPlayer::Play(const Engine& engine, Localization* localization, 
   if (!source) co_return;
   source->clip = clip;
   if (!clip) {
-    if (onMissing) onMissing();
+    if (logMissing) log::Error("Could not play audio clip: " + key);
     co_return;
   }
   source->Play();

@@ -4,7 +4,6 @@
 // frame time counts as missing, so a stalled download never holds a script for ever.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,9 +22,10 @@ class NarrationPlayer {
   // Set by Pause while a clip plays; a Play keeps waiting until UnPause.
   bool paused = false;
 
-  // `onMissing` runs when the clip did not load (missing entry or past the limit).
+  // With `logMissing`, a clip that did not load (missing entry or past the limit) is logged as an
+  // error.
   Routine Play(const Engine& engine, Localization* localization, std::string key,
-               std::function<void()> onMissing = nullptr);
+               bool logMissing = false);
   void Pause();
   void UnPause();
   void Stop();
