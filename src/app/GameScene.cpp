@@ -93,7 +93,7 @@ void BuildGameScene(Engine& engine, AppContext& context) {
 
   game->gamePanel = panel;
   game->backgroundAudio.assign(kBackgroundTracks + 2, nullptr);
-  if (Audio* audio = platform().audio) {
+  if (Audio* audio = context.services.audio) {
     for (int i = 1; i <= kBackgroundTracks; ++i)
       game->backgroundAudio[i] = audio->LoadClip("audio/background" + std::to_string(i) + ".mp3");
     game->backgroundAudio[kBackgroundTracks + 1] = audio->LoadClip(kDaytimeMusic);

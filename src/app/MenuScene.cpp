@@ -80,7 +80,8 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
   learnMore->PL_URL = kLearnMoreUrlPl;
   learnMore->settings = &settings;
   BindClick(ui, "learnMoreButton", [learnMore] { learnMore->Redirect(); });
-  const AudioClipPtr click = platform().audio ? platform().audio->LoadClip(kClickSound) : nullptr;
+  Audio* audio = context.services.audio;
+  const AudioClipPtr click = audio ? audio->LoadClip(kClickSound) : nullptr;
   AddClickSounds(rootObject, ui, click, kClickVolume);
 
   std::vector<State*> states;

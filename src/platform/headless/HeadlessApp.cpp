@@ -57,7 +57,7 @@ void HeadlessApp::Step(int frames) {
     localization.Tick();
     if (!wasInitialized && localization.IsInitialized()) engine.ui().RefreshBindings();
     audio.Tick(frameSeconds);
-    if (platform().http) platform().http->Poll();
+    if (context.services.http) context.services.http->Poll();
     engine.Step(frameSeconds);
     keys.EndFrame();
     if (afterFrame) afterFrame();
