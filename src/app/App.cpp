@@ -5,7 +5,6 @@
 #include "app/GameScene.h"
 #include "frame/Bootstrapper.h"
 #include "frame/Engine.h"
-#include "presentation/AudioPlayer.h"
 #include "presentation/ScreenShot.h"
 
 namespace hg {
@@ -16,13 +15,10 @@ void RegisterScenes(Engine& engine, AppContext& context) {
   RegisterGameScene(engine, context);
 }
 
-// App-wide components, kept across every scene load: the sound-effect player, the two web-service
-// clients (the content-pack client authorizes the narration packs from the start), the capture key.
+// App-wide components, kept across every scene load: the sound-effect player and the two
+// web-service clients (made by the context), the capture key.
 void BuildBootstrapperScene(Engine& engine, AppContext& context) {
-  Object* audio = engine.CreateObject("AudioPlayer");
-  audio->AddComponent<AudioPlayer>();
-  engine.Instantiate(audio);
-  context.CreateServiceClients(engine);
+  context.CreateAppWideComponents(engine);
   Object* boot = engine.CreateObject("Bootstrapper");
   boot->AddComponent<Bootstrapper>()->sceneToLoad = "Main";
   if (!engine.FindComponent<ScreenShot>()) {

@@ -1,4 +1,4 @@
-// The composition root's services and its service clients.
+// The composition root's services and its app-wide components.
 #include "app/AppContext.h"
 
 namespace hg {
@@ -13,23 +13,28 @@ const DeploymentConfig& AppContext::deployment() {
   return *deployment_;
 }
 
-void AppContext::CreateServiceClients(Engine& engine) {
-  // The content-pack client first: it authorizes the narration packs from the start.
+// Adds the component to an object of its own, kept across scene loads; the caller instantiates it.
+template <class T>
+T* AppContext::Make(Engine& engine, const char* name, Kept<T>* slot) {
+  Object* object = engine.CreateObject(name);
+  slot->component = object->AddComponent<T>();
+  slot->alive = object->aliveToken();
+  object->dontDestroyOnLoad = true;
+  return slot->component;
+}
+
+void AppContext::CreateAppWideComponents(Engine& engine) {
+  if (!soundEffects_.get())
+    engine.Instantiate(Make(engine, "AudioPlayer", &soundEffects_)->object());
+  // The content-pack client before the community one: it authorizes the narration packs from the
+  // start. Both are configured before they are created (the authorization is computed then).
   if (!contentPacks_.get()) {
-    Object* packs = engine.CreateObject("AssetBundleAPI");
-    contentPacks_.component = packs->AddComponent<AssetBundleAPI>();
-    contentPacks_.component->Configure(deployment());
-    contentPacks_.alive = packs->aliveToken();
-    packs->dontDestroyOnLoad = true;
-    engine.Instantiate(packs);
+    Make(engine, "AssetBundleAPI", &contentPacks_)->Configure(deployment());
+    engine.Instantiate(contentPacks_.component->object());
   }
   if (!communityLists_.get()) {
-    Object* lists = engine.CreateObject("WordListsAPI");
-    communityLists_.component = lists->AddComponent<WordListsAPI>();
-    communityLists_.component->Configure(deployment());
-    communityLists_.alive = lists->aliveToken();
-    lists->dontDestroyOnLoad = true;
-    engine.Instantiate(lists);
+    Make(engine, "WordListsAPI", &communityLists_)->Configure(deployment());
+    engine.Instantiate(communityLists_.component->object());
   }
 }
 

@@ -14,6 +14,7 @@
 #include "net/DeploymentConfig.h"
 #include "net/WordListsAPI.h"
 #include "platform/Platform.h"
+#include "presentation/AudioPlayer.h"
 
 namespace hg {
 
@@ -31,9 +32,11 @@ class AppContext {
   // The shipped deployment, read through the platform's files on first use.
   const DeploymentConfig& deployment();
 
-  // The two service clients, created once by the bootstrap scene and kept across scene loads
-  // (their objects own them; these are none before, or after their objects are gone).
-  void CreateServiceClients(Engine& engine);
+  // The sound-effect player and the two service clients, created once by the bootstrap scene and
+  // kept across scene loads (their objects own them; these are none before, or after their
+  // objects are gone).
+  void CreateAppWideComponents(Engine& engine);
+  AudioPlayer* soundEffects() const { return soundEffects_.get(); }
   WordListsAPI* communityLists() const { return communityLists_.get(); }
   AssetBundleAPI* contentPacks() const { return contentPacks_.get(); }
 
@@ -45,6 +48,9 @@ class AppContext {
     T* get() const { return alive && *alive ? component : nullptr; }
   };
   std::optional<DeploymentConfig> deployment_;
+  template <class T>
+  T* Make(Engine& engine, const char* name, Kept<T>* slot);
+  Kept<AudioPlayer> soundEffects_;
   Kept<WordListsAPI> communityLists_;
   Kept<AssetBundleAPI> contentPacks_;
 };

@@ -17,7 +17,6 @@
 #include "night/RoleStates.h"
 #include "night/WerewolfState.h"
 #include "platform/Platform.h"
-#include "presentation/AudioPlayer.h"
 #include "presentation/PartialWord.h"
 
 namespace hg {
@@ -76,8 +75,6 @@ void BuildGameScene(Engine& engine, AppContext& context) {
 
   Object* clockObject = engine.CreateObject("PlayTime");
   auto* clock = clockObject->AddComponent<PlayTime>();
-  Object* audioObject = engine.CreateObject("AudioPlayer");
-  audioObject->AddComponent<AudioPlayer>();
 
   Object* panelObject = engine.CreateObject("GamePanel");
   auto* layout = panelObject->AddComponent<UiDocument>();
@@ -116,7 +113,6 @@ void BuildGameScene(Engine& engine, AppContext& context) {
   OnClick(panel->whoopsButton, [day] { day->OnWhoopsButtonClicked(); });
 
   engine.Instantiate(clockObject);
-  engine.Instantiate(audioObject);
   engine.Instantiate(panelObject);
   for (Object* o : stateObjects) engine.Instantiate(o);
 }

@@ -1,6 +1,7 @@
 // The game scene "Game": its factory builds the root (Game with its state machine), the game
-// clock, the sound-effect player, the game screen from content/layouts/game.json and every state
-// of the night and the day, and wires them as the scene configuration would.
+// clock, the game screen from content/layouts/game.json and every state of the night and the day,
+// and wires them as the scene configuration would (the sound-effect player is the app's, kept
+// from the bootstrap scene).
 #pragma once
 
 namespace hg {

@@ -82,13 +82,14 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
   BindClick(ui, "learnMoreButton", [learnMore] { learnMore->Redirect(); });
   Audio* audio = context.services.audio;
   const AudioClipPtr click = audio ? audio->LoadClip(kClickSound) : nullptr;
-  AddClickSounds(rootObject, ui, click, kClickVolume);
+  AddClickSounds(rootObject, ui, context.soundEffects(), click, kClickVolume);
 
   std::vector<State*> states;
   states.push_back(SplashState::Create(engine, ui, records, messagePanel, loadingPanel));
   MainState* mainState =
       MainState::Create(engine, ui, records, messagePanel, loadingPanel, root->logoImage);
   mainState->routineOwner = root;
+  mainState->soundEffects = context.soundEffects();
   mainState->roleButtonClickSound = click;
   mainState->roleButtonClickVolume = kClickVolume;
   states.push_back(mainState);

@@ -164,9 +164,8 @@ void MainState::SpawnRoles() {
     b->Deselect();
     b->onClick.Add([this](RoleButton* button) { OnRoleButtonClicked(button); });
     if (Element* name = b->nameText()) name->SetActive(true);
-    if (Element* e = b->button(); e && roleButtonClickSound)
-      e->onClick.Add(
-          [this] { ButtonClickSoundEffect::Play(roleButtonClickSound, roleButtonClickVolume); });
+    if (Element* e = b->button(); e && roleButtonClickSound && soundEffects)
+      e->onClick.Add([this] { soundEffects->Play(roleButtonClickSound, roleButtonClickVolume); });
     roleButtons.push_back(std::move(b));
   }
 }

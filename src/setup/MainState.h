@@ -19,6 +19,7 @@
 #include "model/Settings.h"
 #include "platform/Audio.h"
 #include "platform/Ui.h"
+#include "presentation/AudioPlayer.h"
 #include "presentation/HoldTimeButton.h"
 #include "presentation/LongClickButton.h"
 #include "presentation/MessagePanel.h"
@@ -58,6 +59,7 @@ class MainState : public State {
       pellacornRolePresets;
   std::vector<std::unique_ptr<RoleButton>> roleButtons;
   // The click of a role card (the layout's buttons get theirs from the scene).
+  AudioPlayer* soundEffects = nullptr;  // plays the role buttons' click
   AudioClipPtr roleButtonClickSound;
   float roleButtonClickVolume = 1.0f;
 

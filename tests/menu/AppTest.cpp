@@ -21,7 +21,7 @@ TEST_F(AppTest, TheAppStartsInTheBootstrapSceneWhichLoadsTheMenu) {
   Start();
   EXPECT_EQ(app.engine.activeScene(), "Main");
   EXPECT_TRUE(Bootstrapper::IsLoaded());
-  EXPECT_NE(AudioPlayer::Instance(), nullptr);
+  EXPECT_NE(app.context.soundEffects(), nullptr);
   EXPECT_EQ(Current(), "SplashState");
 }
 

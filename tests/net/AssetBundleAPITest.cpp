@@ -45,7 +45,7 @@ class AssetBundleAPITest : public NetFixture {
                       });
     server.Start();
     // The client as the app makes it, from the shipped deployment; only the origin is the test's.
-    app.context.CreateServiceClients(app.engine);
+    app.context.CreateAppWideComponents(app.engine);
     api = app.context.contentPacks();
     api->baseUrl = server.Url();
   }

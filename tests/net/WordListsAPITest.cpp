@@ -27,7 +27,7 @@ class WordListsAPITest : public NetFixture {
     server.Start();
     // The client as the app makes it, from the shipped deployment; the shipped base URL is the
     // app's own origin, so the test's server is set.
-    app.context.CreateServiceClients(app.engine);
+    app.context.CreateAppWideComponents(app.engine);
     api = app.context.communityLists();
     api->baseUrl = server.Url();
   }

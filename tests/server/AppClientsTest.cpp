@@ -24,7 +24,7 @@ class AppClientsTest : public ServerTest {
     // Both clients as the app makes them, from the shipped deployment; only the origin is the
     // test's.
     const std::string origin = "http://127.0.0.1:" + std::to_string(server_->Port());
-    app->context.CreateServiceClients(app->engine);
+    app->context.CreateAppWideComponents(app->engine);
     lists = app->context.communityLists();
     packs = app->context.contentPacks();
     lists->baseUrl = origin;

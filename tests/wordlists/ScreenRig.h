@@ -49,7 +49,7 @@ class ScreenRig : public ::testing::Test {
     Object* rootObject = e.CreateObject("Hushgrove");
     fsm = rootObject->AddComponent<FiniteStateMachine>();
     root = rootObject->AddComponent<TestRoot>(app.context.records);
-    app.context.CreateServiceClients(e);
+    app.context.CreateAppWideComponents(e);
     const WordListServices services{app.context.records, app.context.communityLists(),
                                     app.context.deployment()};
     fsm->states = CreateWordListStates(e, nullptr, services);
