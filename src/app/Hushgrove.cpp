@@ -12,7 +12,7 @@ Hushgrove::Hushgrove(AppRecords& appRecords) : records(appRecords), settings(app
 void Hushgrove::OnCreate() {
   dontDestroyOnLoad = false;  // each load of the menu scene makes a fresh root
   if (!Bootstrapper::IsLoaded()) {
-    Bootstrapper::Load();
+    Bootstrapper::Load(engine());
     return;
   }
   if (!RegisterSingleton()) return;

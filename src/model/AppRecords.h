@@ -12,6 +12,11 @@
 namespace hg {
 
 struct AppRecords {
+  AppRecords() = default;
+  AppRecords(const AppRecords&) = delete;
+  AppRecords& operator=(const AppRecords&) = delete;
+  ~AppRecords();  // the session stops reading these records
+
   // The record the menus edit; the game reads it too, so it outlives every scene.
   Settings settings;
   // Loaded by the splash (with the one-time import of older lists); none before.

@@ -92,6 +92,10 @@ class Session {
   // Copies `settings` and reads the word lists from the records' built-in lists and custom-list
   // store, which it keeps for Play again (the records are the app context's and outlive games).
   static void Initialize(const Settings& settings, AppRecords& records);
+  // Called by the records as they go: the session stops reading them.
+  static void ReleaseRecords(const AppRecords* records) {
+    if (records_ == records) records_ = nullptr;
+  }
   static void AddRole(const RoleData* roleData);
   static void PlayAgain();
   static void AddLoss();

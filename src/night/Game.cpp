@@ -11,7 +11,7 @@ namespace hg {
 void Game::OnCreate() {
   dontDestroyOnLoad = false;  // play again loads a fresh game scene with a fresh root
   if (!Bootstrapper::IsLoaded()) {
-    Bootstrapper::Load();
+    Bootstrapper::Load(engine());
     return;
   }
   if (!RegisterSingleton()) return;
