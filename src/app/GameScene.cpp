@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/AppContext.h"
 #include "day/DayState.h"
 #include "frame/Engine.h"
 #include "frame/FiniteStateMachine.h"
@@ -16,7 +17,6 @@
 #include "night/RoleStates.h"
 #include "night/WerewolfState.h"
 #include "platform/Platform.h"
-#include "presentation/AudioPlayer.h"
 #include "presentation/PartialWord.h"
 
 namespace hg {
@@ -42,11 +42,11 @@ void OnClick(Element* button, std::function<void()> handler) {
 
 }  // namespace
 
-void RegisterGameScene(Engine& engine) {
-  engine.RegisterScene("Game", BuildGameScene);
+void RegisterGameScene(Engine& engine, AppContext& context) {
+  engine.RegisterScene("Game", SceneBuilder{BuildGameScene, &context});
 }
 
-void BuildGameScene(Engine& engine) {
+void BuildGameScene(Engine& engine, AppContext& context) {
   Object* root = engine.CreateObject("Game");
   auto* fsm = root->AddComponent<FiniteStateMachine>();
   auto* game = root->AddComponent<Game>();
@@ -75,8 +75,6 @@ void BuildGameScene(Engine& engine) {
 
   Object* clockObject = engine.CreateObject("PlayTime");
   auto* clock = clockObject->AddComponent<PlayTime>();
-  Object* audioObject = engine.CreateObject("AudioPlayer");
-  audioObject->AddComponent<AudioPlayer>();
 
   Object* panelObject = engine.CreateObject("GamePanel");
   auto* layout = panelObject->AddComponent<UiDocument>();
@@ -92,7 +90,7 @@ void BuildGameScene(Engine& engine) {
 
   game->gamePanel = panel;
   game->backgroundAudio.assign(kBackgroundTracks + 2, nullptr);
-  if (Audio* audio = platform().audio) {
+  if (Audio* audio = context.services.audio) {
     for (int i = 1; i <= kBackgroundTracks; ++i)
       game->backgroundAudio[i] = audio->LoadClip("audio/background" + std::to_string(i) + ".mp3");
     game->backgroundAudio[kBackgroundTracks + 1] = audio->LoadClip(kDaytimeMusic);
@@ -101,6 +99,11 @@ void BuildGameScene(Engine& engine) {
   clock->onUnpause.Add([game] { game->OnUnpause(); });
 
   for (GameState* s : states) s->gamePanel = panel;
+  // The live settings record (the game timer, the language) stays the menu's.
+  Settings& settings = context.records.settings;
+  panel->settings = &settings;
+  werewolf->settings = &settings;
+  day->settings = &settings;
   mayor->magicWordButtonTemplate = layout->Find("magicWordButtonTemplate");
   mayor->magicWordChoicesPanel = layout->Find("magicWordChoicesPanel");
   OnClick(panel->confirmButton, [werewolf] { werewolf->OnConfirmButtonClicked(); });
@@ -110,7 +113,6 @@ void BuildGameScene(Engine& engine) {
   OnClick(panel->whoopsButton, [day] { day->OnWhoopsButtonClicked(); });
 
   engine.Instantiate(clockObject);
-  engine.Instantiate(audioObject);
   engine.Instantiate(panelObject);
   for (Object* o : stateObjects) engine.Instantiate(o);
 }

@@ -3,7 +3,7 @@
 
 #include <unordered_set>
 
-#include "app/Hushgrove.h"
+#include "model/AppRecords.h"
 #include "model/ChosenWords.h"
 #include "model/Settings.h"
 #include "model/wordlists/CustomListsDatastore.h"
@@ -29,7 +29,8 @@ int Session::NumberOfWords() {
   return numberOfWords >= 1 ? numberOfWords : static_cast<int>(difficulty) + 2;
 }
 
-void Session::Initialize(const Settings& s) {
+void Session::Initialize(const Settings& s, AppRecords& records) {
+  records_ = &records;
   edition = s.edition;
   playerCount = s.playerCount;
   difficulty = s.difficulty;
@@ -127,12 +128,10 @@ void Session::AddLoss() {
 }
 
 const BuiltinListData* Session::GetBuiltinList(const std::string& listName) {
-  Hushgrove* root = Hushgrove::Instance();
-  const std::vector<BuiltinListData>& lists =
-      root ? root->builtinLists() : SharedContent().builtinLists;
+  if (!records_) return nullptr;
   const std::string locale =
       platform().localization ? platform().localization->SelectedLocale() : std::string();
-  for (const BuiltinListData& l : lists)
+  for (const BuiltinListData& l : records_->content().builtinLists)
     if (l.listName == listName && l.locale == locale) return &l;
   return nullptr;
 }
@@ -169,10 +168,8 @@ void Session::LoadWordLists() {
     for (size_t i = 0; i < list->wordLists.size() && i < kDifficultyCount; ++i)
       for (const std::string& w : SplitWords(list->wordLists[i])) add(static_cast<int>(i), w);
   }
-  Hushgrove* root = Hushgrove::Instance();
-  // During a game the menu root is gone; the store it held lives on for Play again.
-  CustomListsDatastore* store =
-      root && root->customListsDatastore ? root->customListsDatastore : LiveCustomLists().get();
+  // The store the splash loaded; it lives on during a game for Play again.
+  const CustomListsDatastore* store = records_ ? records_->customLists.get() : nullptr;
   for (const std::string& key : enabledCustomLists) {
     const WordListData* list = store ? store->GetCustomList(key) : nullptr;
     if (!list) continue;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "app/Hushgrove.h"
 #include "model/Session.h"
 #include "model/wordlists/WordListData.h"
 #include "platform/Platform.h"
@@ -145,10 +144,11 @@ int Settings::LettersNextGame() const {
   return fortuneTellerLetters + Session::lossesInARow;
 }
 
-void Settings::SetLanguageCode(const std::string& value) {
+void Settings::SetLanguageCode(const std::string& value,
+                               const std::vector<BuiltinListData>& builtinLists) {
   if (value == languageCode) return;
   languageCode = value;
-  ResetSelectedLists();
+  ResetSelectedLists(builtinLists);
   onLanguageCodeChanged.Raise();
   if (value != "en" && edition != Edition::Base) {
     log::Info("languageCode is " + value + "; switching to " + EditionName(Edition::Base) +
@@ -189,11 +189,9 @@ bool Settings::IsCustomListEnabled(const WordListData& list) const {
          enabledCustomLists.end();
 }
 
-void Settings::ResetSelectedLists() {
+void Settings::ResetSelectedLists(const std::vector<BuiltinListData>& builtinLists) {
   enabledBuiltinLists = {};
-  Hushgrove* root = Hushgrove::Instance();
-  if (!root) return;
-  for (const BuiltinListData& l : root->builtinLists())
+  for (const BuiltinListData& l : builtinLists)
     if (l.isDefault && l.locale == languageCode) enabledBuiltinLists.push_back(l.listName);
 }
 

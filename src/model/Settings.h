@@ -87,7 +87,8 @@ class Settings {
   void SetFortuneTellerLetters(int value);
   void SetLettersAutoIncreaseEnabled(bool value);
   void SetLossesInARow(int value);
-  void SetLanguageCode(const std::string& value);
+  // A new language enables the default lists of that language among `builtinLists`.
+  void SetLanguageCode(const std::string& value, const std::vector<BuiltinListData>& builtinLists);
 
   // Derived values.
   bool SpeedwordsEnabled() const { return edition == Edition::Deluxe && speedwordsEnabled; }
@@ -106,7 +107,8 @@ class Settings {
   void ToggleCustomList(const WordListData& list);
   bool IsBuiltinListEnabled(const BuiltinListData& list) const;
   bool IsCustomListEnabled(const WordListData& list) const;
-  void ResetSelectedLists();
+  // Enables only the default lists of the current language among `builtinLists`.
+  void ResetSelectedLists(const std::vector<BuiltinListData>& builtinLists);
 
   // Stored form.
   std::string Serialize() const;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Hushgrove.h"
 #include "frame/UiDocument.h"
 #include "model/GameClock.h"
 #include "model/GameTrace.h"
@@ -99,10 +98,7 @@ bool GamePanel::BindLayout(UiDocument& layout) {
 void GamePanel::BindCaption(Element* label, const std::string& key,
                             std::vector<std::string> arguments) {
   if (!label) return;
-  const Game* game = Game::Instance();
-  const LocalizedString text = game ? game->GetLocalizedString(key, std::move(arguments))
-                                    : LocalizedString{key, std::move(arguments)};
-  label->BindText(text.tableEntry, text.arguments);
+  label->BindText(key, arguments);
 }
 
 static void TraceCaption(CaptionSlot slot, const Element* label) {
@@ -255,7 +251,6 @@ void GamePanel::HidePartialWord() {
 // ---- Day timer ----
 
 void GamePanel::ShowMagicWordTimerPanel(int timer) {
-  settings = &LiveSettings();
   const size_t edition = static_cast<size_t>(Session::edition);
   if (edition < kEditionCount) {
     if (outOfTokensButton) outOfTokensButton->SetSprite(outOfTokensSprites[edition]);

@@ -128,9 +128,10 @@ class GamePanel : public Component {
   Routine EaseOutElastic(Element* label, float time);
   Routine PlayAgain();
 
+  Settings* settings = nullptr;  // the live settings record, set by the scene factory
+
  private:
   void BindCaption(Element* label, const std::string& key, std::vector<std::string> arguments);
-  Settings* settings = nullptr;  // the persistent settings, fetched when the timer panel shows
 };
 
 // "mm:ss" of a whole number of seconds (minutes not capped: 6000 gives 100:00).

@@ -8,6 +8,7 @@
 #include "night/GamePanel.h"
 #include "night/NarrationKeys.h"
 #include "platform/Platform.h"
+#include "presentation/DifficultyColors.h"
 
 namespace hg {
 
@@ -47,13 +48,6 @@ void MagicWordButton::SetTextColor(const Color& color) {
 }
 
 // ---- MayorState ----
-
-MayorState::MayorState() {
-  difficultyColors[Difficulty::Easy] = {0, 1, 0, 1};
-  difficultyColors[Difficulty::Medium] = {1, 1, 0, 1};
-  difficultyColors[Difficulty::Hard] = {1, 0, 0, 1};
-  difficultyColors[Difficulty::Ridiculous] = {1, 0, 1, 1};
-}
 
 void MayorState::OnFirstFrame() {
   currentRole = Session::mayorRole;
@@ -136,8 +130,7 @@ void MayorState::OnMagicWordButtonClicked(const std::string& magicWord) {
 }
 
 Color MayorState::GetDifficultyColor(Difficulty difficulty) const {
-  auto it = difficultyColors.find(difficulty);
-  return it == difficultyColors.end() ? Color{} : it->second;
+  return DifficultyColor(difficulty);
 }
 
 bool MayorState::AutoSelectMagicWord() {

@@ -1,7 +1,6 @@
 // The werewolves' turn and the speed-words letter pick.
 #include "night/WerewolfState.h"
 
-#include "app/Hushgrove.h"
 #include "model/GameClock.h"
 #include "model/Session.h"
 #include "night/Game.h"
@@ -14,7 +13,6 @@ namespace hg {
 
 void WerewolfState::OnFirstFrame() {
   if (!SkipUnless(Session::IsWerewolfEnabled(), "DayState")) return;
-  settings = &LiveSettings();
   currentRole = Session::werewolfRoles.front();
   StartRoutine(Werewolf());
 }

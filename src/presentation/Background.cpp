@@ -2,12 +2,10 @@
 #include "presentation/Background.h"
 
 #include "model/Session.h"
-#include "presentation/MenuSettings.h"
 
 namespace hg {
 
 void Background::OnFirstFrame() {
-  settings = MenuSettings();
   if (settings) {
     subscriptions_.Add(settings->onEditionChanged, [this] { ChooseLogo(); });
     subscriptions_.Add(settings->onLanguageCodeChanged, [this] { ChooseLogo(); });

@@ -3,15 +3,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Hushgrove.h"
 #include "frame/FiniteStateMachine.h"
 #include "platform/Platform.h"
 #include "presentation/LayoutBinding.h"
 
 namespace hg {
 
-EasterEggState* EasterEggState::Create(Engine& engine, Element* ui, Element* dragArea) {
+EasterEggState* EasterEggState::Create(Engine& engine, Element* ui, Element* dragArea,
+                                       NarrationPlayer& narration) {
   auto* s = CreateComponentObject<EasterEggState>(engine, "EasterEggState");
+  s->narration = &narration;
   s->panel = Child(ui, "easterEggPanel");
   if (platform().audio) s->source = platform().audio->CreateSource();
   s->LoadFragments();
@@ -70,7 +71,7 @@ void EasterEggState::OnUpdate() {
 }
 
 void EasterEggState::ClosePanel() {
-  if (Hushgrove* root = Hushgrove::Instance()) root->StopAudio();
+  narration->Stop();
   if (fsm) fsm->ChangeState("MainState");
   audio.clear();
   StopAllRoutines();
@@ -139,16 +140,12 @@ void EasterEggState::BuildRandomAudioClip() {
 }
 
 Routine EasterEggState::Speak(const std::string& clipName) {
-  Hushgrove* root = Hushgrove::Instance();
-  if (!root || clipName.empty()) co_return;
-  co_await root->PlayAudio(KeyOf(clipName));
+  if (clipName.empty()) co_return;
+  co_await narration->Play(engine(), platform().localization, KeyOf(clipName));
 }
 
 Routine EasterEggState::PlayAudio() {
-  auto rootPlaying = [] {
-    Hushgrove* root = Hushgrove::Instance();
-    return root && root->audioSource && root->audioSource->IsPlaying();
-  };
+  auto rootPlaying = [this] { return narration->IsPlaying(); };
   for (;;) {
     co_await WaitSeconds{1.0f};
     BuildRandomAudioClip();

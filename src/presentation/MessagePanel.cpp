@@ -1,8 +1,6 @@
 // Message panel: show with actions, hide and detach them.
 #include "presentation/MessagePanel.h"
 
-#include "app/Hushgrove.h"
-
 namespace hg {
 
 void MessagePanel::Show(const std::string& key, Action onOk, Action onCancel, bool okActive,
@@ -14,10 +12,7 @@ void MessagePanel::Show(const std::string& key, std::vector<std::string> args, A
                         Action onCancel, bool okActive, bool cancelActive) {
   key_ = key;
   if (message) {
-    Hushgrove* root = Hushgrove::Instance();
-    const LocalizedString text = root ? root->GetLocalizedString(key, std::move(args))
-                                      : LocalizedString{key, std::move(args)};
-    message->BindText(text.tableEntry, text.arguments);
+    message->BindText(key, args);
   }
   if (onOk && okButton) okListeners_.push_back(okButton->onClick.Add(std::move(onOk)));
   if (onCancel && cancelButton)

@@ -5,8 +5,10 @@
 
 namespace hg {
 
-DeluxeOptionsSettingsState* DeluxeOptionsSettingsState::Create(Engine& engine, Element* ui) {
+DeluxeOptionsSettingsState* DeluxeOptionsSettingsState::Create(Engine& engine, Element* ui,
+                                                               Settings& settings) {
   auto* s = CreateComponentObject<DeluxeOptionsSettingsState>(engine, "DeluxeOptionsSettingsState");
+  s->settings = &settings;
   Element* panel = s->panel = Child(ui, "deluxeOptionsSettingsPanel");
   s->backButton = Child(panel, "backButton");
   s->mainButton = Child(panel, "mainButton");

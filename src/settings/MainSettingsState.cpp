@@ -4,14 +4,14 @@
 #include "frame/FiniteStateMachine.h"
 #include "platform/Platform.h"
 #include "presentation/LayoutBinding.h"
-#include "presentation/MenuSettings.h"
 #include "settings/BackKey.h"
 
 namespace hg {
 
-MainSettingsState* MainSettingsState::Create(Engine& engine, Element* ui,
+MainSettingsState* MainSettingsState::Create(Engine& engine, Element* ui, Settings& settings,
                                              MessagePanel* messagePanel) {
   auto* s = CreateComponentObject<MainSettingsState>(engine, "MainSettingsState");
+  s->settings = &settings;
   Element* panel = Child(ui, "settingsPanel");
   s->settingsPanel = s->canvasGroup = panel;
   s->editionsRectTransform = Child(panel, "editionsRow");
@@ -38,9 +38,6 @@ MainSettingsState* MainSettingsState::Create(Engine& engine, Element* ui,
 }
 
 void MainSettingsState::OnEnableState() {
-  // The settings are taken at the first show (see SettingsState), so the edition row is right
-  // from the start.
-  if (!settings) settings = MenuSettings();
   if (settings) {
     Localization* loc = platform().localization;
     const bool editionsShown = loc && loc->SelectedLocale() == "en";
@@ -70,7 +67,6 @@ void MainSettingsState::OnDisableState() {
 }
 
 void MainSettingsState::OnFirstFrame() {
-  settings = MenuSettings();
   subscriptions_.Add(settings->onEditionChanged, [this] { OnEditionChanged(); });
   OnEnableState();
   OnEditionChanged();

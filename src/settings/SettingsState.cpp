@@ -1,7 +1,6 @@
 // The settings screens' shared show, hide, back and main handling.
 #include "settings/SettingsState.h"
 
-#include "presentation/MenuSettings.h"
 #include "settings/BackKey.h"
 
 namespace hg {
@@ -9,9 +8,6 @@ namespace hg {
 // The panels sit below the header logo and inside the screen's safe area through the layout's
 // classes; the UI tree has no rectangles to inset here.
 void SettingsState::OnEnableState() {
-  // Taken at the first show already: a screen pushed late in a frame gets its first frame only
-  // after the next frame's input, and a tap there must find the settings.
-  if (!settings) settings = MenuSettings();
   if (!parentRectTransform && panel) parentRectTransform = panel->parent();
   if (parentRectTransform) parentRectTransform->SetActive(true);
   if (panel) panel->SetActive(true);
@@ -32,10 +28,6 @@ void SettingsState::OnDisableState() {
   panel->SetActive(false);
   if (parentRectTransform) parentRectTransform->SetActive(false);
   UnbindButtons();
-}
-
-void SettingsState::OnFirstFrame() {
-  settings = MenuSettings();
 }
 
 void SettingsState::OnUpdate() {

@@ -3,21 +3,22 @@
 
 #include <algorithm>
 
-#include "app/Hushgrove.h"
 #include "frame/FiniteStateMachine.h"
 #include "model/Session.h"
 #include "presentation/ButtonClickSoundEffect.h"
+#include "presentation/DifficultyColors.h"
 #include "presentation/LayoutBinding.h"
-#include "presentation/MenuSettings.h"
 #include "settings/NativeAudioManager.h"
 #include "settings/TimersSettingsState.h"
 
 namespace hg {
 
-MainState* MainState::Create(Engine& engine, Element* ui, const GameContent& content,
+MainState* MainState::Create(Engine& engine, Element* ui, AppRecords& records,
                              MessagePanel* messagePanel, Element* loadingPanel, Element* logo) {
   Object* o = engine.CreateObject("MainState");
   auto* s = o->AddComponent<MainState>();
+  s->records_ = &records;
+  const GameContent& content = records.content();
   Element* panel = s->mainPanel = Child(ui, "mainPanel");
   s->contentTransform = Child(panel, "contentTransform");
   s->roleButtonTemplate = Child(panel, "roleButtonTemplate");
@@ -93,7 +94,7 @@ void MainState::OnDisableState() {
 
 void MainState::SetUp() {
   playerCountButton->onHoldTimeExpired.Add([this] { OnPlayerCountHoldTimeExpired(); });
-  settings = MenuSettings();
+  settings = &records_->settings;
   subscriptions_.Add(settings->onEditionChanged, [this] { OnEditionChanged(); });
   subscriptions_.Add(settings->onPlayerCountChanged, [this] { OnPlayerCountChanged(); });
   subscriptions_.Add(settings->onDifficultyChanged, [this] { OnDifficultyChanged(); });
@@ -163,9 +164,8 @@ void MainState::SpawnRoles() {
     b->Deselect();
     b->onClick.Add([this](RoleButton* button) { OnRoleButtonClicked(button); });
     if (Element* name = b->nameText()) name->SetActive(true);
-    if (Element* e = b->button(); e && roleButtonClickSound)
-      e->onClick.Add(
-          [this] { ButtonClickSoundEffect::Play(roleButtonClickSound, roleButtonClickVolume); });
+    if (Element* e = b->button(); e && roleButtonClickSound && soundEffects)
+      e->onClick.Add([this] { soundEffects->Play(roleButtonClickSound, roleButtonClickVolume); });
     roleButtons.push_back(std::move(b));
   }
 }
@@ -284,8 +284,7 @@ void MainState::OnEditionChanged() {
 void MainState::OnDifficultyChanged() {
   difficultyStringEvent.Refresh();
   if (playButton) {
-    Hushgrove* root = Hushgrove::Instance();
-    if (root) playButton->SetColor(root->GetDifficultyColor(settings->difficulty));
+    playButton->SetColor(DifficultyColor(settings->difficulty));
   }
 }
 
@@ -314,7 +313,7 @@ void MainState::OnPlayButtonClicked() {
   // The Mayor needs something to choose from: with no usable word of this difficulty in the
   // enabled lists (all played, all excluded by the proper-noun rule, or no list at all) the game
   // would stop at the Mayor's turn, so it does not start.
-  Session::Initialize(*settings);
+  Session::Initialize(*settings, *records_);
   if (Session::wordLists[static_cast<size_t>(Index(settings->difficulty))].empty()) {
     if (messagePanel)
       messagePanel->Show(
@@ -340,9 +339,8 @@ void MainState::OnPlayButtonClicked() {
 
 // Run by the menu root: popping this screen stops the screen's own routines.
 void MainState::StartLoadGame() {
-  Hushgrove* root = Hushgrove::Instance();
-  if (root)
-    root->StartRoutine(LoadGame());
+  if (routineOwner)
+    routineOwner->StartRoutine(LoadGame());
   else
     StartRoutine(LoadGame());
 }
@@ -351,7 +349,7 @@ Routine MainState::LoadGame() {
   if (loadingPanel) loadingPanel->SetActive(true);
   if (fsm) fsm->PopState(false);
   settings->Save();
-  Session::Initialize(*settings);
+  Session::Initialize(*settings, *records_);
   Session::AddRole(mayorRoleData[static_cast<size_t>(Index(settings->edition))]);
   for (const auto& b : roleButtons)
     if (b->IsSelected()) Session::AddRole(b->GetRoleData());

@@ -20,7 +20,7 @@ void CommunityListViewSettingsState::OnCreate() {
 
 void CommunityListViewSettingsState::OnFirstFrame() {
   SettingsState::OnFirstFrame();
-  customListsDatastore = MenuCustomListsDatastore();
+  customListsDatastore = records->customLists.get();
 }
 
 void CommunityListViewSettingsState::OnEnableState() {
@@ -73,7 +73,7 @@ void CommunityListViewSettingsState::OnPreviewWordsButtonClicked() {
 
 void CommunityListViewSettingsState::OnSaveToCustomListsButtonClicked() {
   if (!wordListData) return;
-  if (!customListsDatastore) customListsDatastore = MenuCustomListsDatastore();
+  if (!customListsDatastore) customListsDatastore = records->customLists.get();
   if (!CustomListsDatastore::IsListNameValid(wordListData->listname) ||
       !CustomListsDatastore::IsWordListValid(wordListData->wordlist)) {
     if (messagePanel) ShowOk(messagePanel, "community_list_validate_failed");

@@ -99,7 +99,7 @@ void CommunityListsSettingsState::OnFilterButtonClicked() {
 
 Routine CommunityListsSettingsState::GetWordLists() {
   if (loadingPanel) loadingPanel->SetActive(true);
-  WordListsAPI* api = WordListsAPI::Client();
+  WordListsAPI* api = communityLists;
   if (!api) {
     ReportRequestError("No community word-list client");
     if (loadingPanel) loadingPanel->SetActive(false);
@@ -198,7 +198,7 @@ void CommunityListsSettingsState::OnWordListButtonClicked(WordListButton* wordLi
 
 Routine CommunityListsSettingsState::GetCommunityList(std::string dhuid) {
   if (loadingPanel) loadingPanel->SetActive(true);
-  if (WordListsAPI* api = WordListsAPI::Client()) {
+  if (WordListsAPI* api = communityLists) {
     RoutineHandle h =
         api->GetWordList(dhuid, Guarded(&CommunityListsSettingsState::OnGetCommunityListResponse),
                          Guarded(&CommunityListsSettingsState::OnGetCommunityListError));

@@ -32,7 +32,7 @@ void CustomListsSettingsState::OnEnableState() {
 
 void CustomListsSettingsState::OnFirstFrame() {
   SettingsState::OnFirstFrame();
-  customListsDatastore = MenuCustomListsDatastore();
+  customListsDatastore = records->customLists.get();
   SpawnCustomListButtons();
   subscriptions.Add(
       settings->onEnabledCustomListsChanged,

@@ -1,11 +1,11 @@
 // Filling, checking and saving a custom list, and leaving with or without unsaved changes.
 #include "wordlists/EditCustomListSettingsState.h"
 
-#include "app/Hushgrove.h"
 #include "model/Unicode.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "model/wordlists/WordRule.h"
 #include "platform/Log.h"
+#include "presentation/DifficultyColors.h"
 
 namespace hg {
 
@@ -17,12 +17,12 @@ void EditCustomListSettingsState::OnCreate() {
 
 void EditCustomListSettingsState::OnFirstFrame() {
   SettingsState::OnFirstFrame();
-  customListsDatastore = MenuCustomListsDatastore();
+  customListsDatastore = records->customLists.get();
 }
 
 void EditCustomListSettingsState::OnEnableState() {
   SettingsState::OnEnableState();
-  if (!customListsDatastore) customListsDatastore = MenuCustomListsDatastore();
+  if (!customListsDatastore) customListsDatastore = records->customLists.get();
   if (mainButton) mainButton->SetActive(false);
   if (saveButton) {
     saveButton->SetActive(true);
@@ -64,9 +64,7 @@ void EditCustomListSettingsState::OnDifficultyButtonClicked() {
 void EditCustomListSettingsState::UpdateDifficulty() {
   const std::string d = std::to_string(static_cast<int>(difficulty));
   if (difficultyText) difficultyText->BindText("editor_difficulty", {d});
-  if (difficultyButton)
-    if (Hushgrove* root = Hushgrove::Instance())
-      difficultyButton->SetColor(root->GetDifficultyColor(difficulty));
+  if (difficultyButton) difficultyButton->SetColor(DifficultyColor(difficulty));
 }
 
 void EditCustomListSettingsState::RefreshWordCount() {

@@ -4,14 +4,12 @@
 #include <algorithm>
 
 #include "frame/Engine.h"
-#include "net/DeploymentConfig.h"
 #include "platform/Platform.h"
 
 namespace hg {
 
 void LanguageSettingsState::OnCreate() {
   SettingsState::OnCreate();
-  if (enabledLanguages.empty()) enabledLanguages = Deployment().enabledLanguages;
   if (loadingPanel) loadingPanel->SetActive(false);
 }
 
@@ -98,7 +96,7 @@ Routine LanguageSettingsState::ChangeLocale(Locale locale) {
     waited += engine().time().deltaTime;
   }
   if (localeChanged) {
-    settings->SetLanguageCode(localization.SelectedLocale());
+    settings->SetLanguageCode(localization.SelectedLocale(), records->content().builtinLists);
   } else {
     log::Warning("The language did not change to " + locale.code + " within " +
                  std::to_string(static_cast<int>(localeChangeTimeoutSeconds)) +

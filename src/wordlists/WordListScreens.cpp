@@ -1,9 +1,6 @@
-// Builds the word-list screens' objects and UI for the menu scene, and the scene-wide network
-// clients they use when the scene does not have them yet.
+// Builds the word-list screens' objects and UI for the menu scene.
 #include "wordlists/WordListScreens.h"
 
-#include "net/AssetBundleAPI.h"
-#include "net/WordListsAPI.h"
 #include "platform/Platform.h"
 #include "wordlists/BuiltinListsSettingsState.h"
 #include "wordlists/CommunityListViewSettingsState.h"
@@ -21,10 +18,12 @@ namespace {
 
 // The parts of one screen's panel every screen has.
 template <class T>
-T* AddScreen(Engine& engine, Element* layout, const char* stateName, const char* panelName,
-             std::vector<Object*>* objects) {
+T* AddScreen(Engine& engine, Element* layout, const WordListServices& services,
+             const char* stateName, const char* panelName, std::vector<Object*>* objects) {
   Object* o = engine.CreateObject(stateName);
   T* state = o->AddComponent<T>();
+  state->records = &services.records;
+  state->settings = &services.records.settings;
   state->panel = layout->Find(panelName);
   if (state->panel) {
     state->backButton = state->panel->Find("backButton");
@@ -41,6 +40,7 @@ Element* In(Element* panel, const char* name) {
 }  // namespace
 
 std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot,
+                                         const WordListServices& services,
                                          MessagePanel* messagePanel) {
   std::string text;
   if (!platform().files || !platform().files->ReadContent("layouts/wordlists.json", &text)) {
@@ -69,20 +69,21 @@ std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot,
   }
 
   std::vector<Object*> objects;
-  auto* hub = AddScreen<WordListsSettingsState>(engine, layout, "WordListsSettingsState",
+  auto* hub = AddScreen<WordListsSettingsState>(engine, layout, services, "WordListsSettingsState",
                                                 "wordListsSettingsPanel", &objects);
   hub->builtinListsButton = In(hub->panel, "builtinListsButton");
   hub->customListsButton = In(hub->panel, "customListsButton");
   hub->communityListsButton = In(hub->panel, "communityListsButton");
 
-  auto* builtin = AddScreen<BuiltinListsSettingsState>(engine, layout, "BuiltinListsSettingsState",
-                                                       "builtinListsSettingsPanel", &objects);
+  auto* builtin = AddScreen<BuiltinListsSettingsState>(
+      engine, layout, services, "BuiltinListsSettingsState", "builtinListsSettingsPanel", &objects);
   builtin->wordListButtonTemplate = In(builtin->panel, "builtinListButtonTemplate");
   builtin->content = In(builtin->panel, "builtinListContent");
   builtin->messagePanel = messagePanel;
 
-  auto* editor = AddScreen<EditCustomListSettingsState>(
-      engine, layout, "EditCustomListSettingsState", "editCustomListSettingsPanel", &objects);
+  auto* editor = AddScreen<EditCustomListSettingsState>(engine, layout, services,
+                                                        "EditCustomListSettingsState",
+                                                        "editCustomListSettingsPanel", &objects);
   editor->listNameInput = In(editor->panel, "listNameInput");
   editor->wordListInput = In(editor->panel, "wordListInput");
   editor->difficultyButton = In(editor->panel, "difficultyButton");
@@ -91,8 +92,8 @@ std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot,
   editor->saveButton = In(editor->panel, "saveButton");
   editor->messagePanel = messagePanel;
 
-  auto* custom = AddScreen<CustomListsSettingsState>(engine, layout, "CustomListsSettingsState",
-                                                     "customListsSettingsPanel", &objects);
+  auto* custom = AddScreen<CustomListsSettingsState>(
+      engine, layout, services, "CustomListsSettingsState", "customListsSettingsPanel", &objects);
   custom->customListButtonTemplate = In(custom->panel, "customListButtonTemplate");
   custom->content = In(custom->panel, "customListContent");
   custom->newButton = In(custom->panel, "newButton");
@@ -102,7 +103,8 @@ std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot,
   custom->editCustomListSettingsState = editor;
 
   auto* view = AddScreen<CommunityListViewSettingsState>(
-      engine, layout, "CommunityListViewSettingsState", "communityListViewSettingsPanel", &objects);
+      engine, layout, services, "CommunityListViewSettingsState", "communityListViewSettingsPanel",
+      &objects);
   view->listNameText = In(view->panel, "listViewNameText");
   view->authorText = In(view->panel, "listViewAuthorText");
   view->languageText = In(view->panel, "listViewLanguageText");
@@ -115,8 +117,9 @@ std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot,
   view->closeButton = In(view->panel, "closeButton");
   view->messagePanel = messagePanel;
 
-  auto* catalogue = AddScreen<CommunityListsSettingsState>(
-      engine, layout, "CommunityListsSettingsState", "communityListsSettingsPanel", &objects);
+  auto* catalogue = AddScreen<CommunityListsSettingsState>(engine, layout, services,
+                                                           "CommunityListsSettingsState",
+                                                           "communityListsSettingsPanel", &objects);
   catalogue->wordListButtonTemplate = In(catalogue->panel, "communityListButtonTemplate");
   catalogue->content = In(catalogue->panel, "communityListContent");
   catalogue->loadingPanel = In(catalogue->panel, "loadingPanel");
@@ -124,10 +127,11 @@ std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot,
   catalogue->filterStringEvent = In(catalogue->panel, "filterSummaryText");
   catalogue->messagePanel = messagePanel;
   catalogue->communityListViewSettingsState = view;
+  catalogue->communityLists = services.communityLists;
 
   auto* filter = AddScreen<CommunityListsFilterSettingsState>(
-      engine, layout, "CommunityListsFilterSettingsState", "communityListsFilterSettingsPanel",
-      &objects);
+      engine, layout, services, "CommunityListsFilterSettingsState",
+      "communityListsFilterSettingsPanel", &objects);
   filter->filterStringEvent = In(filter->panel, "filterSummaryText");
   filter->languageFilterButton = In(filter->panel, "languageFilterButton");
   filter->categoryFilterButton = In(filter->panel, "categoryFilterButton");
@@ -139,23 +143,12 @@ std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot,
   filter->applyButton = In(filter->panel, "applyButton");
   filter->communityListsSettingsState = catalogue;
 
-  auto* language = AddScreen<LanguageSettingsState>(engine, layout, "LanguageSettingsState",
-                                                    "languageSettingsPanel", &objects);
+  auto* language = AddScreen<LanguageSettingsState>(
+      engine, layout, services, "LanguageSettingsState", "languageSettingsPanel", &objects);
   language->languageButtonTemplate = In(language->panel, "languageButtonTemplate");
   language->content = In(language->panel, "languageContent");
   language->loadingPanel = In(language->panel, "loadingPanel");
-
-  // The community client and the content-pack client are scene-wide and kept across loads.
-  if (!WordListsAPI::Client()) {
-    Object* api = engine.CreateObject("WordListsAPI");
-    api->AddComponent<WordListsAPI>();
-    objects.push_back(api);
-  }
-  if (!AssetBundleAPI::Instance()) {
-    Object* packs = engine.CreateObject("AssetBundleAPI");
-    packs->AddComponent<AssetBundleAPI>();
-    objects.push_back(packs);
-  }
+  language->enabledLanguages = services.deployment.enabledLanguages;
 
   engine.Instantiate(holder);
   std::vector<State*> states;

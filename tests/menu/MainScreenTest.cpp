@@ -130,7 +130,7 @@ TEST_F(MainScreenTest, ShortHoldOfTheCountIsATap) {
 TEST_F(MainScreenTest, WithoutAPresetPlusAndMinusChangeOnlyTheCount) {
   auto content = GameContent::Load();
   content->presets[Index(Edition::Base)].resize(1);  // only the preset for four
-  SetSharedContent(std::move(content));
+  app.context.records.SetContent(std::move(content));
   StartToMain();
   app.Hold("playerCountButton", 1.2f);
   app.Tap("addPlayerButton");
@@ -261,7 +261,7 @@ TEST_F(PlayTest, PlayFillsTheSessionAndLoadsTheGameScene) {
   EXPECT_EQ(app.engine.activeScene(), "Main");  // the half-second pause before the load
   ASSERT_TRUE(app.RunUntil([this] { return app.engine.activeScene() == "Game"; }, 5));
   EXPECT_TRUE(Session::IsMayorEnabled());
-  EXPECT_EQ(Session::mayorRole, SharedContent().mayorRoleData[Index(Edition::Base)]);
+  EXPECT_EQ(Session::mayorRole, app.context.records.content().mayorRoleData[Index(Edition::Base)]);
   EXPECT_EQ(SessionRoles(), (std::vector<Role>{Role::Werewolf, Role::Seer, Role::MaleVillager,
                                                Role::FemaleVillager}));
   EXPECT_EQ(Session::difficulty, Difficulty::Medium);
@@ -279,7 +279,8 @@ TEST_F(PlayTest, TwoPlayersInDeluxeAlsoGetTheFirstVillagerCard) {
   EXPECT_EQ(Count(roles, Role::Werewolf), 1);
   EXPECT_EQ(Count(roles, Role::Seer), 1);
   ASSERT_EQ(Session::villagerRoles.size(), 1u);
-  EXPECT_EQ(Session::villagerRoles[0], SharedContent().roles[Index(Edition::Deluxe)][12]);
+  EXPECT_EQ(Session::villagerRoles[0],
+            app.context.records.content().roles[Index(Edition::Deluxe)][12]);
 }
 
 TEST_F(PlayTest, ASilentDeviceIsToldFirstAndTheGameLoadsAfterOk) {
@@ -320,9 +321,9 @@ TEST_F(PlayTest, NoUsableWordOfTheDifficultyShowsAMessageInsteadOfStarting) {
          s.SetWordChoice(static_cast<int>(WordChoice::OnlyProperNouns));
        }},
       {"every word already played",
-       [](Settings& s) {
+       [this](Settings& s) {
          s.enabledBuiltinLists = {"Animals"};
-         for (const BuiltinListData& l : SharedContent().builtinLists)
+         for (const BuiltinListData& l : app.context.records.content().builtinLists)
            if (l.locale == "en" && l.listName == "Animals")
              for (const std::string& w : SplitWords(l.wordLists[0])) ChosenWords::AddWord(w);
        }},
@@ -354,7 +355,7 @@ TEST_F(PlayTest, ACustomListOfTheDifficultyIsEnoughToStart) {
   list.listname = "Kitchen";
   list.difficulty = "0";
   list.wordlist = "pan,pot,whisk,ladle,sieve";
-  auto* store = Hushgrove::Instance()->customListsDatastore;
+  auto* store = app.context.records.customLists.get();
   ASSERT_NE(store, nullptr);
   ASSERT_TRUE(store->SaveCustomList(std::make_shared<WordListData>(list), false));
   settings().ToggleCustomList(list);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/App.h"
+#include "app/AppContext.h"
 #include "app/Hushgrove.h"
 #include "frame/FiniteStateMachine.h"
 #include "model/ChosenWords.h"
@@ -24,8 +24,7 @@ class MenuTest : public ::testing::Test {
     Session::showAnimatedSplash = true;
     Session::lossesInARow = 0;
     ChosenWords::Unload();
-    SetSharedContent(nullptr);  // the shipped content, loaded afresh
-    RegisterScenes(app.engine);
+    RegisterScenes(app.engine, app.context);
   }
   void TearDown() override { ChosenWords::Unload(); }
 
@@ -50,7 +49,7 @@ class MenuTest : public ::testing::Test {
     State* s = root && root->fsm ? root->fsm->CurrentState() : nullptr;
     return s ? s->name() : "";
   }
-  Settings& settings() { return LiveSettings(); }
+  Settings& settings() { return app.context.records.settings; }
   // The settings as the preference store holds them.
   Settings Stored() {
     Settings s;

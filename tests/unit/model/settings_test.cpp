@@ -131,13 +131,13 @@ TEST(SettingsTest, LanguageChangeResetsListsAndLeavesNonBaseEditions) {
   s.enabledBuiltinLists = {"Something"};
   int languageEvents = 0;
   s.onLanguageCodeChanged.Add([&] { ++languageEvents; });
-  s.SetLanguageCode("de");
+  s.SetLanguageCode("de", {});
   EXPECT_EQ(languageEvents, 1);
   EXPECT_EQ(s.edition, Edition::Base);
   EXPECT_EQ(s.playerCount, 10);                // clamped to Base's 4..10
-  EXPECT_TRUE(s.enabledBuiltinLists.empty());  // no menu root here: no default lists to add
+  EXPECT_TRUE(s.enabledBuiltinLists.empty());  // no built-in lists given: none to add
   EXPECT_TRUE(app.LogContains("languageCode is de; switching to Base edition"));
-  s.SetLanguageCode("de");
+  s.SetLanguageCode("de", {});
   EXPECT_EQ(languageEvents, 1);
 }
 
@@ -176,7 +176,7 @@ TEST(SettingsTest, StoredFormRoundTripsInDeclarationOrder) {
   s.SetRoleTimer(12);
   s.enabledCustomLists = {"Animals-2"};
   s.selectedRoles = {0, 3, 3};
-  s.SetLanguageCode("en");
+  s.SetLanguageCode("en", {});
   const std::string text = s.Serialize();
   EXPECT_EQ(text.find("{\"edition\":0,\"playerCount\":"), 0u);
   EXPECT_LT(text.find("selectedRoles"), text.find("languageCode"));
