@@ -67,6 +67,62 @@ TEST_F(SessionTest, RolesAreSortedByWhatTheyDo) {
   EXPECT_EQ(Session::playerRoles.size(), 7u);
 }
 
+TEST_F(SessionTest, StartCopiesEverySettingTheGameReads) {
+  Settings s;
+  s.edition = Edition::Deluxe;
+  s.playerCount = 13;
+  s.difficulty = Difficulty::Hard;
+  s.narrationEnabled = false;
+  s.narrationVolume = 3;
+  s.backgroundAudio = 7;
+  s.backgroundAudioVolume = 2;
+  s.daytimeMusic = 0;
+  s.daytimeMusicVolume = 9;
+  s.gameTimerEnabled = false;
+  s.gameTimer = 8;
+  s.oneMinWarningEnabled = false;
+  s.thirtySecWarningEnabled = false;
+  s.roleTimer = 17;
+  s.speedwordsEnabled = true;
+  s.numberOfWords = 4;
+  s.wordChoice = WordChoice::NoProperNouns;
+  s.colorCodeWordsEnabled = true;
+  s.randomWordNotes = 41;
+  s.randomCongrats = 42;
+  s.randomFail = 43;
+  s.fortuneTellerLetters = 6;
+  s.lettersAutoIncreaseEnabled = false;
+  s.enabledBuiltinLists = {"Food"};
+  s.enabledCustomLists = {"Birds-1"};
+  Session::Initialize(s);
+  EXPECT_EQ(Session::edition, Edition::Deluxe);
+  EXPECT_EQ(Session::playerCount, 13);
+  EXPECT_EQ(Session::difficulty, Difficulty::Hard);
+  EXPECT_FALSE(Session::narrationEnabled);
+  EXPECT_EQ(Session::narrationVolume, 3);
+  EXPECT_EQ(Session::backgroundAudio, 7);
+  EXPECT_EQ(Session::backgroundAudioVolume, 2);
+  EXPECT_EQ(Session::daytimeMusic, 0);
+  EXPECT_EQ(Session::daytimeMusicVolume, 9);
+  EXPECT_FALSE(Session::gameTimerEnabled);
+  EXPECT_EQ(Session::gameTimer, 8);
+  EXPECT_FALSE(Session::oneMinWarningEnabled);
+  EXPECT_FALSE(Session::thirtySecWarningEnabled);
+  EXPECT_EQ(Session::roleTimer, 17);
+  EXPECT_TRUE(Session::speedwordsEnabled);
+  EXPECT_EQ(Session::numberOfWords, 4);
+  EXPECT_EQ(Session::wordChoice, WordChoice::NoProperNouns);
+  EXPECT_TRUE(Session::colorCodeWordsEnabled);
+  EXPECT_EQ(Session::randomWordNotes, 41);
+  EXPECT_EQ(Session::randomCongrats, 42);
+  EXPECT_EQ(Session::randomFail, 43);
+  EXPECT_EQ(Session::fortuneTellerLetters, 6);
+  EXPECT_FALSE(Session::lettersAutoIncreaseEnabled);
+  EXPECT_EQ(Session::enabledBuiltinLists, std::vector<std::string>{"Food"});
+  EXPECT_EQ(Session::enabledCustomLists, std::vector<std::string>{"Birds-1"});
+  EXPECT_EQ(Session::sessionDifficulty, Difficulty::Hard);
+}
+
 TEST_F(SessionTest, LossesCountOnlyWithAutoIncrease) {
   settings.SetLettersAutoIncreaseEnabled(false);
   Start({});
