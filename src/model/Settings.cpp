@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 #include "app/Hushgrove.h"
 #include "model/Session.h"
+#include "model/SettingsFields.h"
 #include "model/wordlists/WordListData.h"
 #include "platform/Platform.h"
 
@@ -199,33 +201,13 @@ void Settings::ResetSelectedLists() {
 
 std::string Settings::Serialize() const {
   ojson j;
-  j["edition"] = static_cast<int>(edition);
-  j["playerCount"] = playerCount;
-  j["difficulty"] = static_cast<int>(difficulty);
-  j["narrationEnabled"] = narrationEnabled;
-  j["narrationVolume"] = narrationVolume;
-  j["backgroundAudio"] = backgroundAudio;
-  j["daytimeMusic"] = daytimeMusic;
-  j["backgroundAudioVolume"] = backgroundAudioVolume;
-  j["daytimeMusicVolume"] = daytimeMusicVolume;
-  j["gameTimerEnabled"] = gameTimerEnabled;
-  j["gameTimer"] = gameTimer;
-  j["oneMinWarningEnabled"] = oneMinWarningEnabled;
-  j["thirtySecWarningEnabled"] = thirtySecWarningEnabled;
-  j["roleTimer"] = roleTimer;
-  j["speedwordsEnabled"] = speedwordsEnabled;
-  j["numberOfWords"] = numberOfWords;
-  j["wordChoice"] = static_cast<int>(wordChoice);
-  j["colorCodeWordsEnabled"] = colorCodeWordsEnabled;
-  j["randomWordNotes"] = randomWordNotes;
-  j["randomCongrats"] = randomCongrats;
-  j["randomFail"] = randomFail;
-  j["fortuneTellerLetters"] = fortuneTellerLetters;
-  j["lettersAutoIncreaseEnabled"] = lettersAutoIncreaseEnabled;
-  j["enabledBuiltinLists"] = enabledBuiltinLists;
-  j["enabledCustomLists"] = enabledCustomLists;
-  j["selectedRoles"] = selectedRoles;
-  j["languageCode"] = languageCode;
+  ForEachSettingsField([&](const auto& field) {
+    const auto& value = this->*field.member;
+    if constexpr (std::is_enum_v<std::decay_t<decltype(value)>>)
+      j[field.name] = static_cast<int>(value);
+    else
+      j[field.name] = value;
+  });
   return j.dump();
 }
 
@@ -234,7 +216,7 @@ namespace {
 struct Reader {
   const ojson& j;
   bool ok = true;
-  void Int(const char* k, int* v) {
+  void Read(const char* k, int* v) {
     if (!j.contains(k)) return;
     if (j[k].is_number_integer()) {
       const auto x = j[k].get<long long>();
@@ -245,7 +227,7 @@ struct Reader {
     }
     ok = false;
   }
-  void Bool(const char* k, bool* v) {
+  void Read(const char* k, bool* v) {
     if (!j.contains(k)) return;
     if (j[k].is_boolean())
       *v = j[k].get<bool>();
@@ -253,19 +235,20 @@ struct Reader {
       ok = false;
   }
   template <class E>
-  void Enum(const char* k, E* v) {
+  requires std::is_enum_v<E>
+  void Read(const char* k, E* v) {
     int x = static_cast<int>(*v);
-    Int(k, &x);
+    Read(k, &x);
     *v = static_cast<E>(x);
   }
-  void Text(const char* k, std::string* v) {
+  void Read(const char* k, std::string* v) {
     if (!j.contains(k)) return;
     if (j[k].is_string())
       *v = j[k].get<std::string>();
     else
       ok = false;
   }
-  void Texts(const char* k, std::vector<std::string>* v) {
+  void Read(const char* k, std::vector<std::string>* v) {
     if (!j.contains(k)) return;
     std::vector<std::string> out;
     if (j[k].is_array()) {
@@ -281,7 +264,7 @@ struct Reader {
       ok = false;
     }
   }
-  void Ints(const char* k, std::vector<int>* v) {
+  void Read(const char* k, std::vector<int>* v) {
     if (!j.contains(k)) return;
     std::vector<int> out;
     if (j[k].is_array()) {
@@ -304,33 +287,7 @@ bool Settings::Deserialize(const std::string& text, Settings* s) {
   const ojson j = ojson::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return false;
   Reader r{j};
-  r.Enum("edition", &s->edition);
-  r.Int("playerCount", &s->playerCount);
-  r.Enum("difficulty", &s->difficulty);
-  r.Bool("narrationEnabled", &s->narrationEnabled);
-  r.Int("narrationVolume", &s->narrationVolume);
-  r.Int("backgroundAudio", &s->backgroundAudio);
-  r.Int("daytimeMusic", &s->daytimeMusic);
-  r.Int("backgroundAudioVolume", &s->backgroundAudioVolume);
-  r.Int("daytimeMusicVolume", &s->daytimeMusicVolume);
-  r.Bool("gameTimerEnabled", &s->gameTimerEnabled);
-  r.Int("gameTimer", &s->gameTimer);
-  r.Bool("oneMinWarningEnabled", &s->oneMinWarningEnabled);
-  r.Bool("thirtySecWarningEnabled", &s->thirtySecWarningEnabled);
-  r.Int("roleTimer", &s->roleTimer);
-  r.Bool("speedwordsEnabled", &s->speedwordsEnabled);
-  r.Int("numberOfWords", &s->numberOfWords);
-  r.Enum("wordChoice", &s->wordChoice);
-  r.Bool("colorCodeWordsEnabled", &s->colorCodeWordsEnabled);
-  r.Int("randomWordNotes", &s->randomWordNotes);
-  r.Int("randomCongrats", &s->randomCongrats);
-  r.Int("randomFail", &s->randomFail);
-  r.Int("fortuneTellerLetters", &s->fortuneTellerLetters);
-  r.Bool("lettersAutoIncreaseEnabled", &s->lettersAutoIncreaseEnabled);
-  r.Texts("enabledBuiltinLists", &s->enabledBuiltinLists);
-  r.Texts("enabledCustomLists", &s->enabledCustomLists);
-  r.Ints("selectedRoles", &s->selectedRoles);
-  r.Text("languageCode", &s->languageCode);
+  ForEachSettingsField([&](const auto& field) { r.Read(field.name, &(s->*field.member)); });
   return r.ok;
 }
 
