@@ -19,28 +19,31 @@ static int Clamp(int v, int lo, int hi) {
   return std::min(std::max(v, lo), hi);
 }
 
+PlayerCountRange PlayerCountLimits(Edition edition) {
+  switch (edition) {
+    case Edition::Deluxe:
+      return {2, 20};
+    case Edition::Base:
+      return {4, 10};
+    default:
+      return {4, 11};
+  }
+}
+
 void Settings::SetEdition(Edition value) {
   edition = value;
-  if (value == Edition::Deluxe) {
-    SetSpeedwordsEnabled(speedwordsEnabled);
-    SetPlayerCount(Clamp(playerCount, 2, 20));
-  } else if (value == Edition::Base) {
-    SetPlayerCount(Clamp(playerCount, 4, 10));
-  } else if (value == Edition::Classic) {
-    SetPlayerCount(Clamp(playerCount, 4, 11));
+  if (value == Edition::Deluxe) SetSpeedwordsEnabled(speedwordsEnabled);
+  // Switching to Pellacorn keeps the count as it is.
+  if (value == Edition::Deluxe || value == Edition::Base || value == Edition::Classic) {
+    const PlayerCountRange range = PlayerCountLimits(value);
+    SetPlayerCount(Clamp(playerCount, range.min, range.max));
   }
   onEditionChanged.Raise();
 }
 
 void Settings::SetPlayerCount(int value) {
-  playerCount = value;
-  if (edition == Edition::Deluxe) {
-    if (playerCount > 20) playerCount = 2;
-  } else if (edition == Edition::Base) {
-    if (playerCount > 10) playerCount = 4;
-  } else if (playerCount > 11) {
-    playerCount = 4;
-  }
+  const PlayerCountRange range = PlayerCountLimits(edition);
+  playerCount = value > range.max ? range.min : value;
   onPlayerCountChanged.Raise();
 }
 
@@ -176,8 +179,7 @@ void Settings::ToggleBuiltinList(const BuiltinListData& list) {
 }
 
 void Settings::ToggleCustomList(const WordListData& list) {
-  ToggleList(list.listname + "-" + list.difficulty, enabledCustomLists,
-             onEnabledCustomListsChanged);
+  ToggleList(list.ListKey(), enabledCustomLists, onEnabledCustomListsChanged);
 }
 
 bool Settings::IsBuiltinListEnabled(const BuiltinListData& list) const {
@@ -186,8 +188,7 @@ bool Settings::IsBuiltinListEnabled(const BuiltinListData& list) const {
 }
 
 bool Settings::IsCustomListEnabled(const WordListData& list) const {
-  const std::string key = list.listname + "-" + list.difficulty;
-  return std::find(enabledCustomLists.begin(), enabledCustomLists.end(), key) !=
+  return std::find(enabledCustomLists.begin(), enabledCustomLists.end(), list.ListKey()) !=
          enabledCustomLists.end();
 }
 

@@ -14,6 +14,12 @@ namespace hg {
 
 struct WordListData;
 
+// The player counts an edition is played with. Counting up past `max` starts again at `min`.
+struct PlayerCountRange {
+  int min, max;
+};
+PlayerCountRange PlayerCountLimits(Edition edition);
+
 class Settings {
  public:
   static constexpr const char* KEY = "Settings";
