@@ -13,7 +13,7 @@
 namespace hg {
 
 void WerewolfState::OnFirstFrame() {
-  if (!SkipUnless(Session::IsWerewolfEnabled(), "DayState")) return;
+  if (!TurnInPlay()) return;
   settings = &LiveSettings();
   currentRole = Session::werewolfRoles.front();
   StartRoutine(Werewolf());
@@ -27,7 +27,7 @@ Routine WerewolfState::Werewolf() {
   else
     co_await Word();
   co_await Close(key + "_close");
-  fsm->ChangeState("MinionState");
+  EndTurn();
 }
 
 Routine WerewolfState::PickLetter(std::string key) {
