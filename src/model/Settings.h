@@ -26,7 +26,7 @@ class Settings {
   // Where an unreadable stored text is kept so nothing is lost.
   static constexpr const char* BACKUP_KEY = "Settings.unreadable";
 
-  // Data fields, in stored order.
+  // Data fields, in stored order; model/SettingsFields.h gives each its stored name.
   Edition edition = Edition::Base;
   int playerCount = 4;
   Difficulty difficulty = Difficulty::Easy;

@@ -21,50 +21,50 @@ struct SettingsField {
   using Type = T;
   const char* name;
   T Settings::*member;
-  T* sessionCopy;  // null when the session does not copy the field
+  T* sessionCopy = nullptr;  // null when the session does not copy the field
 };
-
 template <class T>
-constexpr SettingsField<T> Field(const char* name, T Settings::*member, T* sessionCopy) {
-  return {name, member, sessionCopy};
-}
+SettingsField(const char*, T Settings::*, T*) -> SettingsField<T>;
 template <class T>
-constexpr SettingsField<T> Field(const char* name, T Settings::*member) {
-  return {name, member, nullptr};
-}
+SettingsField(const char*, T Settings::*) -> SettingsField<T>;
 
 inline constexpr auto kSettingsFields = std::make_tuple(
-    Field("edition", &Settings::edition, &Session::edition),
-    Field("playerCount", &Settings::playerCount, &Session::playerCount),
-    Field("difficulty", &Settings::difficulty, &Session::difficulty),
-    Field("narrationEnabled", &Settings::narrationEnabled, &Session::narrationEnabled),
-    Field("narrationVolume", &Settings::narrationVolume, &Session::narrationVolume),
-    Field("backgroundAudio", &Settings::backgroundAudio, &Session::backgroundAudio),
-    Field("daytimeMusic", &Settings::daytimeMusic, &Session::daytimeMusic),
-    Field("backgroundAudioVolume", &Settings::backgroundAudioVolume,
-          &Session::backgroundAudioVolume),
-    Field("daytimeMusicVolume", &Settings::daytimeMusicVolume, &Session::daytimeMusicVolume),
-    Field("gameTimerEnabled", &Settings::gameTimerEnabled, &Session::gameTimerEnabled),
-    Field("gameTimer", &Settings::gameTimer, &Session::gameTimer),
-    Field("oneMinWarningEnabled", &Settings::oneMinWarningEnabled, &Session::oneMinWarningEnabled),
-    Field("thirtySecWarningEnabled", &Settings::thirtySecWarningEnabled,
-          &Session::thirtySecWarningEnabled),
-    Field("roleTimer", &Settings::roleTimer, &Session::roleTimer),
-    Field("speedwordsEnabled", &Settings::speedwordsEnabled, &Session::speedwordsEnabled),
-    Field("numberOfWords", &Settings::numberOfWords, &Session::numberOfWords),
-    Field("wordChoice", &Settings::wordChoice, &Session::wordChoice),
-    Field("colorCodeWordsEnabled", &Settings::colorCodeWordsEnabled,
-          &Session::colorCodeWordsEnabled),
-    Field("randomWordNotes", &Settings::randomWordNotes, &Session::randomWordNotes),
-    Field("randomCongrats", &Settings::randomCongrats, &Session::randomCongrats),
-    Field("randomFail", &Settings::randomFail, &Session::randomFail),
-    Field("fortuneTellerLetters", &Settings::fortuneTellerLetters, &Session::fortuneTellerLetters),
-    Field("lettersAutoIncreaseEnabled", &Settings::lettersAutoIncreaseEnabled,
-          &Session::lettersAutoIncreaseEnabled),
-    Field("enabledBuiltinLists", &Settings::enabledBuiltinLists, &Session::enabledBuiltinLists),
-    Field("enabledCustomLists", &Settings::enabledCustomLists, &Session::enabledCustomLists),
-    Field("selectedRoles", &Settings::selectedRoles),
-    Field("languageCode", &Settings::languageCode));
+    SettingsField{"edition", &Settings::edition, &Session::edition},
+    SettingsField{"playerCount", &Settings::playerCount, &Session::playerCount},
+    SettingsField{"difficulty", &Settings::difficulty, &Session::difficulty},
+    SettingsField{"narrationEnabled", &Settings::narrationEnabled, &Session::narrationEnabled},
+    SettingsField{"narrationVolume", &Settings::narrationVolume, &Session::narrationVolume},
+    SettingsField{"backgroundAudio", &Settings::backgroundAudio, &Session::backgroundAudio},
+    SettingsField{"daytimeMusic", &Settings::daytimeMusic, &Session::daytimeMusic},
+    SettingsField{"backgroundAudioVolume", &Settings::backgroundAudioVolume,
+                  &Session::backgroundAudioVolume},
+    SettingsField{"daytimeMusicVolume", &Settings::daytimeMusicVolume,
+                  &Session::daytimeMusicVolume},
+    SettingsField{"gameTimerEnabled", &Settings::gameTimerEnabled, &Session::gameTimerEnabled},
+    SettingsField{"gameTimer", &Settings::gameTimer, &Session::gameTimer},
+    SettingsField{"oneMinWarningEnabled", &Settings::oneMinWarningEnabled,
+                  &Session::oneMinWarningEnabled},
+    SettingsField{"thirtySecWarningEnabled", &Settings::thirtySecWarningEnabled,
+                  &Session::thirtySecWarningEnabled},
+    SettingsField{"roleTimer", &Settings::roleTimer, &Session::roleTimer},
+    SettingsField{"speedwordsEnabled", &Settings::speedwordsEnabled, &Session::speedwordsEnabled},
+    SettingsField{"numberOfWords", &Settings::numberOfWords, &Session::numberOfWords},
+    SettingsField{"wordChoice", &Settings::wordChoice, &Session::wordChoice},
+    SettingsField{"colorCodeWordsEnabled", &Settings::colorCodeWordsEnabled,
+                  &Session::colorCodeWordsEnabled},
+    SettingsField{"randomWordNotes", &Settings::randomWordNotes, &Session::randomWordNotes},
+    SettingsField{"randomCongrats", &Settings::randomCongrats, &Session::randomCongrats},
+    SettingsField{"randomFail", &Settings::randomFail, &Session::randomFail},
+    SettingsField{"fortuneTellerLetters", &Settings::fortuneTellerLetters,
+                  &Session::fortuneTellerLetters},
+    SettingsField{"lettersAutoIncreaseEnabled", &Settings::lettersAutoIncreaseEnabled,
+                  &Session::lettersAutoIncreaseEnabled},
+    SettingsField{"enabledBuiltinLists", &Settings::enabledBuiltinLists,
+                  &Session::enabledBuiltinLists},
+    SettingsField{"enabledCustomLists", &Settings::enabledCustomLists,
+                  &Session::enabledCustomLists},
+    SettingsField{"selectedRoles", &Settings::selectedRoles},
+    SettingsField{"languageCode", &Settings::languageCode});
 
 // Calls `visit(field)` for every row, in stored order.
 template <class Visit>
