@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "SettingsRecords.h"
 #include "app/Hushgrove.h"
 #include "model/ChosenWords.h"
 #include "model/Settings.h"
@@ -68,59 +69,34 @@ TEST_F(SessionTest, RolesAreSortedByWhatTheyDo) {
 }
 
 TEST_F(SessionTest, StartCopiesEverySettingTheGameReads) {
-  Settings s;
-  s.edition = Edition::Deluxe;
-  s.playerCount = 13;
-  s.difficulty = Difficulty::Hard;
-  s.narrationEnabled = false;
-  s.narrationVolume = 3;
-  s.backgroundAudio = 7;
-  s.backgroundAudioVolume = 2;
-  s.daytimeMusic = 0;
-  s.daytimeMusicVolume = 9;
-  s.gameTimerEnabled = false;
-  s.gameTimer = 8;
-  s.oneMinWarningEnabled = false;
-  s.thirtySecWarningEnabled = false;
-  s.roleTimer = 17;
-  s.speedwordsEnabled = true;
-  s.numberOfWords = 4;
-  s.wordChoice = WordChoice::NoProperNouns;
-  s.colorCodeWordsEnabled = true;
-  s.randomWordNotes = 41;
-  s.randomCongrats = 42;
-  s.randomFail = 43;
-  s.fortuneTellerLetters = 6;
-  s.lettersAutoIncreaseEnabled = false;
-  s.enabledBuiltinLists = {"Food"};
-  s.enabledCustomLists = {"Birds-1"};
-  Session::Initialize(s);
-  EXPECT_EQ(Session::edition, Edition::Deluxe);
-  EXPECT_EQ(Session::playerCount, 13);
-  EXPECT_EQ(Session::difficulty, Difficulty::Hard);
+  Session::Initialize(EveryFieldChanged());
+  EXPECT_EQ(Session::edition, Edition::Pellacorn);
+  EXPECT_EQ(Session::playerCount, 20);
+  EXPECT_EQ(Session::difficulty, Difficulty::Ridiculous);
   EXPECT_FALSE(Session::narrationEnabled);
-  EXPECT_EQ(Session::narrationVolume, 3);
-  EXPECT_EQ(Session::backgroundAudio, 7);
-  EXPECT_EQ(Session::backgroundAudioVolume, 2);
+  EXPECT_EQ(Session::narrationVolume, -3);
+  EXPECT_EQ(Session::backgroundAudio, 12);
+  EXPECT_EQ(Session::backgroundAudioVolume, 1);
   EXPECT_EQ(Session::daytimeMusic, 0);
-  EXPECT_EQ(Session::daytimeMusicVolume, 9);
+  EXPECT_EQ(Session::daytimeMusicVolume, 10);
   EXPECT_FALSE(Session::gameTimerEnabled);
-  EXPECT_EQ(Session::gameTimer, 8);
+  EXPECT_EQ(Session::gameTimer, 2147483647);
   EXPECT_FALSE(Session::oneMinWarningEnabled);
   EXPECT_FALSE(Session::thirtySecWarningEnabled);
-  EXPECT_EQ(Session::roleTimer, 17);
+  EXPECT_EQ(Session::roleTimer, 30);
   EXPECT_TRUE(Session::speedwordsEnabled);
-  EXPECT_EQ(Session::numberOfWords, 4);
-  EXPECT_EQ(Session::wordChoice, WordChoice::NoProperNouns);
+  EXPECT_EQ(Session::numberOfWords, 5);
+  EXPECT_EQ(Session::wordChoice, WordChoice::OnlyProperNouns);
   EXPECT_TRUE(Session::colorCodeWordsEnabled);
-  EXPECT_EQ(Session::randomWordNotes, 41);
-  EXPECT_EQ(Session::randomCongrats, 42);
-  EXPECT_EQ(Session::randomFail, 43);
-  EXPECT_EQ(Session::fortuneTellerLetters, 6);
+  EXPECT_EQ(Session::randomWordNotes, 0);
+  EXPECT_EQ(Session::randomCongrats, 100);
+  EXPECT_EQ(Session::randomFail, -2147483647 - 1);
+  EXPECT_EQ(Session::fortuneTellerLetters, 7);
   EXPECT_FALSE(Session::lettersAutoIncreaseEnabled);
-  EXPECT_EQ(Session::enabledBuiltinLists, std::vector<std::string>{"Food"});
-  EXPECT_EQ(Session::enabledCustomLists, std::vector<std::string>{"Birds-1"});
-  EXPECT_EQ(Session::sessionDifficulty, Difficulty::Hard);
+  EXPECT_EQ(Session::enabledBuiltinLists, (std::vector<std::string>{"Animals", "Wörter"}));
+  EXPECT_EQ(Session::enabledCustomLists,
+            (std::vector<std::string>{"say \"hi\"\\-2", "tab\there-0"}));
+  EXPECT_EQ(Session::sessionDifficulty, Difficulty::Ridiculous);
 }
 
 TEST_F(SessionTest, LossesCountOnlyWithAutoIncrease) {
