@@ -6,26 +6,27 @@
 
 namespace hg {
 
-const std::vector<NightTurn>& NightTurns() {
-  static const std::vector<NightTurn> turns = {
-      {"NightState", nullptr},
-      {"MayorState", nullptr},
-      {"DoppelgangerState", &Session::IsDoppelgangerEnabled},
-      {"SeerState", &Session::IsSeerEnabled},
-      {"FortuneTellerState", &Session::IsFortuneTellerEnabled},
-      {"ApprenticeState", &Session::IsApprenticeEnabled},
-      {"BeholderState", &Session::IsBeholderEnabled},
-      // One mason alone has nobody to see.
-      {"MasonState", [] { return Session::IsMasonEnabled() && Session::MasonCount() > 1; }},
-      {"ThingState", &Session::IsThingEnabled},
-      {"WerewolfState", &Session::IsWerewolfEnabled},
-      {"MinionState", &Session::IsMinionEnabled, true},
-  };
-  return turns;
+constexpr NightTurn kNightTurns[] = {
+    {"NightState", nullptr},
+    {"MayorState", nullptr},
+    {"DoppelgangerState", &Session::IsDoppelgangerEnabled},
+    {"SeerState", &Session::IsSeerEnabled},
+    {"FortuneTellerState", &Session::IsFortuneTellerEnabled},
+    {"ApprenticeState", &Session::IsApprenticeEnabled},
+    {"BeholderState", &Session::IsBeholderEnabled},
+    // One mason alone has nobody to see.
+    {"MasonState", [] { return Session::IsMasonEnabled() && Session::MasonCount() > 1; }},
+    {"ThingState", &Session::IsThingEnabled},
+    {"WerewolfState", &Session::IsWerewolfEnabled},
+    {"MinionState", &Session::IsMinionEnabled, true},
+};
+
+std::span<const NightTurn> NightTurns() {
+  return kNightTurns;
 }
 
 static const NightTurn* Find(const std::string& state, size_t* index) {
-  const std::vector<NightTurn>& turns = NightTurns();
+  const std::span<const NightTurn> turns = NightTurns();
   for (size_t i = 0; i < turns.size(); ++i) {
     if (state == turns[i].state) {
       *index = i;
@@ -42,7 +43,7 @@ bool IsTurnInPlay(const std::string& state) {
 }
 
 const char* NextTurn(const std::string& state, bool played) {
-  const std::vector<NightTurn>& turns = NightTurns();
+  const std::span<const NightTurn> turns = NightTurns();
   size_t i = 0;
   if (!Find(state, &i)) {
     log::Error(state + " is not in the night order");

@@ -4,8 +4,8 @@
 // turn. Adding a role's turn is one row here and its state in the game scene.
 #pragma once
 
+#include <span>
 #include <string>
-#include <vector>
 
 namespace hg {
 
@@ -20,7 +20,7 @@ struct NightTurn {
 // The state that follows the night.
 constexpr const char* kDayState = "DayState";
 
-const std::vector<NightTurn>& NightTurns();
+std::span<const NightTurn> NightTurns();
 // Whether the turn of `state` is in play; false for a name that is not in the table.
 bool IsTurnInPlay(const std::string& state);
 // The state after `state`: the next turn once it `played`, otherwise the next turn that does not
