@@ -51,6 +51,8 @@ void BuildGameScene(Engine& engine, AppContext& context) {
   auto* fsm = root->AddComponent<FiniteStateMachine>();
   auto* game = root->AddComponent<Game>();
 
+  // One object per state, each named as the night order (night/NightOrder.cpp) names it; which
+  // follows which is the order's business, not this list's.
   auto* night = AddState<NightState>(engine, fsm, "NightState");
   auto* mayor = AddState<MayorState>(engine, fsm, "MayorState");
   auto* doppelganger = AddState<DoppelgangerState>(engine, fsm, "DoppelgangerState");

@@ -6,6 +6,7 @@
 #include "model/AppRecords.h"
 #include "model/ChosenWords.h"
 #include "model/Settings.h"
+#include "model/SettingsFields.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "platform/Platform.h"
 
@@ -31,33 +32,11 @@ int Session::NumberOfWords() {
 
 void Session::Initialize(const Settings& s, AppRecords& records) {
   records_ = &records;
-  edition = s.edition;
-  playerCount = s.playerCount;
-  difficulty = s.difficulty;
-  narrationEnabled = s.narrationEnabled;
-  narrationVolume = s.narrationVolume;
-  backgroundAudio = s.backgroundAudio;
-  backgroundAudioVolume = s.backgroundAudioVolume;
-  daytimeMusic = s.daytimeMusic;
-  daytimeMusicVolume = s.daytimeMusicVolume;
-  gameTimerEnabled = s.gameTimerEnabled;
-  gameTimer = s.gameTimer;
-  oneMinWarningEnabled = s.oneMinWarningEnabled;
-  thirtySecWarningEnabled = s.thirtySecWarningEnabled;
-  roleTimer = s.roleTimer;
-  speedwordsEnabled = s.speedwordsEnabled;
-  numberOfWords = s.numberOfWords;
-  wordChoice = s.wordChoice;
-  colorCodeWordsEnabled = s.colorCodeWordsEnabled;
-  randomWordNotes = s.randomWordNotes;
-  randomCongrats = s.randomCongrats;
-  randomFail = s.randomFail;
-  fortuneTellerLetters = s.fortuneTellerLetters;
-  lettersAutoIncreaseEnabled = s.lettersAutoIncreaseEnabled;
-  // The settings' lists are shared, not copied, in the original design; a copy taken here is
+  // Every field with a session copy. The word-list names are copied too, not shared: the copy is
   // refreshed on every Initialize, which is when the session reads them.
-  enabledBuiltinLists = s.enabledBuiltinLists;
-  enabledCustomLists = s.enabledCustomLists;
+  ForEachSettingsField([&](const auto& field) {
+    if (field.sessionCopy) *field.sessionCopy = s.*field.member;
+  });
 
   playerRoles.clear();
   masonRoles.clear();

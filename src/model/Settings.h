@@ -14,13 +14,19 @@ namespace hg {
 
 struct WordListData;
 
+// The player counts an edition is played with. Counting up past `max` starts again at `min`.
+struct PlayerCountRange {
+  int min, max;
+};
+PlayerCountRange PlayerCountLimits(Edition edition);
+
 class Settings {
  public:
   static constexpr const char* KEY = "Settings";
   // Where an unreadable stored text is kept so nothing is lost.
   static constexpr const char* BACKUP_KEY = "Settings.unreadable";
 
-  // Data fields, in stored order.
+  // Data fields, in stored order; model/SettingsFields.h gives each its stored name.
   Edition edition = Edition::Base;
   int playerCount = 4;
   Difficulty difficulty = Difficulty::Easy;

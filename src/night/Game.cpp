@@ -4,6 +4,7 @@
 #include "frame/Bootstrapper.h"
 #include "model/GameTrace.h"
 #include "model/Session.h"
+#include "night/NightOrder.h"
 #include "platform/Platform.h"
 
 namespace hg {
@@ -25,7 +26,7 @@ void Game::OnCreate() {
 void Game::OnFirstFrame() {
   if (!started_) return;
   fsm = GetComponent<FiniteStateMachine>();
-  if (fsm) fsm->PushState("NightState");
+  if (fsm) fsm->PushState(NightTurns().front().state);
 }
 
 Routine Game::PlayAudio(std::string key) {

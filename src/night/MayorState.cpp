@@ -68,7 +68,7 @@ Routine MayorState::Mayor() {
   co_await Word("mayor_word");
   co_await RandomWordNote();
   co_await Close("mayor_close");
-  fsm->ChangeState("DoppelgangerState");
+  EndTurn();
 }
 
 Routine MayorState::WordPick() {

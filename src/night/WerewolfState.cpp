@@ -12,7 +12,7 @@
 namespace hg {
 
 void WerewolfState::OnFirstFrame() {
-  if (!SkipUnless(Session::IsWerewolfEnabled(), "DayState")) return;
+  if (!TurnInPlay()) return;
   currentRole = Session::werewolfRoles.front();
   StartRoutine(Werewolf());
 }
@@ -25,7 +25,7 @@ Routine WerewolfState::Werewolf() {
   else
     co_await Word();
   co_await Close(key + "_close");
-  fsm->ChangeState("MinionState");
+  EndTurn();
 }
 
 Routine WerewolfState::PickLetter(std::string key) {

@@ -224,10 +224,8 @@ bool MainState::IsValidRoleSelection(int numPlayers) const {
 
 void MainState::OnPlayerCountButtonClicked() {
   const int n = settings->playerCount;
-  if (settings->edition == Edition::Deluxe)
-    settings->SetPlayerCount(n <= 1 ? 2 : n + 1);
-  else
-    settings->SetPlayerCount(n <= 3 ? 4 : n + 1);
+  const int min = PlayerCountLimits(settings->edition).min;
+  settings->SetPlayerCount(n < min ? min : n + 1);
   SelectPresetRoles();
 }
 
@@ -237,16 +235,13 @@ void MainState::OnPlayerCountHoldTimeExpired() {
 }
 
 void MainState::OnSubtractPlayerButtonClicked() {
-  const int min = settings->edition == Edition::Deluxe ? 2 : 4;
-  if (settings->playerCount <= min) return;
+  if (settings->playerCount <= PlayerCountLimits(settings->edition).min) return;
   settings->SetPlayerCount(settings->playerCount - 1);
   SelectPresetRoles();
 }
 
 void MainState::OnAddPlayerButtonClicked() {
-  const Edition e = settings->edition;
-  const int max = e == Edition::Deluxe ? 20 : e == Edition::Base ? 10 : 11;
-  if (settings->playerCount >= max) return;
+  if (settings->playerCount >= PlayerCountLimits(settings->edition).max) return;
   settings->SetPlayerCount(settings->playerCount + 1);
   SelectPresetRoles();
 }

@@ -102,7 +102,7 @@ void EditCustomListSettingsState::OnSaveButtonClicked() {
   if (wordListData_) {
     if (wordListData_->difficulty != newDifficulty)
       log::Warning("Difficulty changed! " + wordListData_->difficulty + " != " + newDifficulty);
-    const std::string newKey = listName + "-" + newDifficulty;
+    const std::string newKey = WordListData::ListKey(listName, newDifficulty);
     if (wordListData_->ListKey() != newKey) {
       if (customListsDatastore->IsListKeyInUse(newKey)) {
         log::Info("List name is already used");

@@ -119,6 +119,26 @@ TEST_F(MainScreenTest, HoldingTheCountShowsPlusAndMinusWhichStopAtTheLimits) {
   EXPECT_EQ(Caption("playerCountButtonText"), "main_player_count(20)");
 }
 
+TEST_F(MainScreenTest, PlusAndMinusStopWhereTheCountButtonWraps) {
+  struct Case {
+    Edition edition;
+    int min, max;
+  };
+  for (const Case& c :
+       {Case{Edition::Base, 4, 10}, Case{Edition::Classic, 4, 11}, Case{Edition::Deluxe, 2, 20}}) {
+    Store(c.edition, c.min + 1);
+    Restart();
+    app.Hold("playerCountButton", 1.2f);
+    for (int i = 0; i < 3; ++i) app.Tap("subtractPlayerButton");
+    EXPECT_EQ(settings().playerCount, c.min) << EditionName(c.edition);
+    for (int i = 0; i < 25; ++i) app.Tap("addPlayerButton");
+    EXPECT_EQ(settings().playerCount, c.max) << EditionName(c.edition);
+    app.Tap("confirmButton");
+    app.Tap("playerCountButton");
+    EXPECT_EQ(settings().playerCount, c.min) << EditionName(c.edition);
+  }
+}
+
 TEST_F(MainScreenTest, ShortHoldOfTheCountIsATap) {
   StartToMain();
   app.Hold("playerCountButton", 0.5f);

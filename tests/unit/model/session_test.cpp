@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "SettingsRecords.h"
 #include "model/AppRecords.h"
 #include "model/ChosenWords.h"
 #include "model/Settings.h"
@@ -63,6 +64,37 @@ TEST_F(SessionTest, RolesAreSortedByWhatTheyDo) {
   EXPECT_FALSE(Session::magicWord.has_value());
   EXPECT_EQ(Session::mayorsSecretRole, nullptr);
   EXPECT_EQ(Session::playerRoles.size(), 7u);
+}
+
+TEST_F(SessionTest, StartCopiesEverySettingTheGameReads) {
+  Session::Initialize(EveryFieldChanged(), records());
+  EXPECT_EQ(Session::edition, Edition::Pellacorn);
+  EXPECT_EQ(Session::playerCount, 20);
+  EXPECT_EQ(Session::difficulty, Difficulty::Ridiculous);
+  EXPECT_FALSE(Session::narrationEnabled);
+  EXPECT_EQ(Session::narrationVolume, -3);
+  EXPECT_EQ(Session::backgroundAudio, 12);
+  EXPECT_EQ(Session::backgroundAudioVolume, 1);
+  EXPECT_EQ(Session::daytimeMusic, 0);
+  EXPECT_EQ(Session::daytimeMusicVolume, 10);
+  EXPECT_FALSE(Session::gameTimerEnabled);
+  EXPECT_EQ(Session::gameTimer, 2147483647);
+  EXPECT_FALSE(Session::oneMinWarningEnabled);
+  EXPECT_FALSE(Session::thirtySecWarningEnabled);
+  EXPECT_EQ(Session::roleTimer, 30);
+  EXPECT_TRUE(Session::speedwordsEnabled);
+  EXPECT_EQ(Session::numberOfWords, 5);
+  EXPECT_EQ(Session::wordChoice, WordChoice::OnlyProperNouns);
+  EXPECT_TRUE(Session::colorCodeWordsEnabled);
+  EXPECT_EQ(Session::randomWordNotes, 0);
+  EXPECT_EQ(Session::randomCongrats, 100);
+  EXPECT_EQ(Session::randomFail, -2147483647 - 1);
+  EXPECT_EQ(Session::fortuneTellerLetters, 7);
+  EXPECT_FALSE(Session::lettersAutoIncreaseEnabled);
+  EXPECT_EQ(Session::enabledBuiltinLists, (std::vector<std::string>{"Animals", "Wörter"}));
+  EXPECT_EQ(Session::enabledCustomLists,
+            (std::vector<std::string>{"say \"hi\"\\-2", "tab\there-0"}));
+  EXPECT_EQ(Session::sessionDifficulty, Difficulty::Ridiculous);
 }
 
 TEST_F(SessionTest, LossesCountOnlyWithAutoIncrease) {
