@@ -12,7 +12,7 @@
 #include "model/Session.h"
 #include "model/Settings.h"
 #include "night/Game.h"
-#include "platform/Log.h"
+#include "presentation/LayoutBinding.h"
 #include "presentation/PartialWord.h"
 
 namespace hg {
@@ -34,22 +34,13 @@ std::string VoteTimerText(int seconds) {
   return "00:" + Pad2(seconds);
 }
 
-bool GamePanel::BindLayout(UiDocument& layout) {
-  bool complete = true;
-  auto find = [&](const char* name) {
-    Element* e = layout.Find(name);
-    if (!e) {
-      log::Error(std::string("Game layout has no element ") + name);
-      complete = false;
-    }
-    return e;
-  };
+void GamePanel::BindLayout(UiDocument& layout) {
+  Element* root = layout.root();
+  auto find = [root](const char* name) { return Child(root, name); };
   roleButtonTemplate = find("roleButtonTemplate");
-  if (Element* e = find("smallPortraitRoleButton"))
-    smallPortraitRoleButton = std::make_unique<RoleButton>(e);
+  smallPortraitRoleButton = std::make_unique<RoleButton>(find("smallPortraitRoleButton"));
   smallPortraitText = find("smallPortraitText");
-  if (Element* e = find("largePortraitRoleButton"))
-    largePortraitRoleButton = std::make_unique<RoleButton>(e);
+  largePortraitRoleButton = std::make_unique<RoleButton>(find("largePortraitRoleButton"));
   largePortraitText = find("largePortraitText");
   topCenterText = find("topCenterText");
   middleCenterText = find("middleCenterText");
@@ -84,16 +75,12 @@ bool GamePanel::BindLayout(UiDocument& layout) {
     partialWord->partialWordRightTransform = find("partialWordRightTransform");
     partialWord->speedwordsPartialWordTransform = find("speedwordsPartialWordTransform");
   }
-  auto bind = [](Element* button, auto handler) {
-    if (button) button->onClick.Add(handler);
-  };
-  bind(pauseButton, [this] { OnPauseButtonClicked(); });
-  bind(resumeButton, [this] { OnResumeButtonClicked(); });
-  bind(stopButton, [this] { OnStopButtonClicked(); });
-  bind(mainButton, [this] { OnMainButtonClicked(); });
-  bind(playAgainButton, [this] { OnPlayAgainButtonClicked(); });
-  bind(difficultyButton, [this] { OnDifficultyButtonClicked(); });
-  return complete;
+  pauseButton->onClick.Add([this] { OnPauseButtonClicked(); });
+  resumeButton->onClick.Add([this] { OnResumeButtonClicked(); });
+  stopButton->onClick.Add([this] { OnStopButtonClicked(); });
+  mainButton->onClick.Add([this] { OnMainButtonClicked(); });
+  playAgainButton->onClick.Add([this] { OnPlayAgainButtonClicked(); });
+  difficultyButton->onClick.Add([this] { OnDifficultyButtonClicked(); });
 }
 
 void GamePanel::BindCaption(Element* label, const std::string& key,

@@ -8,6 +8,7 @@
 #include "night/GamePanel.h"
 #include "night/NarrationKeys.h"
 #include "platform/Platform.h"
+#include "presentation/LayoutBinding.h"
 
 namespace hg {
 
@@ -26,7 +27,7 @@ MagicWordButton::~MagicWordButton() {
 
 Element* MagicWordButton::textLabel() const {
   Element* e = button();
-  return e ? e->Find("textLabel") : nullptr;
+  return e ? Child(e, "textLabel") : nullptr;
 }
 
 void MagicWordButton::OnClick() {

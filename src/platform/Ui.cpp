@@ -207,6 +207,12 @@ Element* UiTree::FindById(int id) const {
   return it == byId_.end() ? nullptr : it->second;
 }
 
+Element* UiTree::CreateStandIn(const std::string& name) {
+  // Not registered: its changes never reach a backend's dirty set.
+  standIns_.push_back(std::make_unique<Element>(this, ElementType::Panel, name));
+  return standIns_.back().get();
+}
+
 void UiTree::Register(Element* e) {
   byId_[e->id_] = e;
   MarkDirty(e);

@@ -2,6 +2,7 @@
 #include "presentation/PartialWord.h"
 
 #include "model/GameTrace.h"
+#include "presentation/LayoutBinding.h"
 
 namespace hg {
 
@@ -53,7 +54,7 @@ PartialWordCharacterButton::~PartialWordCharacterButton() {
 
 Element* PartialWordCharacterButton::characterText() const {
   Element* e = image();
-  return e ? e->Find("characterText") : nullptr;
+  return e ? Child(e, "characterText") : nullptr;
 }
 
 void PartialWordCharacterButton::SetCharacter(const std::string& character, float zRotation,

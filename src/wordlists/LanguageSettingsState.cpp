@@ -6,6 +6,7 @@
 #include "frame/Engine.h"
 #include "net/DeploymentConfig.h"
 #include "platform/Platform.h"
+#include "presentation/LayoutBinding.h"
 
 namespace hg {
 
@@ -71,9 +72,9 @@ void LanguageSettingsState::SpawnLanguageButton(const Locale& locale) {
   if (!languageButtonTemplate || !content) return;
   Element* e = content->tree()->Instantiate(*languageButtonTemplate, content);
   CheckmarkButton checkmark;
-  checkmark.checkmarkImage = e->Find("checkmarkImage");
-  checkmark.labelText = e->Find("labelText");
-  if (checkmark.labelText) checkmark.labelText->SetText(ButtonLabel(locale.name));
+  checkmark.checkmarkImage = Child(e, "checkmarkImage");
+  checkmark.labelText = Child(e, "labelText");
+  checkmark.labelText->SetText(ButtonLabel(locale.name));
   checkmark.SetCheckmarkState(locale.code == platform().localization->SelectedLocale());
   e->onClick.Add([this, locale] { OnLanguageButtonClicked(locale); });
   languageButtons[locale.code] = checkmark;
