@@ -154,7 +154,8 @@ class UiTree {
   Element* Find(const std::string& name) { return root_->Find(name); }
   Element* FindById(int id) const;
   // An element outside the tree, standing in for a layout element that is missing: code that
-  // holds it works as usual and no backend ever sees it. Kept until the tree goes.
+  // holds it works as usual (FindById finds it) and no backend ever sees it or what is put under
+  // it. Kept until the tree goes.
   Element* CreateStandIn(const std::string& name);
 
   // Builds a layout (JSON text, see the top of this file) under `parent`; returns its top element,

@@ -128,7 +128,6 @@ void PartialWord::SpawnCharacter(const std::string& ch) {
                       {partialWordRightTransform, &partialWordRightCharacterButtons, 90.0f},
                       {speedwordsPartialWordTransform, &speedwordsPartialWordCharacterButtons, 0}};
   for (const Row& row : rows) {
-    if (!row.container || !partialWordCharacterButtonTemplate) continue;
     Element* copy =
         row.container->tree()->Instantiate(*partialWordCharacterButtonTemplate, row.container);
     auto tile = std::make_unique<PartialWordCharacterButton>(copy);
@@ -217,7 +216,7 @@ std::string PartialWord::Revealed() const {
 
 void PartialWord::ReportIfShown() const {
   GameTrace* trace = CurrentGameTrace();
-  if (trace && root && root->ActiveInHierarchy()) trace->OnPartialWord(Revealed());
+  if (trace && root->ActiveInHierarchy()) trace->OnPartialWord(Revealed());
 }
 
 }  // namespace hg

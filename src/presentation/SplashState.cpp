@@ -17,7 +17,6 @@ namespace {
 constexpr float kHalfPi = 1.5707963267948966f;
 
 Routine Ease(Element* element, float from, float to, float seconds, bool easeOut) {
-  if (!element) co_return;
   element->SetScale(from);
   float elapsed = 0;
   while (elapsed < seconds) {
@@ -55,14 +54,14 @@ SplashState* SplashState::Create(Engine& engine, Element* ui, MessagePanel* mess
 
 void SplashState::OnFirstFrame() {
   for (Element* image : {splashCharactersImage, splashLogoImage, publisherLogoImage})
-    if (image) image->SetActive(false);
+    image->SetActive(false);
   StartRoutine(Splash());
-  if (splashPanel) splashPanel->SetActive(true);
+  splashPanel->SetActive(true);
   if (platform().device) platform().device->KeepScreenAwake(true);
 }
 
 void SplashState::OnDisableState() {
-  if (splashPanel) splashPanel->SetActive(false);
+  splashPanel->SetActive(false);
 }
 
 Routine SplashState::Splash() {
@@ -86,7 +85,7 @@ Routine SplashState::Splash() {
   if (root) root->customListsDatastore = LiveCustomLists().get();
 
   for (Element* image : {splashCharactersImage, splashLogoImage, publisherLogoImage})
-    if (image) image->SetActive(true);
+    image->SetActive(true);
   const bool animated = Session::showAnimatedSplash;
   if (animated) {
     StartRoutine(EaseOutSine(splashCharactersImage, 0.75f, 1.25f, 5.0f));
