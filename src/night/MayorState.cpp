@@ -82,7 +82,7 @@ Routine MayorState::WordPick() {
   gamePanel->ShowTopCenterText("mayor_tapword", 100);
   co_await Play("mayor_tapword");
   SpawnMagicWordButtons();
-  if (magicWordChoicesPanel) magicWordChoicesPanel->SetActive(true);
+  magicWordChoicesPanel->SetActive(true);
   bool delayed = false;
   float delayTimer = wordDelayTime;
   RoutineHandle reminder;
@@ -97,7 +97,7 @@ Routine MayorState::WordPick() {
   }
   game().StopAudio();
   StopRoutine(reminder);
-  if (magicWordChoicesPanel) magicWordChoicesPanel->SetActive(false);
+  magicWordChoicesPanel->SetActive(false);
   gamePanel->HideTopCenterText();
 }
 
@@ -120,7 +120,6 @@ void MayorState::SpawnMagicWordButtons() {
 }
 
 void MayorState::SpawnMagicWordButtons(Difficulty difficulty) {
-  if (!magicWordButtonTemplate || !magicWordChoicesPanel) return;
   for (const std::string& word : Session::magicWordChoices[Index(difficulty)]) {
     auto button =
         std::make_unique<MagicWordButton>(*magicWordButtonTemplate, magicWordChoicesPanel);

@@ -24,7 +24,7 @@ void BuiltinListsSettingsState::SpawnBuiltinListButtons() {
   wordListButtons.clear();  // each button hides and removes its element
   checkmarkButtons.clear();
   Hushgrove* root = Hushgrove::Instance();
-  if (!root || !wordListButtonTemplate || !content) return;
+  if (!root) return;
   const std::string locale =
       platform().localization ? platform().localization->SelectedLocale() : "";
   for (const BuiltinListData& list : root->builtinLists()) {

@@ -13,7 +13,7 @@ namespace hg {
 void LanguageSettingsState::OnCreate() {
   SettingsState::OnCreate();
   if (enabledLanguages.empty()) enabledLanguages = Deployment().enabledLanguages;
-  if (loadingPanel) loadingPanel->SetActive(false);
+  loadingPanel->SetActive(false);
 }
 
 void LanguageSettingsState::OnFirstFrame() {
@@ -32,7 +32,7 @@ void LanguageSettingsState::OnDisableState() {
   SettingsState::OnDisableState();
   // Leaving ends a running switch's routine; its panel must not be found shown on return.
   switching_ = false;
-  if (loadingPanel) loadingPanel->SetActive(false);
+  loadingPanel->SetActive(false);
 }
 
 void LanguageSettingsState::OnBackButtonClicked() {
@@ -69,7 +69,6 @@ void LanguageSettingsState::SpawnLanguageButtons() {
 }
 
 void LanguageSettingsState::SpawnLanguageButton(const Locale& locale) {
-  if (!languageButtonTemplate || !content) return;
   Element* e = content->tree()->Instantiate(*languageButtonTemplate, content);
   CheckmarkButton checkmark;
   checkmark.checkmarkImage = Child(e, "checkmarkImage");
@@ -87,7 +86,7 @@ void LanguageSettingsState::OnLanguageButtonClicked(const Locale& locale) {
 
 Routine LanguageSettingsState::ChangeLocale(Locale locale) {
   Localization& localization = *platform().localization;
-  if (loadingPanel) loadingPanel->SetActive(true);
+  loadingPanel->SetActive(true);
   switching_ = true;
   localeChanged = false;
   co_await NextFrame{};
@@ -105,7 +104,7 @@ Routine LanguageSettingsState::ChangeLocale(Locale locale) {
                  std::to_string(static_cast<int>(localeChangeTimeoutSeconds)) +
                  " seconds; keeping " + settings->languageCode);
   }
-  if (loadingPanel) loadingPanel->SetActive(false);
+  loadingPanel->SetActive(false);
   switching_ = false;
 }
 
