@@ -15,15 +15,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // A game started from the menu, run on until the Mayor, having tapped a card, is offered the
-// words (the copies of the word button template).
-void PlayToTheMayorsWords(HeadlessApp& app) {
+// words (the copies of the word button template) and has picked one (the partial word's tiles).
+void PlayToTheMayorsWord(HeadlessApp& app) {
   ASSERT_TRUE(app.Tap("playButton"));
   ASSERT_TRUE(app.RunUntil([&] { return app.engine.activeScene() == "Game"; }, 5));
-  for (int frame = 0; frame < 60 * 60; ++frame) {
-    if (app.IsShown("magicWordButtonTemplate")) return;
+  for (int frame = 0; frame < 60 * 60 && !app.IsShown("magicWordButtonTemplate"); ++frame)
     if (!app.Tap("roleButtonTemplate")) app.Step();
-  }
-  FAIL() << "the Mayor was not offered the words";
+  ASSERT_TRUE(app.Tap("magicWordButtonTemplate")) << "the Mayor was not offered the words";
+  app.RunFor(1);
 }
 
 TEST_F(MenuTest, EveryMenuScreenAndTheGameFindEveryElementTheyName) {
@@ -35,7 +34,7 @@ TEST_F(MenuTest, EveryMenuScreenAndTheGameFindEveryElementTheyName) {
     EXPECT_EQ(Current(), screen);
   }
   Show("MainState");
-  PlayToTheMayorsWords(app);
+  PlayToTheMayorsWord(app);
   EXPECT_EQ(MissingLayoutNames(), std::vector<std::string>{});
 }
 
@@ -93,10 +92,10 @@ class BrokenLayout : private BrokenContent,
   BrokenLayout() : BrokenContent(GetParam()), MenuTest(Options()) { layoutComplete = false; }
 };
 
-TEST_P(BrokenLayout, IsReportedByTheMissingNameAndTheMenuStillRuns) {
+TEST_P(BrokenLayout, IsReportedByTheMissingNameAndTheScenePlaysOn) {
   const BrokenCase& c = GetParam();
   StartToMain();
-  if (c.playGame) PlayToTheMayorsWords(app);
+  if (c.playGame) PlayToTheMayorsWord(app);
   const std::vector<std::string> missing = MissingLayoutNames();
   EXPECT_EQ(std::set<std::string>(missing.begin(), missing.end()),
             std::set<std::string>{c.element});
@@ -109,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"main", "nameText", false},             // in the copied role cards
                       BrokenCase{"wordlists", "saveToCustomListsButton", false},
                       BrokenCase{"game", "voteNowButton", true},
-                      BrokenCase{"game", "textLabel", true}),  // in the Mayor's word buttons
+                      BrokenCase{"game", "textLabel", true},  // in the Mayor's word buttons
+                      BrokenCase{"game", "partialWordRightTransform", true}),  // gets tiles
     [](const ::testing::TestParamInfo<BrokenCase>& info) {
       return std::string(info.param.layout) + "_" + info.param.element;
     });
