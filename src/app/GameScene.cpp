@@ -17,6 +17,7 @@
 #include "night/RoleStates.h"
 #include "night/WerewolfState.h"
 #include "platform/Platform.h"
+#include "presentation/LayoutBinding.h"
 #include "presentation/PartialWord.h"
 
 namespace hg {
@@ -34,10 +35,6 @@ T* AddState(Engine& engine, FiniteStateMachine* fsm, const char* name) {
   T* state = object->AddComponent<T>();
   fsm->states.push_back(state);
   return state;
-}
-
-void OnClick(Element* button, std::function<void()> handler) {
-  if (button) button->onClick.Add(std::move(handler));
 }
 
 }  // namespace
@@ -83,7 +80,9 @@ void BuildGameScene(Engine& engine, AppContext& context) {
   auto* partialWord = panelObject->AddComponent<PartialWord>();
   auto* panel = panelObject->AddComponent<GamePanel>();
   panel->partialWord = partialWord;
-  if (layout->Load("game")) panel->BindLayout(*layout);
+  // Without its layout the scene has nothing to show (the loader has logged why).
+  if (!layout->Load("game")) return;
+  panel->BindLayout(*layout);
   for (int e = 0; e < kEditionCount; ++e) {
     panel->outOfTokensSprites[e] =
         std::string("images/buttons/outoftokens_") + kEditionFaces[e] + ".svg";
@@ -106,13 +105,13 @@ void BuildGameScene(Engine& engine, AppContext& context) {
   panel->settings = &settings;
   werewolf->settings = &settings;
   day->settings = &settings;
-  mayor->magicWordButtonTemplate = layout->Find("magicWordButtonTemplate");
-  mayor->magicWordChoicesPanel = layout->Find("magicWordChoicesPanel");
-  OnClick(panel->confirmButton, [werewolf] { werewolf->OnConfirmButtonClicked(); });
-  OnClick(panel->correctButton, [day] { day->OnCorrectButtonClicked(); });
-  OnClick(panel->outOfTokensButton, [day] { day->OnOutOfTokensButtonClicked(); });
-  OnClick(panel->voteNowButton, [day] { day->OnVoteNowButtonClicked(); });
-  OnClick(panel->whoopsButton, [day] { day->OnWhoopsButtonClicked(); });
+  mayor->magicWordButtonTemplate = Child(layout->root(), "magicWordButtonTemplate");
+  mayor->magicWordChoicesPanel = Child(layout->root(), "magicWordChoicesPanel");
+  panel->confirmButton->onClick.Add([werewolf] { werewolf->OnConfirmButtonClicked(); });
+  panel->correctButton->onClick.Add([day] { day->OnCorrectButtonClicked(); });
+  panel->outOfTokensButton->onClick.Add([day] { day->OnOutOfTokensButtonClicked(); });
+  panel->voteNowButton->onClick.Add([day] { day->OnVoteNowButtonClicked(); });
+  panel->whoopsButton->onClick.Add([day] { day->OnWhoopsButtonClicked(); });
 
   engine.Instantiate(clockObject);
   engine.Instantiate(panelObject);

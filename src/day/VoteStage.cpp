@@ -53,8 +53,7 @@ void DayState::ShowHuntedCards(bool tappable, const std::vector<const RoleData*>
   for (const RoleData* card : cards) {
     auto button = RoleButton::Spawn(*gamePanel->roleButtonTemplate, gamePanel->voteRoles);
     button->SetRoleData(card);
-    if (!tappable)
-      if (Element* b = button->button()) b->SetInteractable(false);
+    if (!tappable) button->button()->SetInteractable(false);
     roleButtons.push_back(std::move(button));
   }
   if (GameTrace* trace = CurrentGameTrace()) trace->OnRoles(RolesPanel::Vote, cards);
@@ -64,12 +63,12 @@ Routine DayState::WerewolfTeamFindVillageTeam() {
   const WerewolfHunt hunt = WerewolfHunt::Compose(HuntRoles::FromSession());
   if (hunt.villageTeam.empty() || !Session::IsWerewolfEnabled()) {
     gamePanel->ShowMagicWord();
-    if (gamePanel->voteNowButton) gamePanel->voteNowButton->SetActive(false);
-    if (gamePanel->voteTimeRemainingText) gamePanel->voteTimeRemainingText->SetActive(false);
-    if (gamePanel->voteTimerText) gamePanel->voteTimerText->SetActive(false);
-    if (gamePanel->voteMessageText) gamePanel->voteMessageText->SetAlpha(0.0f);  // not drawing
-    if (gamePanel->votePanel) gamePanel->votePanel->SetActive(true);
-    if (gamePanel->difficultyButton) gamePanel->difficultyButton->SetActive(true);
+    gamePanel->voteNowButton->SetActive(false);
+    gamePanel->voteTimeRemainingText->SetActive(false);
+    gamePanel->voteTimerText->SetActive(false);
+    gamePanel->voteMessageText->SetAlpha(0.0f);  // not drawing
+    gamePanel->votePanel->SetActive(true);
+    gamePanel->difficultyButton->SetActive(true);
     co_return;
   }
   gamePanel->ShowMiddleCenterText(

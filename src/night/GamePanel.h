@@ -63,9 +63,9 @@ class GamePanel : public Component {
   Element* confirmButton = nullptr;
   Element* difficultyButton = nullptr;
 
-  // Takes every element above from the game layout and binds the panel's own buttons; false (and
-  // an error line per missing name) when the layout lacks one.
-  bool BindLayout(UiDocument& layout);
+  // Takes every element above from the game layout (each one it must have) and binds the panel's
+  // own buttons.
+  void BindLayout(UiDocument& layout);
 
   // Portraits and captions.
   void ShowSmallPortrait(const RoleData* roleData);

@@ -9,6 +9,7 @@
 #include "night/NarrationKeys.h"
 #include "platform/Platform.h"
 #include "presentation/DifficultyColors.h"
+#include "presentation/LayoutBinding.h"
 
 namespace hg {
 
@@ -27,7 +28,7 @@ MagicWordButton::~MagicWordButton() {
 
 Element* MagicWordButton::textLabel() const {
   Element* e = button();
-  return e ? e->Find("textLabel") : nullptr;
+  return e ? Child(e, "textLabel") : nullptr;
 }
 
 void MagicWordButton::OnClick() {
@@ -75,7 +76,7 @@ Routine MayorState::WordPick() {
   gamePanel->ShowTopCenterText("mayor_tapword", 100);
   co_await Play("mayor_tapword");
   SpawnMagicWordButtons();
-  if (magicWordChoicesPanel) magicWordChoicesPanel->SetActive(true);
+  magicWordChoicesPanel->SetActive(true);
   bool delayed = false;
   float delayTimer = wordDelayTime;
   RoutineHandle reminder;
@@ -90,7 +91,7 @@ Routine MayorState::WordPick() {
   }
   game().StopAudio();
   StopRoutine(reminder);
-  if (magicWordChoicesPanel) magicWordChoicesPanel->SetActive(false);
+  magicWordChoicesPanel->SetActive(false);
   gamePanel->HideTopCenterText();
 }
 
@@ -113,7 +114,6 @@ void MayorState::SpawnMagicWordButtons() {
 }
 
 void MayorState::SpawnMagicWordButtons(Difficulty difficulty) {
-  if (!magicWordButtonTemplate || !magicWordChoicesPanel) return;
   for (const std::string& word : Session::magicWordChoices[Index(difficulty)]) {
     auto button =
         std::make_unique<MagicWordButton>(*magicWordButtonTemplate, magicWordChoicesPanel);

@@ -14,7 +14,6 @@ void Background::OnFirstFrame() {
 }
 
 void Background::ChooseLogo() {
-  if (!logoImage) return;
   size_t index;
   const std::string language = settings ? settings->languageCode : std::string();
   if (language == "pl")

@@ -6,7 +6,7 @@
 namespace hg {
 
 void ButtonClickSoundEffect::SetButton(Element* button, LongClickButton* longClick) {
-  if (button) button->onClick.Add([this] { OnClick(); });
+  button->onClick.Add([this] { OnClick(); });
   if (longClick) longClick->onLongClick.Add([this] { OnClick(); });
 }
 
@@ -26,7 +26,7 @@ void AddClickSounds(Object* owner, Element* root, AudioPlayer* player, const Aud
     }
     for (const auto& c : e->children()) walk(c.get());
   };
-  if (root) walk(root);
+  walk(root);
 }
 
 }  // namespace hg

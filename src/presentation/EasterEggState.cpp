@@ -17,10 +17,8 @@ EasterEggState* EasterEggState::Create(Engine& engine, Element* ui, Element* dra
   if (platform().audio) s->source = platform().audio->CreateSource();
   s->LoadFragments();
   BindClick(s->panel, "closeButton", [s] { s->ClosePanel(); });
-  if (dragArea) {
-    dragArea->onPress.Add([s] { s->BeginDrag(); });
-    dragArea->onDrag.Add([s](float dx, float dy) { s->Dragging(dx, dy); });
-  }
+  dragArea->onPress.Add([s] { s->BeginDrag(); });
+  dragArea->onDrag.Add([s](float dx, float dy) { s->Dragging(dx, dy); });
   return s;
 }
 
@@ -57,12 +55,12 @@ std::string EasterEggState::KeyOf(const std::string& clipName) {
 }
 
 void EasterEggState::OnEnableState() {
-  if (panel) panel->SetActive(true);
+  panel->SetActive(true);
   StartRoutine(PlayAudio());
 }
 
 void EasterEggState::OnDisableState() {
-  if (panel) panel->SetActive(false);
+  panel->SetActive(false);
 }
 
 void EasterEggState::OnUpdate() {
@@ -76,7 +74,7 @@ void EasterEggState::ClosePanel() {
   audio.clear();
   StopAllRoutines();
   panelShowing = false;
-  if (panel) panel->SetActive(false);
+  panel->SetActive(false);
 }
 
 void EasterEggState::BeginDrag() {
@@ -99,7 +97,7 @@ void EasterEggState::Dragging(float dx, float dy) {
 }
 
 void EasterEggState::ShowPanel() {
-  if (panel) panel->SetActive(true);
+  panel->SetActive(true);
   panelShowing = true;
 }
 

@@ -18,7 +18,6 @@ constexpr float kHalfPi = 1.5707963267948966f;
 
 Routine Ease(const Engine& engine, Element* element, float from, float to, float seconds,
              bool easeOut) {
-  if (!element) co_return;
   element->SetScale(from);
   float elapsed = 0;
   while (elapsed < seconds) {
@@ -56,14 +55,14 @@ SplashState* SplashState::Create(Engine& engine, Element* ui, AppRecords& record
 
 void SplashState::OnFirstFrame() {
   for (Element* image : {splashCharactersImage, splashLogoImage, publisherLogoImage})
-    if (image) image->SetActive(false);
+    image->SetActive(false);
   StartRoutine(Splash());
-  if (splashPanel) splashPanel->SetActive(true);
+  splashPanel->SetActive(true);
   if (platform().device) platform().device->KeepScreenAwake(true);
 }
 
 void SplashState::OnDisableState() {
-  if (splashPanel) splashPanel->SetActive(false);
+  splashPanel->SetActive(false);
 }
 
 Routine SplashState::Splash() {
@@ -86,7 +85,7 @@ Routine SplashState::Splash() {
   records->customLists = CustomListsDatastore::Load();
 
   for (Element* image : {splashCharactersImage, splashLogoImage, publisherLogoImage})
-    if (image) image->SetActive(true);
+    image->SetActive(true);
   const bool animated = Session::showAnimatedSplash;
   if (animated) {
     StartRoutine(EaseOutSine(engine(), splashCharactersImage, 0.75f, 1.25f, 5.0f));

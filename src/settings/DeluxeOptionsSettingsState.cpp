@@ -27,8 +27,8 @@ DeluxeOptionsSettingsState* DeluxeOptionsSettingsState::Create(Engine& engine, E
       [s] { return std::vector{Arg(s->settings->LettersNextGame())}; }};
   // The reset button keeps its own face; only its opacity says whether the increase is on.
   s->resetLossesButton = MenuToggle(Child(panel, "resetLossesButton"));
-  if (Element* reset = s->resetLossesButton.button)
-    s->resetLossesButton.enabledSprite = s->resetLossesButton.disabledSprite = reset->sprite();
+  s->resetLossesButton.enabledSprite = s->resetLossesButton.disabledSprite =
+      s->resetLossesButton.button->sprite();
   BindClick(panel, "fortuneTellerLettersAddButton",
             [s] { s->OnFortuneTellerLettersAddButtonClicked(); });
   BindClick(panel, "fortuneTellerLettersSubtractButton",

@@ -41,29 +41,24 @@ void MainSettingsState::OnEnableState() {
   if (settings) {
     Localization* loc = platform().localization;
     const bool editionsShown = loc && loc->SelectedLocale() == "en";
-    if (editionsRectTransform) editionsRectTransform->SetActive(editionsShown);
-    if (settingsRectTransform)
-      settingsRectTransform->SetClass(editionsShown ? kCategoriesBelowEditionsClass
-                                                    : kCategoriesClass);
+    editionsRectTransform->SetActive(editionsShown);
+    settingsRectTransform->SetClass(editionsShown ? kCategoriesBelowEditionsClass
+                                                  : kCategoriesClass);
     audioSettingsStringEvent.Refresh();
     timerSettingsStringEvent.Refresh();
     wordListsSettingsStringEvent.Refresh();
     otherSettingsStringEvent.Refresh();
   }
-  if (settingsPanel) settingsPanel->SetActive(true);
-  if (learnMoreCanvasGroup) learnMoreCanvasGroup->SetInteractable(true);
-  if (canvasGroup) {
-    canvasGroup->SetAlpha(1);
-    canvasGroup->SetInteractable(true);
-  }
+  settingsPanel->SetActive(true);
+  learnMoreCanvasGroup->SetInteractable(true);
+  canvasGroup->SetAlpha(1);
+  canvasGroup->SetInteractable(true);
 }
 
 void MainSettingsState::OnDisableState() {
-  if (learnMoreCanvasGroup) learnMoreCanvasGroup->SetInteractable(false);
-  if (canvasGroup) {
-    canvasGroup->SetAlpha(0);
-    canvasGroup->SetInteractable(false);
-  }
+  learnMoreCanvasGroup->SetInteractable(false);
+  canvasGroup->SetAlpha(0);
+  canvasGroup->SetInteractable(false);
 }
 
 void MainSettingsState::OnFirstFrame() {
@@ -81,7 +76,7 @@ void MainSettingsState::OnEditionChanged() {
                                                   {baseEditionButton, Edition::Base},
                                                   {deluxeEditionButton, Edition::Deluxe}};
   for (const auto& [button, edition] : buttons)
-    if (button) button->SetColor({1, 1, 1, settings->edition == edition ? 1.0f : 0.33f});
+    button->SetColor({1, 1, 1, settings->edition == edition ? 1.0f : 0.33f});
 }
 
 void MainSettingsState::AskForEdition(Edition edition) {

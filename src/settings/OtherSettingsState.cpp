@@ -27,8 +27,7 @@ OtherSettingsState* OtherSettingsState::Create(Engine& engine, Element* ui, Sett
 
 void OtherSettingsState::OnEnableState() {
   SettingsState::OnEnableState();
-  if (settings && deluxeOptionsButton)
-    deluxeOptionsButton->SetActive(settings->edition == Edition::Deluxe);
+  if (settings) deluxeOptionsButton->SetActive(settings->edition == Edition::Deluxe);
 }
 
 void OtherSettingsState::OnFirstFrame() {

@@ -8,23 +8,22 @@ namespace hg {
 // The panels sit below the header logo and inside the screen's safe area through the layout's
 // classes; the UI tree has no rectangles to inset here.
 void SettingsState::OnEnableState() {
-  if (!parentRectTransform && panel) parentRectTransform = panel->parent();
+  if (!parentRectTransform) parentRectTransform = panel->parent();
   if (parentRectTransform) parentRectTransform->SetActive(true);
-  if (panel) panel->SetActive(true);
+  panel->SetActive(true);
   // Shown twice in a row (a screen's first frame repeats its show step): bind once.
   UnbindButtons();
-  if (backButton) backListener_ = backButton->onClick.Add([this] { OnBackButtonClicked(); });
-  if (mainButton) mainListener_ = mainButton->onClick.Add([this] { OnMainButtonClicked(); });
+  backListener_ = backButton->onClick.Add([this] { OnBackButtonClicked(); });
+  mainListener_ = mainButton->onClick.Add([this] { OnMainButtonClicked(); });
 }
 
 void SettingsState::UnbindButtons() {
-  if (backButton && backListener_) backButton->onClick.Remove(backListener_);
-  if (mainButton && mainListener_) mainButton->onClick.Remove(mainListener_);
+  if (backListener_) backButton->onClick.Remove(backListener_);
+  if (mainListener_) mainButton->onClick.Remove(mainListener_);
   backListener_ = mainListener_ = 0;
 }
 
 void SettingsState::OnDisableState() {
-  if (!panel) return;
   panel->SetActive(false);
   if (parentRectTransform) parentRectTransform->SetActive(false);
   UnbindButtons();

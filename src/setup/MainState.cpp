@@ -78,18 +78,18 @@ MainState* MainState::Create(Engine& engine, Element* ui, AppRecords& records,
   };
   longPress(Child(panel, "difficultyButton"), [s] { s->OnDifficultyButtonHold(); });
   longPress(s->gameTimerButton, [s] { s->OnGametimerButtonHold(); });
-  if (logo) longPress(logo, [s] { s->OnLogoHold(); });
+  longPress(logo, [s] { s->OnLogoHold(); });
   return s;
 }
 
 void MainState::OnEnableState() {
   if (settings) settings->Save();
-  if (mainPanel) mainPanel->SetActive(true);
+  mainPanel->SetActive(true);
   if (!settings) SetUp();
 }
 
 void MainState::OnDisableState() {
-  if (mainPanel) mainPanel->SetActive(false);
+  mainPanel->SetActive(false);
 }
 
 void MainState::SetUp() {
@@ -115,7 +115,7 @@ void MainState::SetUp() {
   for (int p : selected) roleButtons[static_cast<size_t>(p)]->Select();
   for (const TextBinding& b : playerCountStringEvents) b.Refresh();
   // The stored selection decides whether Play can be tapped, not whatever the layout said.
-  if (playButton) playButton->SetInteractable(IsValidRoleSelection(settings->playerCount));
+  playButton->SetInteractable(IsValidRoleSelection(settings->playerCount));
   OnSpeedwordsEnabledChanged();
   OnDifficultyChanged();
 }
@@ -157,15 +157,16 @@ void MainState::SpawnRoles() {
     if (Element* e = b->button()) e->SetActive(false);
   roleButtons.clear();
   const std::vector<const RoleData*>* cards = RolesOf(settings->edition);
-  if (!cards || !roleButtonTemplate || !contentTransform) return;
+  if (!cards) return;
   for (const RoleData* card : *cards) {
     std::unique_ptr<RoleButton> b = RoleButton::Spawn(*roleButtonTemplate, contentTransform);
     b->SetRoleData(card);
     b->Deselect();
     b->onClick.Add([this](RoleButton* button) { OnRoleButtonClicked(button); });
-    if (Element* name = b->nameText()) name->SetActive(true);
-    if (Element* e = b->button(); e && roleButtonClickSound && soundEffects)
-      e->onClick.Add([this] { soundEffects->Play(roleButtonClickSound, roleButtonClickVolume); });
+    b->nameText()->SetActive(true);
+    if (roleButtonClickSound && soundEffects)
+      b->button()->onClick.Add(
+          [this] { soundEffects->Play(roleButtonClickSound, roleButtonClickVolume); });
     roleButtons.push_back(std::move(b));
   }
 }
@@ -194,7 +195,7 @@ void MainState::SelectPresetRoles() {
       b.Deselect();
     SetSelected(static_cast<int>(j), inPreset);
   }
-  if (playButton) playButton->SetInteractable(true);
+  playButton->SetInteractable(true);
 }
 
 void MainState::OnRoleButtonClicked(RoleButton*) {
@@ -230,8 +231,8 @@ void MainState::OnPlayerCountButtonClicked() {
 }
 
 void MainState::OnPlayerCountHoldTimeExpired() {
-  if (playerCountControls) playerCountControls->SetActive(true);
-  if (mainControls) mainControls->SetActive(false);
+  playerCountControls->SetActive(true);
+  mainControls->SetActive(false);
 }
 
 void MainState::OnSubtractPlayerButtonClicked() {
@@ -247,8 +248,8 @@ void MainState::OnAddPlayerButtonClicked() {
 }
 
 void MainState::OnConfirmButtonClicked() {
-  if (playerCountControls) playerCountControls->SetActive(false);
-  if (mainControls) mainControls->SetActive(true);
+  playerCountControls->SetActive(false);
+  mainControls->SetActive(true);
 }
 
 void MainState::OnDifficultyButtonClicked() {
@@ -265,7 +266,7 @@ void MainState::OnSpeedwordsButtonClicked() {
 
 void MainState::OnPlayerCountChanged() {
   for (const TextBinding& b : playerCountStringEvents) b.Refresh();
-  if (playButton) playButton->SetInteractable(IsValidRoleSelection(settings->playerCount));
+  playButton->SetInteractable(IsValidRoleSelection(settings->playerCount));
 }
 
 void MainState::OnEditionChanged() {
@@ -273,35 +274,29 @@ void MainState::OnEditionChanged() {
   SelectPresetRoles();
   OnSpeedwordsEnabledChanged();
   // The count event came before the cards were rebuilt; judge the new cards.
-  if (playButton) playButton->SetInteractable(IsValidRoleSelection(settings->playerCount));
+  playButton->SetInteractable(IsValidRoleSelection(settings->playerCount));
 }
 
 void MainState::OnDifficultyChanged() {
   difficultyStringEvent.Refresh();
-  if (playButton) {
-    playButton->SetColor(DifficultyColor(settings->difficulty));
-  }
+  playButton->SetColor(DifficultyColor(settings->difficulty));
 }
 
 void MainState::OnGameTimerEnabledChanged() {
   const bool on = settings->gameTimerEnabled;
-  if (gameTimerButton) {
-    gameTimerButton->SetSprite(gameTimerButtonSprites[on ? 1 : 0]);
-    gameTimerButton->SetColor({1, 1, 1, on ? 1.0f : ALPHA});
-  }
+  gameTimerButton->SetSprite(gameTimerButtonSprites[on ? 1 : 0]);
+  gameTimerButton->SetColor({1, 1, 1, on ? 1.0f : ALPHA});
   // The caption says "no timer" when it is off.
   gameTimerStringEvent.Refresh();
 }
 
 void MainState::OnSpeedwordsEnabledChanged() {
-  if (speedwordsButtonImage) {
-    Color c = speedwordsButtonImage->color();
-    c.a = settings->SpeedwordsEnabled() ? 1.0f : ALPHA;
-    speedwordsButtonImage->SetColor(c);
-  }
+  Color c = speedwordsButtonImage->color();
+  c.a = settings->SpeedwordsEnabled() ? 1.0f : ALPHA;
+  speedwordsButtonImage->SetColor(c);
   playStringEvent.Refresh();
   gameTimerStringEvent.Refresh();
-  if (speedwordsButton) speedwordsButton->SetActive(settings->edition == Edition::Deluxe);
+  speedwordsButton->SetActive(settings->edition == Edition::Deluxe);
 }
 
 void MainState::OnPlayButtonClicked() {
@@ -341,7 +336,7 @@ void MainState::StartLoadGame() {
 }
 
 Routine MainState::LoadGame() {
-  if (loadingPanel) loadingPanel->SetActive(true);
+  loadingPanel->SetActive(true);
   if (fsm) fsm->PopState(false);
   settings->Save();
   Session::Initialize(*settings, *records_);

@@ -22,7 +22,6 @@ void BuiltinListsSettingsState::OnFirstFrame() {
 void BuiltinListsSettingsState::SpawnBuiltinListButtons() {
   wordListButtons.clear();  // each button hides and removes its element
   checkmarkButtons.clear();
-  if (!wordListButtonTemplate || !content) return;
   const std::string locale =
       platform().localization ? platform().localization->SelectedLocale() : "";
   for (const BuiltinListData& list : records->content().builtinLists) {

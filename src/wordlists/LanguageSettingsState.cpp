@@ -5,12 +5,13 @@
 
 #include "frame/Engine.h"
 #include "platform/Platform.h"
+#include "presentation/LayoutBinding.h"
 
 namespace hg {
 
 void LanguageSettingsState::OnCreate() {
   SettingsState::OnCreate();
-  if (loadingPanel) loadingPanel->SetActive(false);
+  loadingPanel->SetActive(false);
 }
 
 void LanguageSettingsState::OnFirstFrame() {
@@ -29,7 +30,7 @@ void LanguageSettingsState::OnDisableState() {
   SettingsState::OnDisableState();
   // Leaving ends a running switch's routine; its panel must not be found shown on return.
   switching_ = false;
-  if (loadingPanel) loadingPanel->SetActive(false);
+  loadingPanel->SetActive(false);
 }
 
 void LanguageSettingsState::OnBackButtonClicked() {
@@ -66,12 +67,11 @@ void LanguageSettingsState::SpawnLanguageButtons() {
 }
 
 void LanguageSettingsState::SpawnLanguageButton(const Locale& locale) {
-  if (!languageButtonTemplate || !content) return;
   Element* e = content->tree()->Instantiate(*languageButtonTemplate, content);
   CheckmarkButton checkmark;
-  checkmark.checkmarkImage = e->Find("checkmarkImage");
-  checkmark.labelText = e->Find("labelText");
-  if (checkmark.labelText) checkmark.labelText->SetText(ButtonLabel(locale.name));
+  checkmark.checkmarkImage = Child(e, "checkmarkImage");
+  checkmark.labelText = Child(e, "labelText");
+  checkmark.labelText->SetText(ButtonLabel(locale.name));
   checkmark.SetCheckmarkState(locale.code == platform().localization->SelectedLocale());
   e->onClick.Add([this, locale] { OnLanguageButtonClicked(locale); });
   languageButtons[locale.code] = checkmark;
@@ -84,7 +84,7 @@ void LanguageSettingsState::OnLanguageButtonClicked(const Locale& locale) {
 
 Routine LanguageSettingsState::ChangeLocale(Locale locale) {
   Localization& localization = *platform().localization;
-  if (loadingPanel) loadingPanel->SetActive(true);
+  loadingPanel->SetActive(true);
   switching_ = true;
   localeChanged = false;
   co_await NextFrame{};
@@ -102,7 +102,7 @@ Routine LanguageSettingsState::ChangeLocale(Locale locale) {
                  std::to_string(static_cast<int>(localeChangeTimeoutSeconds)) +
                  " seconds; keeping " + settings->languageCode);
   }
-  if (loadingPanel) loadingPanel->SetActive(false);
+  loadingPanel->SetActive(false);
   switching_ = false;
 }
 

@@ -279,6 +279,23 @@ TEST(Scene, PlayAgainReloadsTheGameWithTheNextDifficulty) {
   EXPECT_EQ(Session::wordLists[Index(Difficulty::Easy)].size(), 1u);
 }
 
+TEST(Scene, EveryTurnOfTheNightAndTheDayFindEveryElementTheyName) {
+  // The hunt runs out of tokens, so the vote panel and its timer are shown too.
+  GameRun run(Scenario(R"({"settings": {"edition": 2},
+    "roles": ["Doppelganger", "Werewolf", "Minion", "Seer", "FortuneTeller", "Apprentice",
+              "Beholder", "Thing", "Mason", "Mason", "MaleVillager"],
+    "actions": {"DoppelgangerState": {"tap": "Seer"}, "DayState": {"press": "OutOfTokens"},
+                "vote": {"press": "VoteNow", "after": 2}}})"));
+  ASSERT_EQ(run.Play(), 0) << run.error;
+  EXPECT_EQ(run.States(),
+            (std::vector<std::string>{"NightState", "MayorState", "DoppelgangerState", "SeerState",
+                                      "FortuneTellerState", "ApprenticeState", "BeholderState",
+                                      "MasonState", "ThingState", "WerewolfState", "MinionState",
+                                      "DayState"}));
+  EXPECT_FALSE(run.Of("voteTimer").empty());
+  EXPECT_EQ(run.MissingLayoutNames(), std::vector<std::string>{});
+}
+
 TEST(Scene, OpenedWithoutTheBootstrapSceneItLoadsThatFirst) {
   HeadlessApp app;
   RegisterGameScene(app.engine, app.context);

@@ -26,7 +26,21 @@ class MenuTest : public ::testing::Test {
     ChosenWords::Unload();
     RegisterScenes(app.engine, app.context);
   }
-  void TearDown() override { ChosenWords::Unload(); }
+  void TearDown() override {
+    // Whatever a test did, every element a screen named was in the layouts.
+    if (layoutComplete) EXPECT_EQ(MissingLayoutNames(), std::vector<std::string>{});
+    ChosenWords::Unload();
+  }
+
+  // The element names the screens looked for and the layouts lacked, as logged.
+  std::vector<std::string> MissingLayoutNames() const {
+    const std::string prefix = "Layout element missing: ";
+    std::vector<std::string> names;
+    for (const LogLine& line : app.log)
+      if (line.level == LogLevel::Error && line.text.rfind(prefix, 0) == 0)
+        names.push_back(line.text.substr(prefix.size()));
+    return names;
+  }
 
   // Starts the app and waits for the splash to hand over to the main screen.
   void StartToMain() {
@@ -92,6 +106,7 @@ class MenuTest : public ::testing::Test {
   }
 
   HeadlessApp app;
+  bool layoutComplete = true;  // false where a test breaks a layout on purpose
 };
 
 }  // namespace hg

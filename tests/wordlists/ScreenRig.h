@@ -63,6 +63,12 @@ class ScreenRig : public ::testing::Test {
     settings().SetLanguageCode(app.localization.SelectedLocale(), root->builtinLists());
   }
 
+  void TearDown() override {
+    // Whatever a test did, every element a screen named was in the layout.
+    const std::string prefix = "Layout element missing: ";
+    for (const LogLine& line : app.log) EXPECT_NE(line.text.rfind(prefix, 0), 0u) << line.text;
+  }
+
   Settings& settings() { return app.context.records.settings; }
   std::string Current() const { return fsm->CurrentState() ? fsm->CurrentState()->name() : ""; }
   // Opens a screen as its way in from outside the word lists would.
