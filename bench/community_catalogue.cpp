@@ -51,7 +51,8 @@ void BM_ReconcileCatalogueButtons(benchmark::State& state) {
     state.PauseTiming();
     {
       HeadlessApp app;
-      auto states = CreateWordListStates(app.engine, nullptr);
+      const WordListServices services{app.context.records, nullptr, app.context.deployment()};
+      auto states = CreateWordListStates(app.engine, nullptr, services);
       CommunityListsSettingsState* catalogue = nullptr;
       for (State* s : states)
         if (auto* c = dynamic_cast<CommunityListsSettingsState*>(s)) catalogue = c;

@@ -32,7 +32,7 @@ struct Fixture {
       settings.enabledBuiltinLists.push_back(list.listName);
       content->builtinLists.push_back(std::move(list));
     }
-    SetSharedContent(std::move(content));
+    app.context.records.SetContent(std::move(content));
     std::string stored;
     for (int i = 0; i < 10000; ++i) {
       // One in ten played words is also in the lists.
@@ -44,11 +44,11 @@ struct Fixture {
     app.memoryPrefs.SetString("ChosenWords", stored);
     ChosenWords::Unload();
     app.Step();
+    Session::Initialize(settings, app.context.records);  // the session reads these records
     Session::enabledBuiltinLists = settings.enabledBuiltinLists;
     Session::enabledCustomLists.clear();
     Session::wordChoice = WordChoice::AllWords;
   }
-  ~Fixture() { SetSharedContent(nullptr); }
 };
 
 // The steps as written: membership by walking the history, repeats removed by a quadratic scan.

@@ -1,38 +1,24 @@
 // Scene registration and the bootstrap scene.
 #include "app/App.h"
 
+#include "app/AppContext.h"
 #include "app/GameScene.h"
 #include "frame/Bootstrapper.h"
 #include "frame/Engine.h"
-#include "net/AssetBundleAPI.h"
-#include "net/WordListsAPI.h"
-#include "presentation/AudioPlayer.h"
 #include "presentation/ScreenShot.h"
 
 namespace hg {
 
-void RegisterScenes(Engine& engine) {
-  engine.RegisterScene("Bootstrapper", BuildBootstrapperScene);
-  engine.RegisterScene("Main", BuildMenuScene);
-  RegisterGameScene(engine);
+void RegisterScenes(Engine& engine, AppContext& context) {
+  engine.RegisterScene("Bootstrapper", SceneBuilder{BuildBootstrapperScene, &context});
+  engine.RegisterScene("Main", SceneBuilder{BuildMenuScene, &context});
+  RegisterGameScene(engine, context);
 }
 
-// App-wide components, kept across every scene load: the sound-effect player, the two web-service
-// clients (the content-pack client authorizes the narration packs from the start), the capture key.
-void BuildBootstrapperScene(Engine& engine) {
-  Object* audio = engine.CreateObject("AudioPlayer");
-  audio->AddComponent<AudioPlayer>();
-  engine.Instantiate(audio);
-  if (!AssetBundleAPI::Instance()) {
-    Object* packs = engine.CreateObject("AssetBundleAPI");
-    packs->AddComponent<AssetBundleAPI>();
-    engine.Instantiate(packs);
-  }
-  if (!WordListsAPI::Client()) {
-    Object* lists = engine.CreateObject("WordListsAPI");
-    lists->AddComponent<WordListsAPI>();
-    engine.Instantiate(lists);
-  }
+// App-wide components, kept across every scene load: the sound-effect player and the two
+// web-service clients (made by the context), the capture key.
+void BuildBootstrapperScene(Engine& engine, AppContext& context) {
+  context.CreateAppWideComponents(engine);
   Object* boot = engine.CreateObject("Bootstrapper");
   boot->AddComponent<Bootstrapper>()->sceneToLoad = "Main";
   if (!engine.FindComponent<ScreenShot>()) {

@@ -1,14 +1,15 @@
 // The app's scenes: "Bootstrapper" (the app-wide components; it loads "Main"), "Main" (the menu)
-// and "Game". A backend registers them and starts at "Bootstrapper".
+// and "Game". A backend registers them through RegisterScenes (app/AppContext.h) and starts at
+// "Bootstrapper".
 #pragma once
 
 namespace hg {
 
+class AppContext;
 class Engine;
 
-void RegisterScenes(Engine& engine);
 // The scene factories.
-void BuildBootstrapperScene(Engine& engine);
-void BuildMenuScene(Engine& engine);
+void BuildBootstrapperScene(Engine& engine, AppContext& context);
+void BuildMenuScene(Engine& engine, AppContext& context);
 
 }  // namespace hg

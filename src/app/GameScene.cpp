@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/AppContext.h"
 #include "day/DayState.h"
 #include "frame/Engine.h"
 #include "frame/FiniteStateMachine.h"
@@ -16,7 +17,7 @@
 #include "night/RoleStates.h"
 #include "night/WerewolfState.h"
 #include "platform/Platform.h"
-#include "presentation/AudioPlayer.h"
+#include "presentation/LayoutBinding.h"
 #include "presentation/PartialWord.h"
 
 namespace hg {
@@ -36,21 +37,19 @@ T* AddState(Engine& engine, FiniteStateMachine* fsm, const char* name) {
   return state;
 }
 
-void OnClick(Element* button, std::function<void()> handler) {
-  if (button) button->onClick.Add(std::move(handler));
-}
-
 }  // namespace
 
-void RegisterGameScene(Engine& engine) {
-  engine.RegisterScene("Game", BuildGameScene);
+void RegisterGameScene(Engine& engine, AppContext& context) {
+  engine.RegisterScene("Game", SceneBuilder{BuildGameScene, &context});
 }
 
-void BuildGameScene(Engine& engine) {
+void BuildGameScene(Engine& engine, AppContext& context) {
   Object* root = engine.CreateObject("Game");
   auto* fsm = root->AddComponent<FiniteStateMachine>();
   auto* game = root->AddComponent<Game>();
 
+  // One object per state, each named as the night order (night/NightOrder.cpp) names it; which
+  // follows which is the order's business, not this list's.
   auto* night = AddState<NightState>(engine, fsm, "NightState");
   auto* mayor = AddState<MayorState>(engine, fsm, "MayorState");
   auto* doppelganger = AddState<DoppelgangerState>(engine, fsm, "DoppelgangerState");
@@ -75,15 +74,15 @@ void BuildGameScene(Engine& engine) {
 
   Object* clockObject = engine.CreateObject("PlayTime");
   auto* clock = clockObject->AddComponent<PlayTime>();
-  Object* audioObject = engine.CreateObject("AudioPlayer");
-  audioObject->AddComponent<AudioPlayer>();
 
   Object* panelObject = engine.CreateObject("GamePanel");
   auto* layout = panelObject->AddComponent<UiDocument>();
   auto* partialWord = panelObject->AddComponent<PartialWord>();
   auto* panel = panelObject->AddComponent<GamePanel>();
   panel->partialWord = partialWord;
-  if (layout->Load("game")) panel->BindLayout(*layout);
+  // Without its layout the scene has nothing to show (the loader has logged why).
+  if (!layout->Load("game")) return;
+  panel->BindLayout(*layout);
   for (int e = 0; e < kEditionCount; ++e) {
     panel->outOfTokensSprites[e] =
         std::string("images/buttons/outoftokens_") + kEditionFaces[e] + ".svg";
@@ -92,7 +91,7 @@ void BuildGameScene(Engine& engine) {
 
   game->gamePanel = panel;
   game->backgroundAudio.assign(kBackgroundTracks + 2, nullptr);
-  if (Audio* audio = platform().audio) {
+  if (Audio* audio = context.services.audio) {
     for (int i = 1; i <= kBackgroundTracks; ++i)
       game->backgroundAudio[i] = audio->LoadClip("audio/background" + std::to_string(i) + ".mp3");
     game->backgroundAudio[kBackgroundTracks + 1] = audio->LoadClip(kDaytimeMusic);
@@ -101,16 +100,20 @@ void BuildGameScene(Engine& engine) {
   clock->onUnpause.Add([game] { game->OnUnpause(); });
 
   for (GameState* s : states) s->gamePanel = panel;
-  mayor->magicWordButtonTemplate = layout->Find("magicWordButtonTemplate");
-  mayor->magicWordChoicesPanel = layout->Find("magicWordChoicesPanel");
-  OnClick(panel->confirmButton, [werewolf] { werewolf->OnConfirmButtonClicked(); });
-  OnClick(panel->correctButton, [day] { day->OnCorrectButtonClicked(); });
-  OnClick(panel->outOfTokensButton, [day] { day->OnOutOfTokensButtonClicked(); });
-  OnClick(panel->voteNowButton, [day] { day->OnVoteNowButtonClicked(); });
-  OnClick(panel->whoopsButton, [day] { day->OnWhoopsButtonClicked(); });
+  // The live settings record (the game timer, the language) stays the menu's.
+  Settings& settings = context.records.settings;
+  panel->settings = &settings;
+  werewolf->settings = &settings;
+  day->settings = &settings;
+  mayor->magicWordButtonTemplate = Child(layout->root(), "magicWordButtonTemplate");
+  mayor->magicWordChoicesPanel = Child(layout->root(), "magicWordChoicesPanel");
+  panel->confirmButton->onClick.Add([werewolf] { werewolf->OnConfirmButtonClicked(); });
+  panel->correctButton->onClick.Add([day] { day->OnCorrectButtonClicked(); });
+  panel->outOfTokensButton->onClick.Add([day] { day->OnOutOfTokensButtonClicked(); });
+  panel->voteNowButton->onClick.Add([day] { day->OnVoteNowButtonClicked(); });
+  panel->whoopsButton->onClick.Add([day] { day->OnWhoopsButtonClicked(); });
 
   engine.Instantiate(clockObject);
-  engine.Instantiate(audioObject);
   engine.Instantiate(panelObject);
   for (Object* o : stateObjects) engine.Instantiate(o);
 }

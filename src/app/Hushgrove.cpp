@@ -2,45 +2,23 @@
 #include "app/Hushgrove.h"
 
 #include "frame/Bootstrapper.h"
-#include "model/wordlists/CustomListsDatastore.h"
 #include "platform/Platform.h"
+#include "presentation/DifficultyColors.h"
 
 namespace hg {
 
-Settings& LiveSettings() {
-  static Settings settings;
-  return settings;
-}
-
-std::unique_ptr<CustomListsDatastore>& LiveCustomLists() {
-  static std::unique_ptr<CustomListsDatastore> store;
-  return store;
-}
-
-std::string LocalizedString::Resolve() const {
-  return platform().localization ? platform().localization->GetString(tableEntry, arguments)
-                                 : tableEntry;
-}
-
-Hushgrove::Hushgrove() : settings(LiveSettings()) {
-  difficultyColors[Difficulty::Easy] = {0, 1, 0, 1};
-  difficultyColors[Difficulty::Medium] = {1, 1, 0, 1};
-  difficultyColors[Difficulty::Hard] = {1, 0, 0, 1};
-  difficultyColors[Difficulty::Ridiculous] = {1, 0, 1, 1};
-}
-
-Hushgrove::~Hushgrove() = default;
+Hushgrove::Hushgrove(AppRecords& appRecords) : records(appRecords), settings(appRecords.settings) {}
 
 void Hushgrove::OnCreate() {
   dontDestroyOnLoad = false;  // each load of the menu scene makes a fresh root
   if (!Bootstrapper::IsLoaded()) {
-    Bootstrapper::Load();
+    Bootstrapper::Load(engine());
     return;
   }
   if (!RegisterSingleton()) return;
   started_ = true;
   fsm = GetComponent<FiniteStateMachine>();
-  if (platform().audio) audioSource = platform().audio->CreateSource();
+  if (platform().audio) narration.source = platform().audio->CreateSource();
   // The record's listeners belong to the screens of the previous menu scene; they are gone.
   settings = Settings();
   settings = Settings::Load();
@@ -55,8 +33,7 @@ void Hushgrove::OnQuit() {
 }
 
 Color Hushgrove::GetDifficultyColor(Difficulty difficulty) const {
-  auto it = difficultyColors.find(difficulty);
-  return it == difficultyColors.end() ? Color{} : it->second;
+  return DifficultyColor(difficulty);
 }
 
 LocalizedString Hushgrove::GetLocalizedString(const std::string& tableEntry,
@@ -65,21 +42,15 @@ LocalizedString Hushgrove::GetLocalizedString(const std::string& tableEntry,
 }
 
 Routine Hushgrove::PlayAudio(std::string key) {
-  Localization* loc = platform().localization;
-  if (!loc || !audioSource) co_return;
-  std::shared_ptr<ClipLoad> load = loc->LoadClip(voice + "_" + key);
-  while (!load->isDone) co_await NextFrame{};
-  audioSource->clip = load->clip;
-  audioSource->Play();
-  while (audioSource->IsPlaying()) co_await NextFrame{};
+  return narration.Play(engine(), platform().localization, std::move(key));
 }
 
 void Hushgrove::StopAudio() {
-  if (audioSource) audioSource->Stop();
+  narration.Stop();
 }
 
 const std::vector<BuiltinListData>& Hushgrove::builtinLists() const {
-  return SharedContent().builtinLists;
+  return records.content().builtinLists;
 }
 
 int Hushgrove::BuiltinListsCount() const {

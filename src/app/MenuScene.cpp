@@ -2,10 +2,10 @@
 // (content/layouts/main.json), the shared widgets, every menu screen and the word-list screens,
 // wired as the scene configuration would.
 #include "app/App.h"
+#include "app/AppContext.h"
 #include "app/Hushgrove.h"
 #include "frame/FiniteStateMachine.h"
 #include "frame/UiDocument.h"
-#include "model/Content.h"
 #include "platform/Platform.h"
 #include "presentation/Background.h"
 #include "presentation/ButtonClickSoundEffect.h"
@@ -43,10 +43,12 @@ constexpr const char* kLearnMoreUrlPl = "https://example.org/hushgrove/pl";
 
 }  // namespace
 
-void BuildMenuScene(Engine& engine) {
+void BuildMenuScene(Engine& engine, AppContext& context) {
+  AppRecords& records = context.records;
+  Settings& settings = records.settings;
   Object* rootObject = engine.CreateObject("Hushgrove");
   auto* fsm = rootObject->AddComponent<FiniteStateMachine>();
-  auto* root = rootObject->AddComponent<Hushgrove>();
+  auto* root = rootObject->AddComponent<Hushgrove>(records);
   auto* document = rootObject->AddComponent<UiDocument>();
   Element* ui = document->Load("main");
   if (!ui) {
@@ -69,38 +71,44 @@ void BuildMenuScene(Engine& engine) {
   pulse->speed = 0.6f;
   auto* background = rootObject->AddComponent<Background>();
   background->logoImage = root->logoImage;
+  background->settings = &settings;
   background->logoSprites.assign(std::begin(kLogoSprites), std::end(kLogoSprites));
   rootObject->AddComponent<PellacornLogo>()->image = Child(ui, "publisherLogo");
   rootObject->AddComponent<QuorbitLogo>()->image = Child(ui, "makerLogo");
   auto* learnMore = rootObject->AddComponent<RedirectURL>();
   learnMore->URL = kLearnMoreUrl;
   learnMore->PL_URL = kLearnMoreUrlPl;
+  learnMore->settings = &settings;
   BindClick(ui, "learnMoreButton", [learnMore] { learnMore->Redirect(); });
-  const AudioClipPtr click = platform().audio ? platform().audio->LoadClip(kClickSound) : nullptr;
-  AddClickSounds(rootObject, ui, click, kClickVolume);
+  Audio* audio = context.services.audio;
+  const AudioClipPtr click = audio ? audio->LoadClip(kClickSound) : nullptr;
+  AddClickSounds(rootObject, ui, context.soundEffects(), click, kClickVolume);
 
   std::vector<State*> states;
-  states.push_back(SplashState::Create(engine, ui, messagePanel, loadingPanel));
+  states.push_back(SplashState::Create(engine, ui, records, messagePanel, loadingPanel));
   MainState* mainState =
-      MainState::Create(engine, ui, SharedContent(), messagePanel, loadingPanel, root->logoImage);
+      MainState::Create(engine, ui, records, messagePanel, loadingPanel, root->logoImage);
+  mainState->routineOwner = root;
+  mainState->soundEffects = context.soundEffects();
   mainState->roleButtonClickSound = click;
   mainState->roleButtonClickVolume = kClickVolume;
   states.push_back(mainState);
-  states.push_back(EasterEggState::Create(engine, ui, root->logoImage));
-  states.push_back(MainSettingsState::Create(engine, ui, messagePanel));
+  states.push_back(EasterEggState::Create(engine, ui, root->logoImage, root->narration));
+  states.push_back(MainSettingsState::Create(engine, ui, settings, messagePanel));
   states.push_back(HelpState::Create(engine, ui));
-  states.push_back(AudioSettingsState::Create(engine, ui));
-  states.push_back(TimersSettingsState::Create(engine, ui));
-  states.push_back(OtherSettingsState::Create(engine, ui, messagePanel));
-  states.push_back(DifficultySettingsState::Create(engine, ui));
-  states.push_back(MayorChoiceSettingsState::Create(engine, ui));
-  states.push_back(RandomSayingsSettingsState::Create(engine, ui));
-  states.push_back(DeluxeOptionsSettingsState::Create(engine, ui));
+  states.push_back(AudioSettingsState::Create(engine, ui, settings));
+  states.push_back(TimersSettingsState::Create(engine, ui, settings));
+  states.push_back(OtherSettingsState::Create(engine, ui, settings, messagePanel));
+  states.push_back(DifficultySettingsState::Create(engine, ui, settings));
+  states.push_back(MayorChoiceSettingsState::Create(engine, ui, settings));
+  states.push_back(RandomSayingsSettingsState::Create(engine, ui, settings));
+  states.push_back(DeluxeOptionsSettingsState::Create(engine, ui, settings));
   std::vector<Object*> menuObjects;
   for (State* s : states) menuObjects.push_back(s->object());
   // The word-list screens build and start their own objects; their layout takes its place among
   // the menu's screens and they share the menu's message panel.
-  for (State* s : CreateWordListStates(engine, Child(ui, "screens"), messagePanel))
+  const WordListServices services{records, context.communityLists(), context.deployment()};
+  for (State* s : CreateWordListStates(engine, Child(ui, "screens"), services, messagePanel))
     states.push_back(s);
 
   fsm->states = states;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "app/Hushgrove.h"
 #include "model/GameClock.h"
 #include "model/Session.h"
 #include "model/Settings.h"
@@ -16,7 +15,6 @@ namespace hg {
 DayState::DayState() : timeKeys(DayTimeKeys()) {}
 
 void DayState::OnFirstFrame() {
-  settings = &LiveSettings();
   dayRoutine = StartRoutine(Day(false));
 }
 

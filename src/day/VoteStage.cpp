@@ -2,6 +2,7 @@
 #include "day/DayState.h"
 #include "model/GameClock.h"
 #include "model/GameTrace.h"
+#include "model/Hunts.h"
 #include "model/Session.h"
 #include "model/Settings.h"
 #include "night/Game.h"
@@ -52,29 +53,22 @@ void DayState::ShowHuntedCards(bool tappable, const std::vector<const RoleData*>
   for (const RoleData* card : cards) {
     auto button = RoleButton::Spawn(*gamePanel->roleButtonTemplate, gamePanel->voteRoles);
     button->SetRoleData(card);
-    if (!tappable)
-      if (Element* b = button->button()) b->SetInteractable(false);
+    if (!tappable) button->button()->SetInteractable(false);
     roleButtons.push_back(std::move(button));
   }
   if (GameTrace* trace = CurrentGameTrace()) trace->OnRoles(RolesPanel::Vote, cards);
-}
-
-static bool Has(const std::vector<std::string>& tags, const char* tag) {
-  for (const std::string& t : tags)
-    if (t == tag) return true;
-  return false;
 }
 
 Routine DayState::WerewolfTeamFindVillageTeam() {
   const WerewolfHunt hunt = WerewolfHunt::Compose(HuntRoles::FromSession());
   if (hunt.villageTeam.empty() || !Session::IsWerewolfEnabled()) {
     gamePanel->ShowMagicWord();
-    if (gamePanel->voteNowButton) gamePanel->voteNowButton->SetActive(false);
-    if (gamePanel->voteTimeRemainingText) gamePanel->voteTimeRemainingText->SetActive(false);
-    if (gamePanel->voteTimerText) gamePanel->voteTimerText->SetActive(false);
-    if (gamePanel->voteMessageText) gamePanel->voteMessageText->SetAlpha(0.0f);  // not drawing
-    if (gamePanel->votePanel) gamePanel->votePanel->SetActive(true);
-    if (gamePanel->difficultyButton) gamePanel->difficultyButton->SetActive(true);
+    gamePanel->voteNowButton->SetActive(false);
+    gamePanel->voteTimeRemainingText->SetActive(false);
+    gamePanel->voteTimerText->SetActive(false);
+    gamePanel->voteMessageText->SetAlpha(0.0f);  // not drawing
+    gamePanel->votePanel->SetActive(true);
+    gamePanel->difficultyButton->SetActive(true);
     co_return;
   }
   gamePanel->ShowMiddleCenterText(
@@ -82,16 +76,7 @@ Routine DayState::WerewolfTeamFindVillageTeam() {
   for (const std::string& key : hunt.Narration(SingleClipHunts())) co_await Play(key);
   gamePanel->HideMiddleCenterText();
 
-  std::vector<const RoleData*> hunted;
-  for (const RoleData* card : Session::playerRoles) {
-    const Role r = card->role;
-    if ((r == Role::Seer && Has(hunt.villageTeam, "seer")) ||
-        (r == Role::Apprentice && Has(hunt.villageTeam, "app")) ||
-        (r == Role::FortuneTeller && Has(hunt.villageTeam, "fortune")) ||
-        (r == Role::Doppelganger && Has(hunt.villageTeam, "dopp")))
-      hunted.push_back(card);
-  }
-  ShowHuntedCards(false, hunted);
+  ShowHuntedCards(false, hunt.HuntedCards(Session::playerRoles));
   gamePanel->ShowVotePanel("werewolf_find", {hunt.werewolfTeamKey, hunt.villageTeamKey}, true);
   gamePanel->SetActiveButtons(false, true, true, false, false, false);
   co_await HuntTimer(hunt.seconds);
@@ -109,18 +94,7 @@ Routine DayState::VillageTeamFindWerewolfTeam() {
   for (const std::string& key : hunt.Narration(SingleClipHunts())) co_await Play(key);
   gamePanel->HideMiddleCenterText();
 
-  std::vector<const RoleData*> hunted;
-  bool werewolfShown = false;
-  for (const RoleData* card : Session::playerRoles) {
-    const Role r = card->role;
-    if (r == Role::Werewolf && !werewolfShown) {
-      werewolfShown = true;
-      hunted.push_back(card);
-    } else if (r == Role::Minion || (r == Role::Doppelganger && hunt.isDoppelgangerWerewolf)) {
-      hunted.push_back(card);
-    }
-  }
-  ShowHuntedCards(true, hunted);
+  ShowHuntedCards(true, hunt.HuntedCards(Session::playerRoles));
   gamePanel->ShowVotePanel(hunt.CaptionKey(), {Bool(false)}, true);
   gamePanel->SetActiveButtons(false, true, true, false, false, false);
   co_await HuntTimer(hunt.seconds);

@@ -14,8 +14,8 @@ void Bootstrapper::OnCreate() {
     log::Error("sceneToLoad is " + sceneToLoad);
 }
 
-void Bootstrapper::Load() {
-  if (Engine* e = Engine::Current()) e->LoadScene("Bootstrapper");
+void Bootstrapper::Load(Engine& engine) {
+  engine.LoadScene("Bootstrapper");
 }
 
 bool Bootstrapper::IsLoaded() {

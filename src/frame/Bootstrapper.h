@@ -12,7 +12,7 @@ class Bootstrapper : public Singleton<Bootstrapper> {
  public:
   std::string sceneToLoad;
   void OnCreate() override;
-  static void Load();
+  static void Load(Engine& engine);
   static bool IsLoaded();
 };
 

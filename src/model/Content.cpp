@@ -112,20 +112,4 @@ std::unique_ptr<GameContent> GameContent::Load() {
   return content;
 }
 
-namespace {
-std::unique_ptr<GameContent>& SharedSlot() {
-  static std::unique_ptr<GameContent> slot;
-  return slot;
-}
-}  // namespace
-
-GameContent& SharedContent() {
-  if (!SharedSlot()) SharedSlot() = GameContent::Load();
-  return *SharedSlot();
-}
-
-void SetSharedContent(std::unique_ptr<GameContent> content) {
-  SharedSlot() = std::move(content);
-}
-
 }  // namespace hg

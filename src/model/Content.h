@@ -53,9 +53,4 @@ struct GameContent {
   const RoleData* AddCard(Edition edition, Role role);
 };
 
-// The content of the running app, loaded on first use.
-GameContent& SharedContent();
-// Replaces the shared content (tests and tools).
-void SetSharedContent(std::unique_ptr<GameContent> content);
-
 }  // namespace hg

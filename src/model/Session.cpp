@@ -3,9 +3,10 @@
 
 #include <unordered_set>
 
-#include "app/Hushgrove.h"
+#include "model/AppRecords.h"
 #include "model/ChosenWords.h"
 #include "model/Settings.h"
+#include "model/SettingsFields.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "platform/Platform.h"
 
@@ -29,34 +30,13 @@ int Session::NumberOfWords() {
   return numberOfWords >= 1 ? numberOfWords : static_cast<int>(difficulty) + 2;
 }
 
-void Session::Initialize(const Settings& s) {
-  edition = s.edition;
-  playerCount = s.playerCount;
-  difficulty = s.difficulty;
-  narrationEnabled = s.narrationEnabled;
-  narrationVolume = s.narrationVolume;
-  backgroundAudio = s.backgroundAudio;
-  backgroundAudioVolume = s.backgroundAudioVolume;
-  daytimeMusic = s.daytimeMusic;
-  daytimeMusicVolume = s.daytimeMusicVolume;
-  gameTimerEnabled = s.gameTimerEnabled;
-  gameTimer = s.gameTimer;
-  oneMinWarningEnabled = s.oneMinWarningEnabled;
-  thirtySecWarningEnabled = s.thirtySecWarningEnabled;
-  roleTimer = s.roleTimer;
-  speedwordsEnabled = s.speedwordsEnabled;
-  numberOfWords = s.numberOfWords;
-  wordChoice = s.wordChoice;
-  colorCodeWordsEnabled = s.colorCodeWordsEnabled;
-  randomWordNotes = s.randomWordNotes;
-  randomCongrats = s.randomCongrats;
-  randomFail = s.randomFail;
-  fortuneTellerLetters = s.fortuneTellerLetters;
-  lettersAutoIncreaseEnabled = s.lettersAutoIncreaseEnabled;
-  // The settings' lists are shared, not copied, in the original design; a copy taken here is
+void Session::Initialize(const Settings& s, AppRecords& records) {
+  records_ = &records;
+  // Every field with a session copy. The word-list names are copied too, not shared: the copy is
   // refreshed on every Initialize, which is when the session reads them.
-  enabledBuiltinLists = s.enabledBuiltinLists;
-  enabledCustomLists = s.enabledCustomLists;
+  ForEachSettingsField([&](const auto& field) {
+    if (field.sessionCopy) *field.sessionCopy = s.*field.member;
+  });
 
   playerRoles.clear();
   masonRoles.clear();
@@ -127,12 +107,10 @@ void Session::AddLoss() {
 }
 
 const BuiltinListData* Session::GetBuiltinList(const std::string& listName) {
-  Hushgrove* root = Hushgrove::Instance();
-  const std::vector<BuiltinListData>& lists =
-      root ? root->builtinLists() : SharedContent().builtinLists;
+  if (!records_) return nullptr;
   const std::string locale =
       platform().localization ? platform().localization->SelectedLocale() : std::string();
-  for (const BuiltinListData& l : lists)
+  for (const BuiltinListData& l : records_->content().builtinLists)
     if (l.listName == listName && l.locale == locale) return &l;
   return nullptr;
 }
@@ -169,10 +147,8 @@ void Session::LoadWordLists() {
     for (size_t i = 0; i < list->wordLists.size() && i < kDifficultyCount; ++i)
       for (const std::string& w : SplitWords(list->wordLists[i])) add(static_cast<int>(i), w);
   }
-  Hushgrove* root = Hushgrove::Instance();
-  // During a game the menu root is gone; the store it held lives on for Play again.
-  CustomListsDatastore* store =
-      root && root->customListsDatastore ? root->customListsDatastore : LiveCustomLists().get();
+  // The store the splash loaded; it lives on during a game for Play again.
+  const CustomListsDatastore* store = records_ ? records_->customLists.get() : nullptr;
   for (const std::string& key : enabledCustomLists) {
     const WordListData* list = store ? store->GetCustomList(key) : nullptr;
     if (!list) continue;

@@ -14,6 +14,7 @@
 namespace hg {
 
 class Settings;
+struct AppRecords;
 
 // Words by difficulty, always with the four keys Easy .. Ridiculous.
 using WordsByDifficulty = std::array<std::vector<std::string>, kDifficultyCount>;
@@ -88,7 +89,13 @@ class Session {
   // numberOfWords when 1 or more; otherwise difficulty + 2.
   static int NumberOfWords();
 
-  static void Initialize(const Settings& settings);
+  // Copies `settings` and reads the word lists from the records' built-in lists and custom-list
+  // store, which it keeps for Play again (the records are the app context's and outlive games).
+  static void Initialize(const Settings& settings, AppRecords& records);
+  // Called by the records as they go: the session stops reading them.
+  static void ReleaseRecords(const AppRecords* records) {
+    if (records_ == records) records_ = nullptr;
+  }
   static void AddRole(const RoleData* roleData);
   static void PlayAgain();
   static void AddLoss();
@@ -100,6 +107,9 @@ class Session {
   static void LoadWordLists();
   static bool IsValidWordChoice(const std::string& word);
   static const BuiltinListData* GetBuiltinList(const std::string& listName);
+
+ private:
+  static inline AppRecords* records_ = nullptr;  // set by Initialize
 };
 
 // Splits a word text at every comma; nothing is trimmed, empty pieces stay.

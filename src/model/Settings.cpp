@@ -3,9 +3,10 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
-#include "app/Hushgrove.h"
 #include "model/Session.h"
+#include "model/SettingsFields.h"
 #include "model/wordlists/WordListData.h"
 #include "platform/Platform.h"
 
@@ -17,28 +18,31 @@ static int Clamp(int v, int lo, int hi) {
   return std::min(std::max(v, lo), hi);
 }
 
+PlayerCountRange PlayerCountLimits(Edition edition) {
+  switch (edition) {
+    case Edition::Deluxe:
+      return {2, 20};
+    case Edition::Base:
+      return {4, 10};
+    default:
+      return {4, 11};
+  }
+}
+
 void Settings::SetEdition(Edition value) {
   edition = value;
-  if (value == Edition::Deluxe) {
-    SetSpeedwordsEnabled(speedwordsEnabled);
-    SetPlayerCount(Clamp(playerCount, 2, 20));
-  } else if (value == Edition::Base) {
-    SetPlayerCount(Clamp(playerCount, 4, 10));
-  } else if (value == Edition::Classic) {
-    SetPlayerCount(Clamp(playerCount, 4, 11));
+  if (value == Edition::Deluxe) SetSpeedwordsEnabled(speedwordsEnabled);
+  // Switching to Pellacorn keeps the count as it is.
+  if (value == Edition::Deluxe || value == Edition::Base || value == Edition::Classic) {
+    const PlayerCountRange range = PlayerCountLimits(value);
+    SetPlayerCount(Clamp(playerCount, range.min, range.max));
   }
   onEditionChanged.Raise();
 }
 
 void Settings::SetPlayerCount(int value) {
-  playerCount = value;
-  if (edition == Edition::Deluxe) {
-    if (playerCount > 20) playerCount = 2;
-  } else if (edition == Edition::Base) {
-    if (playerCount > 10) playerCount = 4;
-  } else if (playerCount > 11) {
-    playerCount = 4;
-  }
+  const PlayerCountRange range = PlayerCountLimits(edition);
+  playerCount = value > range.max ? range.min : value;
   onPlayerCountChanged.Raise();
 }
 
@@ -145,10 +149,11 @@ int Settings::LettersNextGame() const {
   return fortuneTellerLetters + Session::lossesInARow;
 }
 
-void Settings::SetLanguageCode(const std::string& value) {
+void Settings::SetLanguageCode(const std::string& value,
+                               const std::vector<BuiltinListData>& builtinLists) {
   if (value == languageCode) return;
   languageCode = value;
-  ResetSelectedLists();
+  ResetSelectedLists(builtinLists);
   onLanguageCodeChanged.Raise();
   if (value != "en" && edition != Edition::Base) {
     log::Info("languageCode is " + value + "; switching to " + EditionName(Edition::Base) +
@@ -174,8 +179,7 @@ void Settings::ToggleBuiltinList(const BuiltinListData& list) {
 }
 
 void Settings::ToggleCustomList(const WordListData& list) {
-  ToggleList(list.listname + "-" + list.difficulty, enabledCustomLists,
-             onEnabledCustomListsChanged);
+  ToggleList(list.ListKey(), enabledCustomLists, onEnabledCustomListsChanged);
 }
 
 bool Settings::IsBuiltinListEnabled(const BuiltinListData& list) const {
@@ -184,48 +188,25 @@ bool Settings::IsBuiltinListEnabled(const BuiltinListData& list) const {
 }
 
 bool Settings::IsCustomListEnabled(const WordListData& list) const {
-  const std::string key = list.listname + "-" + list.difficulty;
-  return std::find(enabledCustomLists.begin(), enabledCustomLists.end(), key) !=
+  return std::find(enabledCustomLists.begin(), enabledCustomLists.end(), list.ListKey()) !=
          enabledCustomLists.end();
 }
 
-void Settings::ResetSelectedLists() {
+void Settings::ResetSelectedLists(const std::vector<BuiltinListData>& builtinLists) {
   enabledBuiltinLists = {};
-  Hushgrove* root = Hushgrove::Instance();
-  if (!root) return;
-  for (const BuiltinListData& l : root->builtinLists())
+  for (const BuiltinListData& l : builtinLists)
     if (l.isDefault && l.locale == languageCode) enabledBuiltinLists.push_back(l.listName);
 }
 
 std::string Settings::Serialize() const {
   ojson j;
-  j["edition"] = static_cast<int>(edition);
-  j["playerCount"] = playerCount;
-  j["difficulty"] = static_cast<int>(difficulty);
-  j["narrationEnabled"] = narrationEnabled;
-  j["narrationVolume"] = narrationVolume;
-  j["backgroundAudio"] = backgroundAudio;
-  j["daytimeMusic"] = daytimeMusic;
-  j["backgroundAudioVolume"] = backgroundAudioVolume;
-  j["daytimeMusicVolume"] = daytimeMusicVolume;
-  j["gameTimerEnabled"] = gameTimerEnabled;
-  j["gameTimer"] = gameTimer;
-  j["oneMinWarningEnabled"] = oneMinWarningEnabled;
-  j["thirtySecWarningEnabled"] = thirtySecWarningEnabled;
-  j["roleTimer"] = roleTimer;
-  j["speedwordsEnabled"] = speedwordsEnabled;
-  j["numberOfWords"] = numberOfWords;
-  j["wordChoice"] = static_cast<int>(wordChoice);
-  j["colorCodeWordsEnabled"] = colorCodeWordsEnabled;
-  j["randomWordNotes"] = randomWordNotes;
-  j["randomCongrats"] = randomCongrats;
-  j["randomFail"] = randomFail;
-  j["fortuneTellerLetters"] = fortuneTellerLetters;
-  j["lettersAutoIncreaseEnabled"] = lettersAutoIncreaseEnabled;
-  j["enabledBuiltinLists"] = enabledBuiltinLists;
-  j["enabledCustomLists"] = enabledCustomLists;
-  j["selectedRoles"] = selectedRoles;
-  j["languageCode"] = languageCode;
+  ForEachSettingsField([&](const auto& field) {
+    const auto& value = this->*field.member;
+    if constexpr (std::is_enum_v<std::decay_t<decltype(value)>>)
+      j[field.name] = static_cast<int>(value);
+    else
+      j[field.name] = value;
+  });
   return j.dump();
 }
 
@@ -234,7 +215,7 @@ namespace {
 struct Reader {
   const ojson& j;
   bool ok = true;
-  void Int(const char* k, int* v) {
+  void Read(const char* k, int* v) {
     if (!j.contains(k)) return;
     if (j[k].is_number_integer()) {
       const auto x = j[k].get<long long>();
@@ -245,7 +226,7 @@ struct Reader {
     }
     ok = false;
   }
-  void Bool(const char* k, bool* v) {
+  void Read(const char* k, bool* v) {
     if (!j.contains(k)) return;
     if (j[k].is_boolean())
       *v = j[k].get<bool>();
@@ -253,19 +234,20 @@ struct Reader {
       ok = false;
   }
   template <class E>
-  void Enum(const char* k, E* v) {
+  requires std::is_enum_v<E>
+  void Read(const char* k, E* v) {
     int x = static_cast<int>(*v);
-    Int(k, &x);
+    Read(k, &x);
     *v = static_cast<E>(x);
   }
-  void Text(const char* k, std::string* v) {
+  void Read(const char* k, std::string* v) {
     if (!j.contains(k)) return;
     if (j[k].is_string())
       *v = j[k].get<std::string>();
     else
       ok = false;
   }
-  void Texts(const char* k, std::vector<std::string>* v) {
+  void Read(const char* k, std::vector<std::string>* v) {
     if (!j.contains(k)) return;
     std::vector<std::string> out;
     if (j[k].is_array()) {
@@ -281,7 +263,7 @@ struct Reader {
       ok = false;
     }
   }
-  void Ints(const char* k, std::vector<int>* v) {
+  void Read(const char* k, std::vector<int>* v) {
     if (!j.contains(k)) return;
     std::vector<int> out;
     if (j[k].is_array()) {
@@ -304,33 +286,7 @@ bool Settings::Deserialize(const std::string& text, Settings* s) {
   const ojson j = ojson::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return false;
   Reader r{j};
-  r.Enum("edition", &s->edition);
-  r.Int("playerCount", &s->playerCount);
-  r.Enum("difficulty", &s->difficulty);
-  r.Bool("narrationEnabled", &s->narrationEnabled);
-  r.Int("narrationVolume", &s->narrationVolume);
-  r.Int("backgroundAudio", &s->backgroundAudio);
-  r.Int("daytimeMusic", &s->daytimeMusic);
-  r.Int("backgroundAudioVolume", &s->backgroundAudioVolume);
-  r.Int("daytimeMusicVolume", &s->daytimeMusicVolume);
-  r.Bool("gameTimerEnabled", &s->gameTimerEnabled);
-  r.Int("gameTimer", &s->gameTimer);
-  r.Bool("oneMinWarningEnabled", &s->oneMinWarningEnabled);
-  r.Bool("thirtySecWarningEnabled", &s->thirtySecWarningEnabled);
-  r.Int("roleTimer", &s->roleTimer);
-  r.Bool("speedwordsEnabled", &s->speedwordsEnabled);
-  r.Int("numberOfWords", &s->numberOfWords);
-  r.Enum("wordChoice", &s->wordChoice);
-  r.Bool("colorCodeWordsEnabled", &s->colorCodeWordsEnabled);
-  r.Int("randomWordNotes", &s->randomWordNotes);
-  r.Int("randomCongrats", &s->randomCongrats);
-  r.Int("randomFail", &s->randomFail);
-  r.Int("fortuneTellerLetters", &s->fortuneTellerLetters);
-  r.Bool("lettersAutoIncreaseEnabled", &s->lettersAutoIncreaseEnabled);
-  r.Texts("enabledBuiltinLists", &s->enabledBuiltinLists);
-  r.Texts("enabledCustomLists", &s->enabledCustomLists);
-  r.Ints("selectedRoles", &s->selectedRoles);
-  r.Text("languageCode", &s->languageCode);
+  ForEachSettingsField([&](const auto& field) { r.Read(field.name, &(s->*field.member)); });
   return r.ok;
 }
 

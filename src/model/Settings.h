@@ -14,13 +14,19 @@ namespace hg {
 
 struct WordListData;
 
+// The player counts an edition is played with. Counting up past `max` starts again at `min`.
+struct PlayerCountRange {
+  int min, max;
+};
+PlayerCountRange PlayerCountLimits(Edition edition);
+
 class Settings {
  public:
   static constexpr const char* KEY = "Settings";
   // Where an unreadable stored text is kept so nothing is lost.
   static constexpr const char* BACKUP_KEY = "Settings.unreadable";
 
-  // Data fields, in stored order.
+  // Data fields, in stored order; model/SettingsFields.h gives each its stored name.
   Edition edition = Edition::Base;
   int playerCount = 4;
   Difficulty difficulty = Difficulty::Easy;
@@ -87,7 +93,8 @@ class Settings {
   void SetFortuneTellerLetters(int value);
   void SetLettersAutoIncreaseEnabled(bool value);
   void SetLossesInARow(int value);
-  void SetLanguageCode(const std::string& value);
+  // A new language enables the default lists of that language among `builtinLists`.
+  void SetLanguageCode(const std::string& value, const std::vector<BuiltinListData>& builtinLists);
 
   // Derived values.
   bool SpeedwordsEnabled() const { return edition == Edition::Deluxe && speedwordsEnabled; }
@@ -106,7 +113,8 @@ class Settings {
   void ToggleCustomList(const WordListData& list);
   bool IsBuiltinListEnabled(const BuiltinListData& list) const;
   bool IsCustomListEnabled(const WordListData& list) const;
-  void ResetSelectedLists();
+  // Enables only the default lists of the current language among `builtinLists`.
+  void ResetSelectedLists(const std::vector<BuiltinListData>& builtinLists);
 
   // Stored form.
   std::string Serialize() const;

@@ -8,27 +8,24 @@
 
 namespace hg {
 
+std::string AssetBundleEndpoint(const std::string& gameId, const std::string& assetBundlePath) {
+  return "/api/asset-bundles/" + gameId + "/" + assetBundlePath;
+}
+
+void AssetBundleAPI::Configure(const DeploymentConfig& config) {
+  gameId = config.gameId;
+  publicApiKey = config.publicApiKey;
+  baseUrl = config.contentPackBaseUrl;
+  limits = config.limits;
+}
+
 void AssetBundleAPI::OnCreate() {
-  if (!RegisterSingleton()) return;
-  if (useDeploymentConfig) {
-    const DeploymentConfig& config = Deployment();
-    gameId = config.gameId;
-    publicApiKey = config.publicApiKey;
-    baseUrl = config.contentPackBaseUrl;
-    limits = config.limits;
-  }
   auto alive = object()->aliveToken();
   platform().crypto->Sha256(gameId + ":" + publicApiKey, [this, alive](const std::string& digest) {
     if (*alive) authorization = Base64Encode(digest);
   });
-  ContentPackLoader::Instance().webRequestOverride = [this, alive](HttpRequest& request) {
-    if (*alive) WebRequestOverride(request);
-  };
-}
-
-AssetBundleAPI::~AssetBundleAPI() {
-  // The override must not outlive the component it calls.
-  if (Instance() == this || !Instance()) ContentPackLoader::Instance().webRequestOverride = nullptr;
+  // The loader is this component's own, so the override cannot outlive what it calls.
+  loader.webRequestOverride = [this](HttpRequest& request) { WebRequestOverride(request); };
 }
 
 void AssetBundleAPI::WebRequestOverride(HttpRequest& request) const {
@@ -93,14 +90,13 @@ Routine AssetBundleAPI::LoadRoutine(std::string assetBundlePath,
       if (!files.CreateDirectory(ParentPath(cacheFile)) || !files.WriteAllBytes(cacheFile, bytes))
         log::Error("Could not write file " + cacheFile);
     };
-    co_await Get("/api/asset-bundles/" + gameId + "/" + assetBundlePath, store, onError,
-                 onDownloadProgress);
+    co_await Get(AssetBundleEndpoint(gameId, assetBundlePath), store, onError, onDownloadProgress);
   }
-  auto load = ContentPackLoader::Instance().LoadFromFile(cacheFile);
+  auto load = loader.LoadFromFile(cacheFile);
   while (!load->isDone) {
     if (onLoadProgress) onLoadProgress(load->progress);
     co_await NextFrame{};
-    ContentPackLoader::Instance().Tick();
+    loader.Tick();
   }
   if (!load->pack) {
     if (onError) onError("Failed to read data for the AssetBundle " + assetBundlePath);

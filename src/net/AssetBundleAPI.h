@@ -9,13 +9,18 @@
 #include <memory>
 #include <string>
 
-#include "frame/Singleton.h"
+#include "frame/Object.h"
 #include "net/ContentPackLoader.h"
+#include "net/DeploymentConfig.h"
 #include "platform/Http.h"
 
 namespace hg {
 
-class AssetBundleAPI : public Singleton<AssetBundleAPI> {
+// The service's endpoint of one pack, appended to its base URL:
+// "/api/asset-bundles/" + gameId + "/" + assetBundlePath.
+std::string AssetBundleEndpoint(const std::string& gameId, const std::string& assetBundlePath);
+
+class AssetBundleAPI : public Component {
  public:
   using ErrorCallback = std::function<void(const std::string&)>;
   using DownloadProgress = std::function<void(uint64_t bytes, float progress)>;
@@ -25,11 +30,13 @@ class AssetBundleAPI : public Singleton<AssetBundleAPI> {
   std::string baseUrl;
   std::string authorization;  // set once when created (a later frame in the browser)
   HttpLimits limits;
-  // Read gameId, publicApiKey, baseUrl and limits from the deployment config when created.
-  bool useDeploymentConfig = true;
+  // Its loader of packs; every request of the loader carries this client's authorization.
+  ContentPackLoader loader;
 
+  // Takes gameId, publicApiKey, baseUrl and limits from the deployment; before creation, since
+  // the authorization is computed when created.
+  void Configure(const DeploymentConfig& config);
   void OnCreate() override;
-  ~AssetBundleAPI() override;
 
   void WebRequestOverride(HttpRequest& request) const;
   void SetAuthorizationHeader(HttpRequest& request) const;

@@ -5,11 +5,6 @@
 
 namespace hg {
 
-ContentPackLoader& ContentPackLoader::Instance() {
-  static ContentPackLoader loader;
-  return loader;
-}
-
 std::shared_ptr<HttpOperation> ContentPackLoader::Send(HttpRequest request) {
   if (webRequestOverride) webRequestOverride(request);
   if (!platform().http) {

@@ -1,6 +1,7 @@
-// The app's loader of content packs: it sends its web requests through one installable override
-// (the content-pack service's authorization is added there) and loads a pack from a file over the
-// following frames. A pack is the file's bytes; reading its entries is the localization's work.
+// The content-pack client's loader of packs (AssetBundleAPI owns one): it sends its web requests
+// through one installable override (the content-pack service's authorization is added there) and
+// loads a pack from a file over the following frames. A pack is the file's bytes; reading its
+// entries is the localization's work.
 #pragma once
 
 #include <functional>
@@ -24,8 +25,6 @@ struct ContentPackLoad {
 
 class ContentPackLoader {
  public:
-  static ContentPackLoader& Instance();
-
   // Sees every request of the loader before it is sent.
   std::function<void(HttpRequest&)> webRequestOverride;
 

@@ -85,17 +85,14 @@ bool ParseDeploymentConfig(const std::string& json, DeploymentConfig* out, std::
   return true;
 }
 
-const DeploymentConfig& Deployment() {
-  static const DeploymentConfig config = [] {
-    DeploymentConfig c;
-    std::string text, error;
-    if (!platform().files || !platform().files->ReadContent(kDeploymentConfigPath, &text))
-      log::Error(std::string("Could not read ") + kDeploymentConfigPath);
-    else if (!ParseDeploymentConfig(text, &c, &error))
-      log::Error(std::string("Could not read ") + kDeploymentConfigPath + ": " + error);
-    return c;
-  }();
-  return config;
+DeploymentConfig LoadDeploymentConfig() {
+  DeploymentConfig c;
+  std::string text, error;
+  if (!platform().files || !platform().files->ReadContent(kDeploymentConfigPath, &text))
+    log::Error(std::string("Could not read ") + kDeploymentConfigPath);
+  else if (!ParseDeploymentConfig(text, &c, &error))
+    log::Error(std::string("Could not read ") + kDeploymentConfigPath + ": " + error);
+  return c;
 }
 
 void WarnIfPlainHttp(const std::string& baseUrl) {

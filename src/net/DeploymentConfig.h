@@ -27,9 +27,9 @@ constexpr const char* kDeploymentConfigPath = "config/deployment.json";
 // Parses a deployment text; false (and `error` set) when it is not a JSON object or a member has
 // the wrong type. Missing members keep their defaults.
 bool ParseDeploymentConfig(const std::string& json, DeploymentConfig* out, std::string* error);
-// The shipped deployment, read once through the platform's content files and then kept. When it
-// cannot be read an error line is logged and the defaults (all empty) are used.
-const DeploymentConfig& Deployment();
+// Reads the shipped deployment through the platform's content files (the app context keeps it).
+// When it cannot be read an error line is logged and the defaults (all empty) are used.
+DeploymentConfig LoadDeploymentConfig();
 
 // Logs a warning (once per host) when a base URL sends in the clear to a host other than loopback.
 void WarnIfPlainHttp(const std::string& baseUrl);

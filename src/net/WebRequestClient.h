@@ -1,18 +1,18 @@
 // The small HTTP base of the community client: a base URL joined with endpoint paths, session
 // headers on every request, one request per routine, and the outcome sorted into a success or an
-// error callback. A scene-wide single component; the scene's instance is a WordListsAPI.
+// error callback. The app's instance is a WordListsAPI, made once by the app context.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <string>
 
-#include "frame/Singleton.h"
+#include "frame/Object.h"
 #include "platform/Http.h"
 
 namespace hg {
 
-class WebRequestClient : public Singleton<WebRequestClient> {
+class WebRequestClient : public Component {
  public:
   using TextCallback = std::function<void(const std::string&)>;
   // Raw bytes of the body, held in a std::string.

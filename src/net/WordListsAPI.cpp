@@ -91,14 +91,7 @@ std::string WordListsAPI::TrimBrackets(const std::string& reply) {
   return reply.substr(begin, end - begin);
 }
 
-WordListsAPI* WordListsAPI::Client() {
-  return dynamic_cast<WordListsAPI*>(WebRequestClient::Instance());
-}
-
-void WordListsAPI::OnCreate() {
-  if (!RegisterSingleton()) return;
-  if (!useDeploymentConfig) return;
-  const DeploymentConfig& config = Deployment();
+void WordListsAPI::Configure(const DeploymentConfig& config) {
   baseUrl = config.communityBaseUrl;
   accessCode = config.accessCode;
   limits = config.limits;

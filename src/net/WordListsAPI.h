@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/wordlists/WordListData.h"
+#include "net/DeploymentConfig.h"
 #include "net/WebRequestClient.h"
 
 namespace hg {
@@ -35,13 +36,9 @@ struct WordListSearchResponse {
 class WordListsAPI : public WebRequestClient {
  public:
   std::string accessCode;  // the service's "spw" value; a credential, never logged
-  // Read baseUrl, accessCode and limits from the deployment config when created.
-  bool useDeploymentConfig = true;
 
-  // The scene's web request client when it is a WordListsAPI; none otherwise.
-  static WordListsAPI* Client();
-
-  void OnCreate() override;
+  // Takes baseUrl, accessCode and limits from the deployment.
+  void Configure(const DeploymentConfig& config);
   RoutineHandle GetWordListMeta(std::function<void(const WordListMetaResponse&)> onResponse,
                                 ErrorCallback onError);
   RoutineHandle SearchWordLists(std::function<void(const WordListSearchResponse&)> onResponse,

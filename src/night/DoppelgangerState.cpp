@@ -8,7 +8,7 @@
 namespace hg {
 
 void DoppelgangerState::OnFirstFrame() {
-  if (!SkipUnless(Session::IsDoppelgangerEnabled(), "SeerState")) return;
+  if (!TurnInPlay()) return;
   currentRole = Session::doppelgangerRole;
   StartRoutine(Doppelganger());
 }
@@ -22,7 +22,7 @@ Routine DoppelgangerState::Doppelganger() {
   gamePanel->HideSmallPortraitText();
   co_await ActAsCopiedRole();
   co_await Close("dopp_close");
-  fsm->ChangeState("SeerState");
+  EndTurn();
 }
 
 Routine DoppelgangerState::ActAsCopiedRole() {

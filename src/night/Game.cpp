@@ -4,6 +4,7 @@
 #include "frame/Bootstrapper.h"
 #include "model/GameTrace.h"
 #include "model/Session.h"
+#include "night/NightOrder.h"
 #include "platform/Platform.h"
 
 namespace hg {
@@ -11,13 +12,13 @@ namespace hg {
 void Game::OnCreate() {
   dontDestroyOnLoad = false;  // play again loads a fresh game scene with a fresh root
   if (!Bootstrapper::IsLoaded()) {
-    Bootstrapper::Load();
+    Bootstrapper::Load(engine());
     return;
   }
   if (!RegisterSingleton()) return;
   started_ = true;
   if (platform().audio) {
-    audioSource = platform().audio->CreateSource();
+    narration.source = platform().audio->CreateSource();
     backgroundAudioSource = platform().audio->CreateSource();
   }
 }
@@ -25,46 +26,26 @@ void Game::OnCreate() {
 void Game::OnFirstFrame() {
   if (!started_) return;
   fsm = GetComponent<FiniteStateMachine>();
-  if (fsm) fsm->PushState("NightState");
+  if (fsm) fsm->PushState(NightTurns().front().state);
 }
 
 Routine Game::PlayAudio(std::string key) {
   if (GameTrace* trace = CurrentGameTrace()) trace->OnNarration(key);
-  Localization* localization = platform().localization;
-  std::shared_ptr<ClipLoad> load;
-  if (localization) load = localization->LoadClip(voice + "_" + key);
-  float waited = 0;
-  while (load && !load->isDone && waited < clipLoadTimeLimit) {
-    co_await NextFrame{};
-    waited += engine().time().unscaledDeltaTime;
-  }
-  const AudioClipPtr clip = load && load->isDone ? load->clip : nullptr;
-  if (!audioSource) co_return;
-  audioSource->clip = clip;
-  audioSource->volume = Session::narrationEnabled ? Session::narrationVolume * 0.1f : 0.0f;
-  if (!clip) {
-    log::Error("Could not play audio clip: " + key);
-    co_return;
-  }
-  audioSource->Play();
-  while (audioSource->IsPlaying() || isAudioPaused) co_await NextFrame{};
+  if (narration.source)
+    narration.source->volume = Session::narrationEnabled ? Session::narrationVolume * 0.1f : 0.0f;
+  return narration.Play(engine(), platform().localization, std::move(key), true);
 }
 
 void Game::PauseAudio() {
-  if (audioSource && audioSource->IsPlaying()) {
-    audioSource->Pause();
-    isAudioPaused = true;
-  }
+  narration.Pause();
 }
 
 void Game::UnpauseAudio() {
-  if (!isAudioPaused) return;
-  if (audioSource) audioSource->UnPause();
-  isAudioPaused = false;
+  narration.UnPause();
 }
 
 void Game::StopAudio() {
-  if (audioSource) audioSource->Stop();
+  narration.Stop();
 }
 
 void Game::PlayBackgroundAudio() {

@@ -1,6 +1,7 @@
 // The root of the game scene. It starts the scene's state machine at the night and is the one
 // place where the game turns narration keys into sound: PlayAudio(key) plays the recording
-// "male_" + key and finishes when it has ended, pause and resume follow the game clock, and it
+// "male_" + key through the narration player (with its clip-load limit) and finishes when it has
+// ended, pause and resume follow the game clock, and it
 // plays the night's background track and the daytime music. It also hands out the localized
 // strings the game screen binds.
 #pragma once
@@ -9,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Hushgrove.h"
 #include "frame/FiniteStateMachine.h"
 #include "frame/Routine.h"
 #include "frame/Singleton.h"
 #include "platform/Audio.h"
+#include "platform/Localization.h"
+#include "presentation/NarrationPlayer.h"
 
 namespace hg {
 
@@ -21,17 +23,12 @@ class GamePanel;
 
 class Game : public Singleton<Game> {
  public:
-  std::unique_ptr<AudioSource> audioSource;            // narration
+  NarrationPlayer narration;
   std::unique_ptr<AudioSource> backgroundAudioSource;  // background track and daytime music
   // Entries 1..12: the background tracks chosen by Session::backgroundAudio; 13: daytime music.
   std::vector<AudioClipPtr> backgroundAudio;
   GamePanel* gamePanel = nullptr;
   FiniteStateMachine* fsm = nullptr;
-  std::string voice = "male";
-  bool isAudioPaused = false;
-  // A recording that has not loaded after this many seconds of frame time counts as missing, so
-  // a stalled download cannot stop the night.
-  float clipLoadTimeLimit = 5.0f;
 
   Routine PlayAudio(std::string tableEntryReference);
   void PauseAudio();

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Hushgrove.h"
 #include "frame/UiDocument.h"
 #include "model/GameClock.h"
 #include "model/GameTrace.h"
@@ -12,14 +11,10 @@
 #include "model/Session.h"
 #include "model/Settings.h"
 #include "night/Game.h"
-#include "platform/Log.h"
+#include "presentation/LayoutBinding.h"
 #include "presentation/PartialWord.h"
 
 namespace hg {
-
-static void SetShown(Element* e, bool shown) {
-  if (e) e->SetActive(shown);
-}
 
 static std::string Pad2(int n) {
   std::string s = std::to_string(n);
@@ -34,22 +29,13 @@ std::string VoteTimerText(int seconds) {
   return "00:" + Pad2(seconds);
 }
 
-bool GamePanel::BindLayout(UiDocument& layout) {
-  bool complete = true;
-  auto find = [&](const char* name) {
-    Element* e = layout.Find(name);
-    if (!e) {
-      log::Error(std::string("Game layout has no element ") + name);
-      complete = false;
-    }
-    return e;
-  };
+void GamePanel::BindLayout(UiDocument& layout) {
+  Element* root = layout.root();
+  auto find = [root](const char* name) { return Child(root, name); };
   roleButtonTemplate = find("roleButtonTemplate");
-  if (Element* e = find("smallPortraitRoleButton"))
-    smallPortraitRoleButton = std::make_unique<RoleButton>(e);
+  smallPortraitRoleButton = std::make_unique<RoleButton>(find("smallPortraitRoleButton"));
   smallPortraitText = find("smallPortraitText");
-  if (Element* e = find("largePortraitRoleButton"))
-    largePortraitRoleButton = std::make_unique<RoleButton>(e);
+  largePortraitRoleButton = std::make_unique<RoleButton>(find("largePortraitRoleButton"));
   largePortraitText = find("largePortraitText");
   topCenterText = find("topCenterText");
   middleCenterText = find("middleCenterText");
@@ -84,30 +70,22 @@ bool GamePanel::BindLayout(UiDocument& layout) {
     partialWord->partialWordRightTransform = find("partialWordRightTransform");
     partialWord->speedwordsPartialWordTransform = find("speedwordsPartialWordTransform");
   }
-  auto bind = [](Element* button, auto handler) {
-    if (button) button->onClick.Add(handler);
-  };
-  bind(pauseButton, [this] { OnPauseButtonClicked(); });
-  bind(resumeButton, [this] { OnResumeButtonClicked(); });
-  bind(stopButton, [this] { OnStopButtonClicked(); });
-  bind(mainButton, [this] { OnMainButtonClicked(); });
-  bind(playAgainButton, [this] { OnPlayAgainButtonClicked(); });
-  bind(difficultyButton, [this] { OnDifficultyButtonClicked(); });
-  return complete;
+  pauseButton->onClick.Add([this] { OnPauseButtonClicked(); });
+  resumeButton->onClick.Add([this] { OnResumeButtonClicked(); });
+  stopButton->onClick.Add([this] { OnStopButtonClicked(); });
+  mainButton->onClick.Add([this] { OnMainButtonClicked(); });
+  playAgainButton->onClick.Add([this] { OnPlayAgainButtonClicked(); });
+  difficultyButton->onClick.Add([this] { OnDifficultyButtonClicked(); });
 }
 
 void GamePanel::BindCaption(Element* label, const std::string& key,
                             std::vector<std::string> arguments) {
-  if (!label) return;
-  const Game* game = Game::Instance();
-  const LocalizedString text = game ? game->GetLocalizedString(key, std::move(arguments))
-                                    : LocalizedString{key, std::move(arguments)};
-  label->BindText(text.tableEntry, text.arguments);
+  label->BindText(key, arguments);
 }
 
 static void TraceCaption(CaptionSlot slot, const Element* label) {
   if (GameTrace* trace = CurrentGameTrace())
-    if (label) trace->OnCaption(slot, label->textKey(), label->textArgs());
+    trace->OnCaption(slot, label->textKey(), label->textArgs());
 }
 
 static void TraceHide(CaptionSlot slot) {
@@ -117,66 +95,61 @@ static void TraceHide(CaptionSlot slot) {
 // ---- Portraits and captions ----
 
 void GamePanel::ShowSmallPortrait(const RoleData* roleData) {
-  if (!smallPortraitRoleButton) return;
   smallPortraitRoleButton->SetRoleData(roleData);
-  SetShown(smallPortraitRoleButton->button(), true);
+  smallPortraitRoleButton->button()->SetActive(true);
 }
 
 void GamePanel::HideSmallPortrait() {
-  if (smallPortraitRoleButton) SetShown(smallPortraitRoleButton->button(), false);
+  smallPortraitRoleButton->button()->SetActive(false);
 }
 
 void GamePanel::ShowSmallPortraitText(const std::string& key, float fontSize) {
-  if (!smallPortraitText) return;
   BindCaption(smallPortraitText, key, {});
   smallPortraitText->SetFontSize(fontSize);
-  SetShown(smallPortraitText, true);
+  smallPortraitText->SetActive(true);
   TraceCaption(CaptionSlot::Small, smallPortraitText);
   StartRoutine(EaseOutBack(smallPortraitText, 0.5f));
 }
 
 void GamePanel::HideSmallPortraitText() {
-  SetShown(smallPortraitText, false);
+  smallPortraitText->SetActive(false);
   TraceHide(CaptionSlot::Small);
 }
 
 void GamePanel::ShowLargePortrait(const RoleData* roleData) {
-  if (!largePortraitRoleButton) return;
   largePortraitRoleButton->SetRoleData(roleData);
-  SetShown(largePortraitRoleButton->button(), true);
+  largePortraitRoleButton->button()->SetActive(true);
 }
 
 void GamePanel::HideLargePortrait() {
-  if (largePortraitRoleButton) SetShown(largePortraitRoleButton->button(), false);
+  largePortraitRoleButton->button()->SetActive(false);
 }
 
 void GamePanel::ShowLargePortraitText(const std::string& key, float fontSize) {
-  if (!largePortraitText) return;
   BindCaption(largePortraitText, key, {});
   largePortraitText->SetFontSize(fontSize);
-  SetShown(largePortraitText, true);
+  largePortraitText->SetActive(true);
   TraceCaption(CaptionSlot::Large, largePortraitText);
   StartRoutine(EaseOutBack(largePortraitText, 0.5f));
 }
 
 void GamePanel::HideLargePortraitText() {
-  SetShown(largePortraitText, false);
+  largePortraitText->SetActive(false);
   TraceHide(CaptionSlot::Large);
 }
 
 // ---- Centre lines ----
 
 void GamePanel::ShowTopCenterText(const std::string& key, float fontSize) {
-  if (!topCenterText) return;
   BindCaption(topCenterText, key, {});
   topCenterText->SetFontSize(fontSize);
-  SetShown(topCenterText, true);
+  topCenterText->SetActive(true);
   TraceCaption(CaptionSlot::Top, topCenterText);
   StartRoutine(EaseOutBack(topCenterText, 0.5f));
 }
 
 void GamePanel::HideTopCenterText() {
-  SetShown(topCenterText, false);
+  topCenterText->SetActive(false);
   TraceHide(CaptionSlot::Top);
 }
 
@@ -186,42 +159,40 @@ void GamePanel::ShowMiddleCenterText(const std::string& key, float fontSize) {
 
 void GamePanel::ShowMiddleCenterText(const std::string& key, std::vector<std::string> arguments,
                                      float fontSize) {
-  if (!middleCenterText) return;
   BindCaption(middleCenterText, key, std::move(arguments));
   middleCenterText->SetFontSize(fontSize);
-  SetShown(middleCenterText, true);
+  middleCenterText->SetActive(true);
   TraceCaption(CaptionSlot::Middle, middleCenterText);
   StartRoutine(EaseOutBack(middleCenterText, 0.5f));
 }
 
 void GamePanel::HideMiddleCenterText() {
-  SetShown(middleCenterText, false);
+  middleCenterText->SetActive(false);
   TraceHide(CaptionSlot::Middle);
 }
 
 void GamePanel::ShowLowerCenterText(const std::string& key, std::vector<std::string> arguments,
                                     float fontSize) {
-  if (!lowerCenterText) return;
   BindCaption(lowerCenterText, key, std::move(arguments));
   lowerCenterText->SetFontSize(fontSize);
-  SetShown(lowerCenterText, true);
+  lowerCenterText->SetActive(true);
   TraceCaption(CaptionSlot::Lower, lowerCenterText);
   StartRoutine(EaseOutBack(lowerCenterText, 0.5f));
 }
 
 void GamePanel::HideLowerCenterText() {
-  SetShown(lowerCenterText, false);
+  lowerCenterText->SetActive(false);
   TraceHide(CaptionSlot::Lower);
 }
 
 // ---- Roles panel, magic word and partial word ----
 
 void GamePanel::ShowRolesPanel() {
-  SetShown(rolesPanel, true);
+  rolesPanel->SetActive(true);
 }
 
 void GamePanel::HideRolesPanel() {
-  SetShown(rolesPanel, false);
+  rolesPanel->SetActive(false);
 }
 
 void GamePanel::SetMagicWord(const std::string& magicWord) {
@@ -232,63 +203,62 @@ void GamePanel::SetMagicWord(const std::string& magicWord) {
 }
 
 void GamePanel::ShowMagicWord() {
-  SetShown(magicWordTextLeft.textLabel, true);
-  SetShown(magicWordTextRight.textLabel, true);
+  magicWordTextLeft.textLabel->SetActive(true);
+  magicWordTextRight.textLabel->SetActive(true);
   if (GameTrace* trace = CurrentGameTrace()) trace->OnMagicWord(magicWordTextLeft.Text());
 }
 
 void GamePanel::HideMagicWord() {
-  SetShown(magicWordTextLeft.textLabel, false);
-  SetShown(magicWordTextRight.textLabel, false);
+  magicWordTextLeft.textLabel->SetActive(false);
+  magicWordTextRight.textLabel->SetActive(false);
 }
 
 void GamePanel::ShowPartialWord() {
   if (!partialWord) return;
-  SetShown(partialWord->root, true);
+  partialWord->root->SetActive(true);
   partialWord->ReportIfShown();
 }
 
 void GamePanel::HidePartialWord() {
-  if (partialWord) SetShown(partialWord->root, false);
+  if (partialWord) partialWord->root->SetActive(false);
 }
 
 // ---- Day timer ----
 
 void GamePanel::ShowMagicWordTimerPanel(int timer) {
-  settings = &LiveSettings();
   const size_t edition = static_cast<size_t>(Session::edition);
   if (edition < kEditionCount) {
-    if (outOfTokensButton) outOfTokensButton->SetSprite(outOfTokensSprites[edition]);
-    if (correctButton) correctButton->SetSprite(correctSprites[edition]);
+    outOfTokensButton->SetSprite(outOfTokensSprites[edition]);
+    correctButton->SetSprite(correctSprites[edition]);
   }
   UpdateTimer(timer);
   const bool speedwords = Session::edition == Edition::Deluxe && Session::speedwordsEnabled &&
                           settings->gameTimerEnabled;
-  SetShown(speedwordsPartialWord, speedwords);
-  SetShown(magicWordTimerPanel, true);
+  speedwordsPartialWord->SetActive(speedwords);
+  magicWordTimerPanel->SetActive(true);
   if (speedwords && partialWord)
     if (GameTrace* trace = CurrentGameTrace()) trace->OnPartialWord(partialWord->Revealed());
 }
 
 void GamePanel::UpdateTimer(int timer) {
   const std::string text = TimerText(timer);
-  if (magicWordTimerText) magicWordTimerText->SetText(text);
+  magicWordTimerText->SetText(text);
   if (GameTrace* trace = CurrentGameTrace()) trace->OnTimer(text);
 }
 
 void GamePanel::HideMagicWordTimerPanel() {
-  SetShown(speedwordsPartialWord, false);
-  SetShown(magicWordTimerPanel, false);
+  speedwordsPartialWord->SetActive(false);
+  magicWordTimerPanel->SetActive(false);
 }
 
 void GamePanel::ShowTimerWarning(const std::string& key) {
   BindCaption(magicWordTimerWarningText, key, {});
-  SetShown(magicWordTimerWarningText, true);
+  magicWordTimerWarningText->SetActive(true);
   TraceCaption(CaptionSlot::Warning, magicWordTimerWarningText);
 }
 
 void GamePanel::HideTimerWarning() {
-  SetShown(magicWordTimerWarningText, false);
+  magicWordTimerWarningText->SetActive(false);
   TraceHide(CaptionSlot::Warning);
 }
 
@@ -297,24 +267,24 @@ void GamePanel::HideTimerWarning() {
 void GamePanel::ShowVotePanel(const std::string& messageKey, std::vector<std::string> arguments,
                               bool showTimer) {
   ShowMagicWord();
-  SetShown(voteNowButton, showTimer);
-  SetShown(voteTimeRemainingText, showTimer);
-  SetShown(voteTimerText, showTimer);
-  if (voteMessageText) voteMessageText->SetAlpha(1.0f);  // drawing again
+  voteNowButton->SetActive(showTimer);
+  voteTimeRemainingText->SetActive(showTimer);
+  voteTimerText->SetActive(showTimer);
+  voteMessageText->SetAlpha(1.0f);  // drawing again
   BindCaption(voteMessageText, messageKey, std::move(arguments));
-  SetShown(votePanel, true);
+  votePanel->SetActive(true);
   TraceCaption(CaptionSlot::Vote, voteMessageText);
 }
 
 void GamePanel::HideVotePanel() {
   HideMagicWord();
-  SetShown(votePanel, false);
+  votePanel->SetActive(false);
   TraceHide(CaptionSlot::Vote);
 }
 
 void GamePanel::UpdateVoteTimer(int timer) {
   const std::string text = VoteTimerText(timer);
-  if (voteTimerText) voteTimerText->SetText(text);
+  voteTimerText->SetText(text);
   if (GameTrace* trace = CurrentGameTrace()) trace->OnVoteTimer(text);
 }
 
@@ -322,39 +292,39 @@ void GamePanel::UpdateVoteTimer(int timer) {
 
 void GamePanel::SetActiveButtons(bool pause, bool stop, bool whoops, bool main, bool playAgain,
                                  bool difficulty) {
-  SetShown(pauseButton, pause);
-  SetShown(stopButton, stop);
-  SetShown(whoopsButton, whoops);
-  SetShown(mainButton, main);
-  SetShown(playAgainButton, playAgain);
+  pauseButton->SetActive(pause);
+  stopButton->SetActive(stop);
+  whoopsButton->SetActive(whoops);
+  mainButton->SetActive(main);
+  playAgainButton->SetActive(playAgain);
   if (difficulty) {
     BindCaption(difficultyButton, "DifficultyButton", {DifficultyName(Session::difficulty)});
-    SetShown(difficultyButton, true);
+    difficultyButton->SetActive(true);
   } else {
-    SetShown(difficultyButton, false);
+    difficultyButton->SetActive(false);
   }
   if (GameTrace* trace = CurrentGameTrace())
     trace->OnButtons({pause, stop, whoops, main, playAgain, difficulty});
 }
 
 void GamePanel::ShowConfirmButton() {
-  SetShown(confirmButton, true);
+  confirmButton->SetActive(true);
 }
 
 void GamePanel::HideConfirmButton() {
-  SetShown(confirmButton, false);
+  confirmButton->SetActive(false);
 }
 
 void GamePanel::OnPauseButtonClicked() {
   if (PlayTime* clock = PlayTime::Instance()) clock->Pause();
-  SetShown(pauseButton, false);
-  SetShown(resumeButton, true);
+  pauseButton->SetActive(false);
+  resumeButton->SetActive(true);
 }
 
 void GamePanel::OnResumeButtonClicked() {
   if (PlayTime* clock = PlayTime::Instance()) clock->Resume();
-  SetShown(resumeButton, false);
-  SetShown(pauseButton, true);
+  resumeButton->SetActive(false);
+  pauseButton->SetActive(true);
 }
 
 void GamePanel::OnStopButtonClicked() {
@@ -372,10 +342,9 @@ void GamePanel::OnPlayAgainButtonClicked() {
 void GamePanel::OnDifficultyButtonClicked() {
   const int next = static_cast<int>(Session::difficulty) + 1;
   Session::difficulty = static_cast<Difficulty>(next > 3 ? 0 : next);
-  if (difficultyButton)
-    difficultyButton->BindText(
-        difficultyButton->textKey().empty() ? "DifficultyButton" : difficultyButton->textKey(),
-        {DifficultyName(Session::difficulty)});
+  difficultyButton->BindText(
+      difficultyButton->textKey().empty() ? "DifficultyButton" : difficultyButton->textKey(),
+      {DifficultyName(Session::difficulty)});
 }
 
 // ---- Routines ----

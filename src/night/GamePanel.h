@@ -63,9 +63,9 @@ class GamePanel : public Component {
   Element* confirmButton = nullptr;
   Element* difficultyButton = nullptr;
 
-  // Takes every element above from the game layout and binds the panel's own buttons; false (and
-  // an error line per missing name) when the layout lacks one.
-  bool BindLayout(UiDocument& layout);
+  // Takes every element above from the game layout (each one it must have) and binds the panel's
+  // own buttons.
+  void BindLayout(UiDocument& layout);
 
   // Portraits and captions.
   void ShowSmallPortrait(const RoleData* roleData);
@@ -128,9 +128,10 @@ class GamePanel : public Component {
   Routine EaseOutElastic(Element* label, float time);
   Routine PlayAgain();
 
+  Settings* settings = nullptr;  // the live settings record, set by the scene factory
+
  private:
   void BindCaption(Element* label, const std::string& key, std::vector<std::string> arguments);
-  Settings* settings = nullptr;  // the persistent settings, fetched when the timer panel shows
 };
 
 // "mm:ss" of a whole number of seconds (minutes not capped: 6000 gives 100:00).

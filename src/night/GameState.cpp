@@ -6,6 +6,7 @@
 #include "model/Session.h"
 #include "night/Game.h"
 #include "night/GamePanel.h"
+#include "night/NightOrder.h"
 #include "presentation/PartialWord.h"
 
 namespace hg {
@@ -18,9 +19,14 @@ void GameState::OnEnableState() {
   if (GameTrace* trace = CurrentGameTrace()) trace->OnState(name());
 }
 
-bool GameState::SkipUnless(bool inPlay, const char* next) {
-  if (!inPlay) fsm->ChangeState(next);
-  return inPlay;
+bool GameState::TurnInPlay() {
+  if (IsTurnInPlay(name())) return true;
+  fsm->ChangeState(NextTurn(name(), false));
+  return false;
+}
+
+void GameState::EndTurn() {
+  fsm->ChangeState(NextTurn(name(), true));
 }
 
 Routine GameState::Play(std::string key) {

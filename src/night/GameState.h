@@ -4,7 +4,8 @@
 // routine the role script waits on: `co_await Wake("seer_wake");`.
 //
 // A state runs its script on its first frame, or hands over to the next state at once when its
-// role is not in play (SkipUnless). Routines belong to the state and end when it is left.
+// role is not in play (TurnInPlay); the night order says which state is next. Routines belong to
+// the state and end when it is left.
 #pragma once
 
 #include <memory>
@@ -50,8 +51,10 @@ class GameState : public State {
   Routine Play(std::string key);
   // Shows something for the role timer: counts Session::roleTimer down on the game clock.
   Routine TimedDisplay();
-  // Hands over to `next` when `inPlay` is false; true when the state's own turn should run.
-  bool SkipUnless(bool inPlay, const char* next);
+  // The night order (NightOrder.h): TurnInPlay hands over to the next turn at once when this
+  // state's turn is not in play and says whether it is; EndTurn hands over once the turn is over.
+  bool TurnInPlay();
+  void EndTurn();
 };
 
 }  // namespace hg

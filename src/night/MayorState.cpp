@@ -8,6 +8,8 @@
 #include "night/GamePanel.h"
 #include "night/NarrationKeys.h"
 #include "platform/Platform.h"
+#include "presentation/DifficultyColors.h"
+#include "presentation/LayoutBinding.h"
 
 namespace hg {
 
@@ -26,7 +28,7 @@ MagicWordButton::~MagicWordButton() {
 
 Element* MagicWordButton::textLabel() const {
   Element* e = button();
-  return e ? e->Find("textLabel") : nullptr;
+  return e ? Child(e, "textLabel") : nullptr;
 }
 
 void MagicWordButton::OnClick() {
@@ -48,13 +50,6 @@ void MagicWordButton::SetTextColor(const Color& color) {
 
 // ---- MayorState ----
 
-MayorState::MayorState() {
-  difficultyColors[Difficulty::Easy] = {0, 1, 0, 1};
-  difficultyColors[Difficulty::Medium] = {1, 1, 0, 1};
-  difficultyColors[Difficulty::Hard] = {1, 0, 0, 1};
-  difficultyColors[Difficulty::Ridiculous] = {1, 0, 1, 1};
-}
-
 void MayorState::OnFirstFrame() {
   currentRole = Session::mayorRole;
   StartRoutine(Mayor());
@@ -74,14 +69,14 @@ Routine MayorState::Mayor() {
   co_await Word("mayor_word");
   co_await RandomWordNote();
   co_await Close("mayor_close");
-  fsm->ChangeState("DoppelgangerState");
+  EndTurn();
 }
 
 Routine MayorState::WordPick() {
   gamePanel->ShowTopCenterText("mayor_tapword", 100);
   co_await Play("mayor_tapword");
   SpawnMagicWordButtons();
-  if (magicWordChoicesPanel) magicWordChoicesPanel->SetActive(true);
+  magicWordChoicesPanel->SetActive(true);
   bool delayed = false;
   float delayTimer = wordDelayTime;
   RoutineHandle reminder;
@@ -96,7 +91,7 @@ Routine MayorState::WordPick() {
   }
   game().StopAudio();
   StopRoutine(reminder);
-  if (magicWordChoicesPanel) magicWordChoicesPanel->SetActive(false);
+  magicWordChoicesPanel->SetActive(false);
   gamePanel->HideTopCenterText();
 }
 
@@ -119,7 +114,6 @@ void MayorState::SpawnMagicWordButtons() {
 }
 
 void MayorState::SpawnMagicWordButtons(Difficulty difficulty) {
-  if (!magicWordButtonTemplate || !magicWordChoicesPanel) return;
   for (const std::string& word : Session::magicWordChoices[Index(difficulty)]) {
     auto button =
         std::make_unique<MagicWordButton>(*magicWordButtonTemplate, magicWordChoicesPanel);
@@ -136,8 +130,7 @@ void MayorState::OnMagicWordButtonClicked(const std::string& magicWord) {
 }
 
 Color MayorState::GetDifficultyColor(Difficulty difficulty) const {
-  auto it = difficultyColors.find(difficulty);
-  return it == difficultyColors.end() ? Color{} : it->second;
+  return DifficultyColor(difficulty);
 }
 
 bool MayorState::AutoSelectMagicWord() {

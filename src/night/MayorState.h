@@ -3,7 +3,6 @@
 // a random note about it, and closes their eyes.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,10 +42,8 @@ class MayorState : public GameState {
   Element* magicWordChoicesPanel = nullptr;
   float roleDelayTime = 10;
   float wordDelayTime = 10;
-  std::map<Difficulty, Color> difficultyColors;
   std::vector<std::unique_ptr<MagicWordButton>> magicWordButtons;
 
-  MayorState();
   void OnFirstFrame() override;
   void OnRoleButtonClicked(RoleButton* roleButton) override;
   void SpawnMagicWordButtons();

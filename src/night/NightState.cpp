@@ -16,7 +16,7 @@ Routine NightState::Night() {
   gamePanel->ShowMiddleCenterText("everyone_close", 100);
   co_await Play("everyone_close");
   gamePanel->HideMiddleCenterText();
-  fsm->ChangeState("MayorState");
+  EndTurn();
 }
 
 }  // namespace hg

@@ -10,7 +10,7 @@ namespace hg {
 // ---- Seer ----
 
 void SeerState::OnFirstFrame() {
-  if (!SkipUnless(Session::IsSeerEnabled(), "FortuneTellerState")) return;
+  if (!TurnInPlay()) return;
   currentRole = Session::seerRole;
   StartRoutine(Seer());
 }
@@ -19,13 +19,13 @@ Routine SeerState::Seer() {
   co_await Wake("seer_wake");
   co_await Word();
   co_await Close("seer_close");
-  fsm->ChangeState("FortuneTellerState");
+  EndTurn();
 }
 
 // ---- Fortune Teller ----
 
 void FortuneTellerState::OnFirstFrame() {
-  if (!SkipUnless(Session::IsFortuneTellerEnabled(), "ApprenticeState")) return;
+  if (!TurnInPlay()) return;
   currentRole = Session::fortuneTellerRole;
   StartRoutine(FortuneTeller());
 }
@@ -34,13 +34,13 @@ Routine FortuneTellerState::FortuneTeller() {
   co_await Wake("fortune_wake");
   co_await FortuneTellerPartialWord();
   co_await Close("fortune_close");
-  fsm->ChangeState("ApprenticeState");
+  EndTurn();
 }
 
 // ---- Apprentice ----
 
 void ApprenticeState::OnFirstFrame() {
-  if (!SkipUnless(Session::IsApprenticeEnabled(), "BeholderState")) return;
+  if (!TurnInPlay()) return;
   currentRole = Session::apprenticeRole;
   StartRoutine(Apprentice());
 }
@@ -49,7 +49,7 @@ Routine ApprenticeState::Apprentice() {
   co_await Wake("app_wake");
   co_await Message("");
   co_await Close("app_close");
-  fsm->ChangeState("BeholderState");
+  EndTurn();
 }
 
 Routine ApprenticeState::Message(std::string) {
@@ -73,7 +73,7 @@ Routine ApprenticeState::Message(std::string) {
 // ---- Beholder ----
 
 void BeholderState::OnFirstFrame() {
-  if (!SkipUnless(Session::IsBeholderEnabled(), "MasonState")) return;
+  if (!TurnInPlay()) return;
   currentRole = Session::beholderRole;
   StartRoutine(Beholder());
 }
@@ -98,13 +98,13 @@ Routine BeholderState::Beholder() {
     co_await Play(ThumbAwayKey(thumb));
   }
   co_await Close("beholder_close");
-  fsm->ChangeState("MasonState");
+  EndTurn();
 }
 
 // ---- Masons ----
 
 void MasonState::OnFirstFrame() {
-  if (!SkipUnless(Session::IsMasonEnabled() && Session::MasonCount() > 1, "ThingState")) return;
+  if (!TurnInPlay()) return;
   currentRole = Session::masonRoles.front();
   StartRoutine(Mason());
 }
@@ -113,13 +113,13 @@ Routine MasonState::Mason() {
   co_await Wake("mason_wake");
   co_await Pause();
   co_await Close("mason_close");
-  fsm->ChangeState("ThingState");
+  EndTurn();
 }
 
 // ---- Thing ----
 
 void ThingState::OnFirstFrame() {
-  if (!SkipUnless(Session::IsThingEnabled(), "WerewolfState")) return;
+  if (!TurnInPlay()) return;
   currentRole = Session::thingRole;
   StartRoutine(Thing());
 }
@@ -128,13 +128,13 @@ Routine ThingState::Thing() {
   co_await Wake("thing_wake");
   co_await Pause();
   co_await Close("thing_close");
-  fsm->ChangeState("WerewolfState");
+  EndTurn();
 }
 
 // ---- Minion ----
 
 void MinionState::OnFirstFrame() {
-  if (!SkipUnless(Session::IsMinionEnabled(), "DayState")) return;
+  if (!TurnInPlay()) return;
   currentRole = Session::minionRole;
   StartRoutine(Minion());
 }
@@ -151,7 +151,7 @@ Routine MinionState::Minion() {
   gamePanel->ShowLargePortraitText(ThumbAwayKey(thumb), 100);
   co_await Play(ThumbAwayKey(thumb));
   co_await Close("minion_close");
-  fsm->ChangeState("DayState");
+  EndTurn();
 }
 
 }  // namespace hg

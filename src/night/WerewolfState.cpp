@@ -1,7 +1,6 @@
 // The werewolves' turn and the speed-words letter pick.
 #include "night/WerewolfState.h"
 
-#include "app/Hushgrove.h"
 #include "model/GameClock.h"
 #include "model/Session.h"
 #include "night/Game.h"
@@ -13,8 +12,7 @@
 namespace hg {
 
 void WerewolfState::OnFirstFrame() {
-  if (!SkipUnless(Session::IsWerewolfEnabled(), "DayState")) return;
-  settings = &LiveSettings();
+  if (!TurnInPlay()) return;
   currentRole = Session::werewolfRoles.front();
   StartRoutine(Werewolf());
 }
@@ -27,7 +25,7 @@ Routine WerewolfState::Werewolf() {
   else
     co_await Word();
   co_await Close(key + "_close");
-  fsm->ChangeState("MinionState");
+  EndTurn();
 }
 
 Routine WerewolfState::PickLetter(std::string key) {

@@ -15,6 +15,12 @@ struct Locale {
   std::string name;  // shown name, such as "English"
 };
 
+// A localized string not yet resolved: a string-table key and its arguments, as a label binds it.
+struct LocalizedString {
+  std::string tableEntry;
+  std::vector<std::string> arguments;
+};
+
 // An asynchronous load of a clip by entry name ("male_" + key) for the selected locale.
 struct ClipLoad {
   bool isDone = false;

@@ -207,6 +207,12 @@ Element* UiTree::FindById(int id) const {
   return it == byId_.end() ? nullptr : it->second;
 }
 
+Element* UiTree::CreateStandIn(const std::string& name) {
+  standIns_.push_back(std::make_unique<Element>(this, ElementType::Panel, name));
+  Register(standIns_.back().get());  // found by id like any element; TakeChanges leaves it out
+  return standIns_.back().get();
+}
+
 void UiTree::Register(Element* e) {
   byId_[e->id_] = e;
   MarkDirty(e);
@@ -226,8 +232,16 @@ UiTree::Changes UiTree::TakeChanges() {
   Changes c;
   std::sort(dirty_.begin(), dirty_.end());
   dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
-  for (int id : dirty_)
-    if (byId_.count(id)) c.changed.push_back(id);
+  for (int id : dirty_) {
+    auto it = byId_.find(id);
+    if (it == byId_.end()) continue;
+    if (!standIns_.empty()) {  // what hangs below a stand-in is not in the tree a backend draws
+      const Element* top = it->second;
+      while (top->parent()) top = top->parent();
+      if (top != root_.get()) continue;
+    }
+    c.changed.push_back(id);
+  }
   c.removed.swap(removed_);
   dirty_.clear();
   return c;

@@ -154,6 +154,10 @@ class UiTree {
   Element* root() { return root_.get(); }
   Element* Find(const std::string& name) { return root_->Find(name); }
   Element* FindById(int id) const;
+  // An element outside the tree, standing in for a layout element that is missing: code that
+  // holds it works as usual (FindById finds it) and no backend ever sees it or what is put under
+  // it. Kept until the tree goes.
+  Element* CreateStandIn(const std::string& name);
 
   // Builds a layout (JSON text, see the top of this file) under `parent`; returns its top element,
   // or null (and logs) when the text is not a valid layout.
@@ -180,6 +184,7 @@ class UiTree {
   void Unregister(Element* e);
   void MarkDirty(Element* e);
   std::unique_ptr<Element> root_;
+  std::vector<std::unique_ptr<Element>> standIns_;
   std::unordered_map<int, Element*> byId_;
   std::vector<int> dirty_;
   std::vector<int> removed_;

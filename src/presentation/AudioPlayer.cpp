@@ -6,7 +6,6 @@
 namespace hg {
 
 void AudioPlayer::OnCreate() {
-  if (!RegisterSingleton()) return;
   if (platform().audio) audioSource = platform().audio->CreateSource();
 }
 

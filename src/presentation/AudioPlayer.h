@@ -1,16 +1,16 @@
 // The app-wide player of short sound effects (button clicks): one audio source that plays clips
-// once, over whatever it is already playing. Reached as AudioPlayer::Instance(); it survives scene
-// loads, and a second one made by a later scene removes itself.
+// once, over whatever it is already playing. The app context makes the one instance, kept across
+// scene loads, and the menu's buttons are given it.
 #pragma once
 
 #include <memory>
 
-#include "frame/Singleton.h"
+#include "frame/Object.h"
 #include "platform/Audio.h"
 
 namespace hg {
 
-class AudioPlayer : public Singleton<AudioPlayer> {
+class AudioPlayer : public Component {
  public:
   std::unique_ptr<AudioSource> audioSource;
 

@@ -2,12 +2,10 @@
 #include "presentation/Background.h"
 
 #include "model/Session.h"
-#include "presentation/MenuSettings.h"
 
 namespace hg {
 
 void Background::OnFirstFrame() {
-  settings = MenuSettings();
   if (settings) {
     subscriptions_.Add(settings->onEditionChanged, [this] { ChooseLogo(); });
     subscriptions_.Add(settings->onLanguageCodeChanged, [this] { ChooseLogo(); });
@@ -16,7 +14,6 @@ void Background::OnFirstFrame() {
 }
 
 void Background::ChooseLogo() {
-  if (!logoImage) return;
   size_t index;
   const std::string language = settings ? settings->languageCode : std::string();
   if (language == "pl")

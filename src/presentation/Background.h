@@ -16,12 +16,12 @@ class Background : public Component {
  public:
   Element* logoImage = nullptr;
   std::vector<std::string> logoSprites;
+  Settings* settings = nullptr;  // the live record, set by the scene factory
 
   void OnFirstFrame() override;
   void ChooseLogo();
 
  private:
-  Settings* settings = nullptr;
   Subscriptions subscriptions_;
 };
 

@@ -3,30 +3,30 @@
 
 #include <functional>
 
-#include "presentation/AudioPlayer.h"
-
 namespace hg {
 
 void ButtonClickSoundEffect::SetButton(Element* button, LongClickButton* longClick) {
-  if (button) button->onClick.Add([this] { OnClick(); });
+  button->onClick.Add([this] { OnClick(); });
   if (longClick) longClick->onLongClick.Add([this] { OnClick(); });
 }
 
-void ButtonClickSoundEffect::Play(const AudioClipPtr& clip, float volume) {
-  if (AudioPlayer* player = AudioPlayer::Instance()) player->Play(clip, volume);
+void ButtonClickSoundEffect::OnClick() {
+  if (player) player->Play(audioClip, volume);
 }
 
-void AddClickSounds(Object* owner, Element* root, const AudioClipPtr& clip, float volume) {
+void AddClickSounds(Object* owner, Element* root, AudioPlayer* player, const AudioClipPtr& clip,
+                    float volume) {
   std::function<void(Element*)> walk = [&](Element* e) {
     if (e->type() == ElementType::Button && !e->isTemplate()) {
       auto* sound = owner->AddComponent<ButtonClickSoundEffect>();
+      sound->player = player;
       sound->audioClip = clip;
       sound->volume = volume;
       sound->SetButton(e);
     }
     for (const auto& c : e->children()) walk(c.get());
   };
-  if (root) walk(root);
+  walk(root);
 }
 
 }  // namespace hg

@@ -5,22 +5,24 @@
 #include "frame/Object.h"
 #include "platform/Audio.h"
 #include "platform/Ui.h"
+#include "presentation/AudioPlayer.h"
 #include "presentation/LongClickButton.h"
 
 namespace hg {
 
 class ButtonClickSoundEffect : public Component {
  public:
+  AudioPlayer* player = nullptr;  // the app's sound-effect player; none: silent
   AudioClipPtr audioClip;
   float volume = 1.0f;
 
   // The button whose clicks (and, when given, whose long presses) sound.
   void SetButton(Element* button, LongClickButton* longClick = nullptr);
-  void OnClick() { Play(audioClip, volume); }
-  static void Play(const AudioClipPtr& clip, float volume);
+  void OnClick();
 };
 
-// Gives every button under `root` a click sound, on components of `owner`.
-void AddClickSounds(Object* owner, Element* root, const AudioClipPtr& clip, float volume);
+// Gives every button under `root` a click sound on `player`, on components of `owner`.
+void AddClickSounds(Object* owner, Element* root, AudioPlayer* player, const AudioClipPtr& clip,
+                    float volume);
 
 }  // namespace hg

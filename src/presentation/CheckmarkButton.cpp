@@ -9,7 +9,7 @@ void CheckmarkButton::SetCheckmarkState(bool state) const {
     checkmarkImage->SetActive(state);
     checkmarkImage->SetColor(c);
   }
-  if (labelText) labelText->SetColor(c);
+  labelText->SetColor(c);
 }
 
 }  // namespace hg

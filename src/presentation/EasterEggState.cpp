@@ -3,23 +3,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Hushgrove.h"
 #include "frame/FiniteStateMachine.h"
 #include "platform/Platform.h"
 #include "presentation/LayoutBinding.h"
 
 namespace hg {
 
-EasterEggState* EasterEggState::Create(Engine& engine, Element* ui, Element* dragArea) {
+EasterEggState* EasterEggState::Create(Engine& engine, Element* ui, Element* dragArea,
+                                       NarrationPlayer& narration) {
   auto* s = CreateComponentObject<EasterEggState>(engine, "EasterEggState");
+  s->narration = &narration;
   s->panel = Child(ui, "easterEggPanel");
   if (platform().audio) s->source = platform().audio->CreateSource();
   s->LoadFragments();
   BindClick(s->panel, "closeButton", [s] { s->ClosePanel(); });
-  if (dragArea) {
-    dragArea->onPress.Add([s] { s->BeginDrag(); });
-    dragArea->onDrag.Add([s](float dx, float dy) { s->Dragging(dx, dy); });
-  }
+  dragArea->onPress.Add([s] { s->BeginDrag(); });
+  dragArea->onDrag.Add([s](float dx, float dy) { s->Dragging(dx, dy); });
   return s;
 }
 
@@ -56,12 +55,12 @@ std::string EasterEggState::KeyOf(const std::string& clipName) {
 }
 
 void EasterEggState::OnEnableState() {
-  if (panel) panel->SetActive(true);
+  panel->SetActive(true);
   StartRoutine(PlayAudio());
 }
 
 void EasterEggState::OnDisableState() {
-  if (panel) panel->SetActive(false);
+  panel->SetActive(false);
 }
 
 void EasterEggState::OnUpdate() {
@@ -70,12 +69,12 @@ void EasterEggState::OnUpdate() {
 }
 
 void EasterEggState::ClosePanel() {
-  if (Hushgrove* root = Hushgrove::Instance()) root->StopAudio();
+  narration->Stop();
   if (fsm) fsm->ChangeState("MainState");
   audio.clear();
   StopAllRoutines();
   panelShowing = false;
-  if (panel) panel->SetActive(false);
+  panel->SetActive(false);
 }
 
 void EasterEggState::BeginDrag() {
@@ -98,7 +97,7 @@ void EasterEggState::Dragging(float dx, float dy) {
 }
 
 void EasterEggState::ShowPanel() {
-  if (panel) panel->SetActive(true);
+  panel->SetActive(true);
   panelShowing = true;
 }
 
@@ -139,16 +138,12 @@ void EasterEggState::BuildRandomAudioClip() {
 }
 
 Routine EasterEggState::Speak(const std::string& clipName) {
-  Hushgrove* root = Hushgrove::Instance();
-  if (!root || clipName.empty()) co_return;
-  co_await root->PlayAudio(KeyOf(clipName));
+  if (clipName.empty()) co_return;
+  co_await narration->Play(engine(), platform().localization, KeyOf(clipName));
 }
 
 Routine EasterEggState::PlayAudio() {
-  auto rootPlaying = [] {
-    Hushgrove* root = Hushgrove::Instance();
-    return root && root->audioSource && root->audioSource->IsPlaying();
-  };
+  auto rootPlaying = [this] { return narration->IsPlaying(); };
   for (;;) {
     co_await WaitSeconds{1.0f};
     BuildRandomAudioClip();

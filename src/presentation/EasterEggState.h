@@ -15,13 +15,15 @@
 #include "frame/State.h"
 #include "platform/Audio.h"
 #include "platform/Ui.h"
+#include "presentation/NarrationPlayer.h"
 
 namespace hg {
 
 class EasterEggState : public State {
  public:
   Element* panel = nullptr;
-  std::unique_ptr<AudioSource> source;  // never played; only asked whether it plays
+  NarrationPlayer* narration = nullptr;  // the menu root's, which speaks the sentences
+  std::unique_ptr<AudioSource> source;   // never played; only asked whether it plays
   // Sentence fragments by category: clip names ("en_male_" + key) or keys.
   std::vector<std::string> characteristics, clothes, color, look, material, narrator, wait;
 
@@ -35,7 +37,8 @@ class EasterEggState : public State {
 
   // Builds the screen; its fragments come from content/easteregg/fragments.json and `dragArea`
   // (the header logo) carries the drag gesture.
-  static EasterEggState* Create(Engine& engine, Element* ui, Element* dragArea);
+  static EasterEggState* Create(Engine& engine, Element* ui, Element* dragArea,
+                                NarrationPlayer& narration);
 
   void OnEnableState() override;
   void OnDisableState() override;

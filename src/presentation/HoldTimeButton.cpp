@@ -7,7 +7,6 @@ namespace hg {
 
 void HoldTimeButton::SetButton(Element* button) {
   button_ = button;
-  if (!button) return;
   button->onPress.Add([this] { OnPointerDown(); });
   button->onRelease.Add([this] { OnPointerUp(); });
 }

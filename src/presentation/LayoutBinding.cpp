@@ -6,13 +6,14 @@
 namespace hg {
 
 Element* Child(Element* root, const std::string& name) {
-  Element* e = root ? root->Find(name) : nullptr;
-  if (!e) log::Error("Layout element missing: " + name);
-  return e;
+  if (!root) return nullptr;
+  if (Element* e = root->Find(name)) return e;
+  log::Error("Layout element missing: " + name);
+  return root->tree()->CreateStandIn(name);
 }
 
 void BindClick(Element* root, const std::string& name, std::function<void()> handler) {
-  if (Element* e = Child(root, name)) e->onClick.Add(std::move(handler));
+  Child(root, name)->onClick.Add(std::move(handler));
 }
 
 ToggleButton MenuToggle(Element* button) {
@@ -25,8 +26,8 @@ ToggleButton MenuToggle(Element* button) {
 
 CheckmarkButton MenuCheckmark(Element* choice) {
   CheckmarkButton c;
-  c.checkmarkImage = choice ? choice->Find("checkmark") : nullptr;
-  c.labelText = choice ? choice->Find("label") : nullptr;
+  c.checkmarkImage = Child(choice, "checkmark");
+  c.labelText = Child(choice, "label");
   c.checkedColor = {1, 1, 1, 1};
   c.uncheckedColor = {1, 1, 1, 0.5f};
   return c;

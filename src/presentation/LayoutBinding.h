@@ -13,9 +13,12 @@
 
 namespace hg {
 
-// The element of that name under `root`; null (and an error line) when the layout lacks it.
+// The element of that name under `root`, which the layout must have: this is where layout names
+// are checked, once, when a screen is built. A missing name is an error line ("Layout element
+// missing: name", which the tests look for) and a stand-in outside the tree, so the code holding
+// it needs no null checks. Null only when `root` is.
 Element* Child(Element* root, const std::string& name);
-// Binds the click of the named button under `root`; an error line when it is missing.
+// Binds the click of the named button under `root` (which must have it, as for Child).
 void BindClick(Element* root, const std::string& name, std::function<void()> handler);
 
 // A settings toggle with the menu's on and off images.

@@ -6,12 +6,12 @@
 namespace hg {
 
 void LoadingIndicator::OnFirstFrame() {
-  if (mark) mark->SetScale(scaleMax);
+  mark->SetScale(scaleMax);
   scaleTo = scaleMax;
 }
 
 void LoadingIndicator::OnUpdate() {
-  if (!mark || !mark->ActiveInHierarchy()) return;
+  if (!mark->ActiveInHierarchy()) return;
   const float step = speed * engine().time().deltaTime;
   const float scale = mark->scale();
   if (scale < scaleTo)

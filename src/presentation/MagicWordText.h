@@ -9,10 +9,8 @@ namespace hg {
 
 struct MagicWordText {
   Element* textLabel = nullptr;
-  std::string Text() const { return textLabel ? textLabel->text() : std::string(); }
-  void SetText(const std::string& text) {
-    if (textLabel) textLabel->SetText(text);
-  }
+  std::string Text() const { return textLabel->text(); }
+  void SetText(const std::string& text) { textLabel->SetText(text); }
 };
 
 }  // namespace hg

@@ -1,8 +1,6 @@
 // Message panel: show with actions, hide and detach them.
 #include "presentation/MessagePanel.h"
 
-#include "app/Hushgrove.h"
-
 namespace hg {
 
 void MessagePanel::Show(const std::string& key, Action onOk, Action onCancel, bool okActive,
@@ -13,26 +11,18 @@ void MessagePanel::Show(const std::string& key, Action onOk, Action onCancel, bo
 void MessagePanel::Show(const std::string& key, std::vector<std::string> args, Action onOk,
                         Action onCancel, bool okActive, bool cancelActive) {
   key_ = key;
-  if (message) {
-    Hushgrove* root = Hushgrove::Instance();
-    const LocalizedString text = root ? root->GetLocalizedString(key, std::move(args))
-                                      : LocalizedString{key, std::move(args)};
-    message->BindText(text.tableEntry, text.arguments);
-  }
-  if (onOk && okButton) okListeners_.push_back(okButton->onClick.Add(std::move(onOk)));
-  if (onCancel && cancelButton)
-    cancelListeners_.push_back(cancelButton->onClick.Add(std::move(onCancel)));
-  if (okButton) okButton->SetActive(okActive);
-  if (cancelButton) cancelButton->SetActive(cancelActive);
-  if (panel) panel->SetActive(true);
+  message->BindText(key, args);
+  if (onOk) okListeners_.push_back(okButton->onClick.Add(std::move(onOk)));
+  if (onCancel) cancelListeners_.push_back(cancelButton->onClick.Add(std::move(onCancel)));
+  okButton->SetActive(okActive);
+  cancelButton->SetActive(cancelActive);
+  panel->SetActive(true);
 }
 
 void MessagePanel::Hide() {
-  if (panel) panel->SetActive(false);
-  for (Event<>::Id id : okListeners_)
-    if (okButton) okButton->onClick.Remove(id);
-  for (Event<>::Id id : cancelListeners_)
-    if (cancelButton) cancelButton->onClick.Remove(id);
+  panel->SetActive(false);
+  for (Event<>::Id id : okListeners_) okButton->onClick.Remove(id);
+  for (Event<>::Id id : cancelListeners_) cancelButton->onClick.Remove(id);
   okListeners_.clear();
   cancelListeners_.clear();
 }

@@ -28,7 +28,7 @@ class MessagePanel : public Component {
             Action onCancelButtonClicked, bool okButtonActive, bool cancelButtonActive);
   void Hide();
 
-  bool IsShown() const { return panel && panel->active(); }
+  bool IsShown() const { return panel->active(); }
   // The key of the message last shown.
   const std::string& messageKey() const { return key_; }
 

@@ -3,6 +3,7 @@
 
 #include "model/GameTrace.h"
 #include "model/Unicode.h"
+#include "presentation/LayoutBinding.h"
 
 namespace hg {
 
@@ -18,7 +19,7 @@ PartialWordCharacterButton::~PartialWordCharacterButton() {
 
 Element* PartialWordCharacterButton::characterText() const {
   Element* e = image();
-  return e ? e->Find("characterText") : nullptr;
+  return e ? Child(e, "characterText") : nullptr;
 }
 
 void PartialWordCharacterButton::SetCharacter(const std::string& character, float zRotation,
@@ -92,7 +93,6 @@ void PartialWord::SpawnCharacter(const std::string& ch) {
                       {partialWordRightTransform, &partialWordRightCharacterButtons, 90.0f},
                       {speedwordsPartialWordTransform, &speedwordsPartialWordCharacterButtons, 0}};
   for (const Row& row : rows) {
-    if (!row.container || !partialWordCharacterButtonTemplate) continue;
     Element* copy =
         row.container->tree()->Instantiate(*partialWordCharacterButtonTemplate, row.container);
     auto tile = std::make_unique<PartialWordCharacterButton>(copy);
@@ -181,7 +181,7 @@ std::string PartialWord::Revealed() const {
 
 void PartialWord::ReportIfShown() const {
   GameTrace* trace = CurrentGameTrace();
-  if (trace && root && root->ActiveInHierarchy()) trace->OnPartialWord(Revealed());
+  if (trace && root->ActiveInHierarchy()) trace->OnPartialWord(Revealed());
 }
 
 }  // namespace hg

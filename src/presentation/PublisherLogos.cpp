@@ -12,17 +12,17 @@ void QuorbitLogo::OnFirstFrame() {
 
 void QuorbitLogo::OnUpdate() {
   Preferences* prefs = platform().prefs;
-  if (image && prefs && prefs->GetString("Publisher") == "Pellacorn") image->SetActive(false);
+  if (prefs && prefs->GetString("Publisher") == "Pellacorn") image->SetActive(false);
 }
 
 void PellacornLogo::OnFirstFrame() {
   fsm = engine().FindComponent<FiniteStateMachine>();
-  if (image) image->SetActive(false);
+  image->SetActive(false);
 }
 
 void PellacornLogo::OnUpdate() {
   State* current = fsm ? fsm->CurrentState() : nullptr;
-  if (!image || !current) return;
+  if (!current) return;
   const std::string& name = current->name();
   if (name == "SplashState" || (name == "MainState" && !image->active()))
     image->SetActive(true);

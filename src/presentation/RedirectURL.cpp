@@ -1,15 +1,9 @@
 // Language-dependent link.
 #include "presentation/RedirectURL.h"
 
-#include "app/Hushgrove.h"
 #include "platform/Platform.h"
 
 namespace hg {
-
-void RedirectURL::OnFirstFrame() {
-  Hushgrove* root = Hushgrove::Instance();
-  settings = root ? &root->settings : nullptr;
-}
 
 void RedirectURL::Redirect() {
   if (!platform().device) return;

@@ -13,11 +13,9 @@ class RedirectURL : public Component {
  public:
   std::string URL;
   std::string PL_URL;
-  void OnFirstFrame() override;
-  void Redirect();
+  const Settings* settings = nullptr;  // the live record, set by the scene factory
 
- private:
-  Settings* settings = nullptr;
+  void Redirect();
 };
 
 }  // namespace hg

@@ -1,6 +1,8 @@
 // Role card behaviour: showing a card, selection and taps.
 #include "presentation/RoleButton.h"
 
+#include "presentation/LayoutBinding.h"
+
 namespace hg {
 
 RoleButton::RoleButton(Element* card) : RoleButton(card, false) {}
@@ -30,7 +32,7 @@ Element* RoleButton::button() const {
 
 Element* RoleButton::Part(const char* name) const {
   Element* e = button();
-  return e ? e->Find(name) : nullptr;
+  return e ? Child(e, name) : nullptr;  // null once the card is gone
 }
 
 void RoleButton::SetRoleData(const RoleData* roleData) {

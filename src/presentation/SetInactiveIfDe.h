@@ -2,6 +2,7 @@
 #pragma once
 
 #include "frame/Object.h"
+#include "model/Settings.h"
 #include "platform/Ui.h"
 
 namespace hg {
@@ -9,6 +10,7 @@ namespace hg {
 class SetInactiveIfDe : public Component {
  public:
   Element* obj = nullptr;
+  const Settings* settings = nullptr;  // the live record, given by whoever adds this
   void OnFirstFrame() override;
 };
 

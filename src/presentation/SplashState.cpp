@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "app/Hushgrove.h"
 #include "frame/FiniteStateMachine.h"
+#include "model/AppRecords.h"
 #include "model/Session.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "platform/Platform.h"
@@ -16,8 +16,8 @@ namespace {
 
 constexpr float kHalfPi = 1.5707963267948966f;
 
-Routine Ease(Element* element, float from, float to, float seconds, bool easeOut) {
-  if (!element) co_return;
+Routine Ease(const Engine& engine, Element* element, float from, float to, float seconds,
+             bool easeOut) {
   element->SetScale(from);
   float elapsed = 0;
   while (elapsed < seconds) {
@@ -25,25 +25,25 @@ Routine Ease(Element* element, float from, float to, float seconds, bool easeOut
     const float f = easeOut ? std::sin(p * kHalfPi) : 1.0f - std::cos(p * kHalfPi);
     element->SetScale(from + (to - from) * f);
     co_await NextFrame{};
-    Engine* engine = Engine::Current();
-    elapsed += engine ? engine->time().deltaTime : 0.0f;
+    elapsed += engine.time().deltaTime;
   }
   element->SetScale(to);
 }
 
 }  // namespace
 
-Routine EaseOutSine(Element* element, float from, float to, float seconds) {
-  return Ease(element, from, to, seconds, true);
+Routine EaseOutSine(const Engine& engine, Element* element, float from, float to, float seconds) {
+  return Ease(engine, element, from, to, seconds, true);
 }
 
-Routine EaseInSine(Element* element, float from, float to, float seconds) {
-  return Ease(element, from, to, seconds, false);
+Routine EaseInSine(const Engine& engine, Element* element, float from, float to, float seconds) {
+  return Ease(engine, element, from, to, seconds, false);
 }
 
-SplashState* SplashState::Create(Engine& engine, Element* ui, MessagePanel* messagePanel,
-                                 Element* loadingPanel) {
+SplashState* SplashState::Create(Engine& engine, Element* ui, AppRecords& records,
+                                 MessagePanel* messagePanel, Element* loadingPanel) {
   auto* s = CreateComponentObject<SplashState>(engine, "SplashState");
+  s->records = &records;
   s->splashPanel = Child(ui, "splashPanel");
   s->splashCharactersImage = Child(s->splashPanel, "splashCharactersImage");
   s->splashLogoImage = Child(s->splashPanel, "splashLogoImage");
@@ -55,14 +55,14 @@ SplashState* SplashState::Create(Engine& engine, Element* ui, MessagePanel* mess
 
 void SplashState::OnFirstFrame() {
   for (Element* image : {splashCharactersImage, splashLogoImage, publisherLogoImage})
-    if (image) image->SetActive(false);
+    image->SetActive(false);
   StartRoutine(Splash());
-  if (splashPanel) splashPanel->SetActive(true);
+  splashPanel->SetActive(true);
   if (platform().device) platform().device->KeepScreenAwake(true);
 }
 
 void SplashState::OnDisableState() {
-  if (splashPanel) splashPanel->SetActive(false);
+  splashPanel->SetActive(false);
 }
 
 Routine SplashState::Splash() {
@@ -71,26 +71,25 @@ Routine SplashState::Splash() {
   while (!loc || !loc->IsInitialized()) co_await NextFrame{};
   log::Info("Localization system initialized.");
 
-  Hushgrove* root = Hushgrove::Instance();
-  Settings& settings = root ? root->settings : LiveSettings();
+  Settings& settings = records->settings;
+  const std::vector<BuiltinListData>& builtinLists = records->content().builtinLists;
   const std::string selected = loc->SelectedLocale();
   log::Info("Stored language: " + settings.languageCode + ", selected locale: " + selected);
-  settings.SetLanguageCode(selected);
+  settings.SetLanguageCode(selected, builtinLists);
   settings.Save();
   log::Info("Stored language: " + settings.languageCode + ", selected locale: " + selected);
 
   if (settings.enabledBuiltinLists.empty() && settings.enabledCustomLists.empty())
-    settings.ResetSelectedLists();
+    settings.ResetSelectedLists(builtinLists);
 
-  LiveCustomLists() = CustomListsDatastore::Load();
-  if (root) root->customListsDatastore = LiveCustomLists().get();
+  records->customLists = CustomListsDatastore::Load();
 
   for (Element* image : {splashCharactersImage, splashLogoImage, publisherLogoImage})
-    if (image) image->SetActive(true);
+    image->SetActive(true);
   const bool animated = Session::showAnimatedSplash;
   if (animated) {
-    StartRoutine(EaseOutSine(splashCharactersImage, 0.75f, 1.25f, 5.0f));
-    StartRoutine(EaseInSine(splashLogoImage, 0.75f, 1.25f, 5.0f));
+    StartRoutine(EaseOutSine(engine(), splashCharactersImage, 0.75f, 1.25f, 5.0f));
+    StartRoutine(EaseInSine(engine(), splashLogoImage, 0.75f, 1.25f, 5.0f));
     Session::showAnimatedSplash = false;
   }
   co_await WaitSeconds{animated ? 5.5f : 3.0f};

@@ -7,6 +7,7 @@
 
 #include "frame/Routine.h"
 #include "frame/State.h"
+#include "model/AppRecords.h"
 #include "platform/Ui.h"
 #include "presentation/MessagePanel.h"
 
@@ -20,9 +21,10 @@ class SplashState : public State {
   Element* publisherLogoImage = nullptr;
   Element* loadingPanel = nullptr;
   MessagePanel* messagePanel = nullptr;
+  AppRecords* records = nullptr;  // the app's: the splash sets their language and loads the store
 
-  static SplashState* Create(Engine& engine, Element* ui, MessagePanel* messagePanel,
-                             Element* loadingPanel);
+  static SplashState* Create(Engine& engine, Element* ui, AppRecords& records,
+                             MessagePanel* messagePanel, Element* loadingPanel);
 
   void OnFirstFrame() override;
   void OnDisableState() override;
@@ -31,9 +33,9 @@ class SplashState : public State {
   Routine Splash();
 };
 
-// Scale animations in frame time: the element's scale goes from `from` to `to` over `seconds`,
-// fast first (EaseOutSine) or slow first (EaseInSine), and ends exactly on `to`.
-Routine EaseOutSine(Element* element, float from, float to, float seconds);
-Routine EaseInSine(Element* element, float from, float to, float seconds);
+// Scale animations in the engine's frame time: the element's scale goes from `from` to `to` over
+// `seconds`, fast first (EaseOutSine) or slow first (EaseInSine), and ends exactly on `to`.
+Routine EaseOutSine(const Engine& engine, Element* element, float from, float to, float seconds);
+Routine EaseInSine(const Engine& engine, Element* element, float from, float to, float seconds);
 
 }  // namespace hg

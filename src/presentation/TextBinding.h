@@ -20,7 +20,7 @@ class TextBinding {
       : label_(label), key_(std::move(key)), arguments_(std::move(arguments)) {}
 
   void Refresh() const {
-    if (label_) label_->BindText(key_, arguments_ ? arguments_() : std::vector<std::string>{});
+    label_->BindText(key_, arguments_ ? arguments_() : std::vector<std::string>{});
   }
   Element* label() const { return label_; }
   const std::string& key() const { return key_; }

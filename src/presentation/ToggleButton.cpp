@@ -4,7 +4,6 @@
 namespace hg {
 
 void ToggleButton::SetToggleButtonState(bool state) const {
-  if (!button) return;
   button->SetSprite(state ? enabledSprite : disabledSprite);
   Color c = button->color();
   c.a = state ? enabledAlpha : disabledAlpha;
@@ -12,7 +11,7 @@ void ToggleButton::SetToggleButtonState(bool state) const {
 }
 
 bool ToggleButton::IsOn() const {
-  return button && button->sprite() == enabledSprite && button->color().a == enabledAlpha;
+  return button->sprite() == enabledSprite && button->color().a == enabledAlpha;
 }
 
 }  // namespace hg

@@ -5,8 +5,9 @@
 
 namespace hg {
 
-AudioSettingsState* AudioSettingsState::Create(Engine& engine, Element* ui) {
+AudioSettingsState* AudioSettingsState::Create(Engine& engine, Element* ui, Settings& settings) {
   auto* s = CreateComponentObject<AudioSettingsState>(engine, "AudioSettingsState");
+  s->settings = &settings;
   Element* panel = s->panel = Child(ui, "audioSettingsPanel");
   s->backButton = Child(panel, "backButton");
   s->mainButton = Child(panel, "mainButton");

@@ -21,7 +21,7 @@ class AudioSettingsState : public SettingsState {
   TextBinding backgroundAudioVolumeStringEvent;
   TextBinding daytimeMusicVolumeStringEvent;
 
-  static AudioSettingsState* Create(Engine& engine, Element* ui);
+  static AudioSettingsState* Create(Engine& engine, Element* ui, Settings& settings);
 
   void OnFirstFrame() override;
   void OnNarrationEnabledChanged();

@@ -5,8 +5,10 @@
 
 namespace hg {
 
-DeluxeOptionsSettingsState* DeluxeOptionsSettingsState::Create(Engine& engine, Element* ui) {
+DeluxeOptionsSettingsState* DeluxeOptionsSettingsState::Create(Engine& engine, Element* ui,
+                                                               Settings& settings) {
   auto* s = CreateComponentObject<DeluxeOptionsSettingsState>(engine, "DeluxeOptionsSettingsState");
+  s->settings = &settings;
   Element* panel = s->panel = Child(ui, "deluxeOptionsSettingsPanel");
   s->backButton = Child(panel, "backButton");
   s->mainButton = Child(panel, "mainButton");
@@ -25,8 +27,8 @@ DeluxeOptionsSettingsState* DeluxeOptionsSettingsState::Create(Engine& engine, E
       [s] { return std::vector{Arg(s->settings->LettersNextGame())}; }};
   // The reset button keeps its own face; only its opacity says whether the increase is on.
   s->resetLossesButton = MenuToggle(Child(panel, "resetLossesButton"));
-  if (Element* reset = s->resetLossesButton.button)
-    s->resetLossesButton.enabledSprite = s->resetLossesButton.disabledSprite = reset->sprite();
+  s->resetLossesButton.enabledSprite = s->resetLossesButton.disabledSprite =
+      s->resetLossesButton.button->sprite();
   BindClick(panel, "fortuneTellerLettersAddButton",
             [s] { s->OnFortuneTellerLettersAddButtonClicked(); });
   BindClick(panel, "fortuneTellerLettersSubtractButton",

@@ -17,7 +17,7 @@ class DeluxeOptionsSettingsState : public SettingsState {
   TextBinding lettersNextGameStringEvent;
   ToggleButton resetLossesButton;
 
-  static DeluxeOptionsSettingsState* Create(Engine& engine, Element* ui);
+  static DeluxeOptionsSettingsState* Create(Engine& engine, Element* ui, Settings& settings);
 
   void OnFirstFrame() override;
   void OnFortuneTellerLettersChanged() { fortuneTellerLettersStringEvent.Refresh(); }

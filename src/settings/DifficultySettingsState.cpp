@@ -5,8 +5,10 @@
 
 namespace hg {
 
-DifficultySettingsState* DifficultySettingsState::Create(Engine& engine, Element* ui) {
+DifficultySettingsState* DifficultySettingsState::Create(Engine& engine, Element* ui,
+                                                         Settings& settings) {
   auto* s = CreateComponentObject<DifficultySettingsState>(engine, "DifficultySettingsState");
+  s->settings = &settings;
   Element* panel = s->panel = Child(ui, "difficultySettingsPanel");
   s->backButton = Child(panel, "backButton");
   s->mainButton = Child(panel, "mainButton");

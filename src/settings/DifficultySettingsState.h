@@ -10,7 +10,7 @@ class DifficultySettingsState : public SettingsState {
  public:
   CheckmarkButton easyButton, mediumButton, hardButton, ridiculousButton;
 
-  static DifficultySettingsState* Create(Engine& engine, Element* ui);
+  static DifficultySettingsState* Create(Engine& engine, Element* ui, Settings& settings);
 
   void OnFirstFrame() override;
   void OnDifficultyChanged();

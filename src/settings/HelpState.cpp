@@ -32,13 +32,13 @@ std::string HelpState::LoadHelpText(const std::string& languageCode) {
 // screen only fills in the text and starts it at the top.
 void HelpState::OnEnableState() {
   Localization* loc = platform().localization;
-  if (helpText) helpText->SetText(LoadHelpText(loc ? loc->SelectedLocale() : ""));
-  if (contentRectTransform) contentRectTransform->SetScrollPosition(1);
-  if (helpPanel) helpPanel->SetActive(true);
+  helpText->SetText(LoadHelpText(loc ? loc->SelectedLocale() : ""));
+  contentRectTransform->SetScrollPosition(1);
+  helpPanel->SetActive(true);
 }
 
 void HelpState::OnDisableState() {
-  if (helpPanel) helpPanel->SetActive(false);
+  helpPanel->SetActive(false);
 }
 
 void HelpState::OnUpdate() {

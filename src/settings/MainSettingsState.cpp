@@ -4,14 +4,14 @@
 #include "frame/FiniteStateMachine.h"
 #include "platform/Platform.h"
 #include "presentation/LayoutBinding.h"
-#include "presentation/MenuSettings.h"
 #include "settings/BackKey.h"
 
 namespace hg {
 
-MainSettingsState* MainSettingsState::Create(Engine& engine, Element* ui,
+MainSettingsState* MainSettingsState::Create(Engine& engine, Element* ui, Settings& settings,
                                              MessagePanel* messagePanel) {
   auto* s = CreateComponentObject<MainSettingsState>(engine, "MainSettingsState");
+  s->settings = &settings;
   Element* panel = Child(ui, "settingsPanel");
   s->settingsPanel = s->canvasGroup = panel;
   s->editionsRectTransform = Child(panel, "editionsRow");
@@ -38,39 +38,30 @@ MainSettingsState* MainSettingsState::Create(Engine& engine, Element* ui,
 }
 
 void MainSettingsState::OnEnableState() {
-  // The settings are taken at the first show (see SettingsState), so the edition row is right
-  // from the start.
-  if (!settings) settings = MenuSettings();
   if (settings) {
     Localization* loc = platform().localization;
     const bool editionsShown = loc && loc->SelectedLocale() == "en";
-    if (editionsRectTransform) editionsRectTransform->SetActive(editionsShown);
-    if (settingsRectTransform)
-      settingsRectTransform->SetClass(editionsShown ? kCategoriesBelowEditionsClass
-                                                    : kCategoriesClass);
+    editionsRectTransform->SetActive(editionsShown);
+    settingsRectTransform->SetClass(editionsShown ? kCategoriesBelowEditionsClass
+                                                  : kCategoriesClass);
     audioSettingsStringEvent.Refresh();
     timerSettingsStringEvent.Refresh();
     wordListsSettingsStringEvent.Refresh();
     otherSettingsStringEvent.Refresh();
   }
-  if (settingsPanel) settingsPanel->SetActive(true);
-  if (learnMoreCanvasGroup) learnMoreCanvasGroup->SetInteractable(true);
-  if (canvasGroup) {
-    canvasGroup->SetAlpha(1);
-    canvasGroup->SetInteractable(true);
-  }
+  settingsPanel->SetActive(true);
+  learnMoreCanvasGroup->SetInteractable(true);
+  canvasGroup->SetAlpha(1);
+  canvasGroup->SetInteractable(true);
 }
 
 void MainSettingsState::OnDisableState() {
-  if (learnMoreCanvasGroup) learnMoreCanvasGroup->SetInteractable(false);
-  if (canvasGroup) {
-    canvasGroup->SetAlpha(0);
-    canvasGroup->SetInteractable(false);
-  }
+  learnMoreCanvasGroup->SetInteractable(false);
+  canvasGroup->SetAlpha(0);
+  canvasGroup->SetInteractable(false);
 }
 
 void MainSettingsState::OnFirstFrame() {
-  settings = MenuSettings();
   subscriptions_.Add(settings->onEditionChanged, [this] { OnEditionChanged(); });
   OnEnableState();
   OnEditionChanged();
@@ -85,7 +76,7 @@ void MainSettingsState::OnEditionChanged() {
                                                   {baseEditionButton, Edition::Base},
                                                   {deluxeEditionButton, Edition::Deluxe}};
   for (const auto& [button, edition] : buttons)
-    if (button) button->SetColor({1, 1, 1, settings->edition == edition ? 1.0f : 0.33f});
+    button->SetColor({1, 1, 1, settings->edition == edition ? 1.0f : 0.33f});
 }
 
 void MainSettingsState::AskForEdition(Edition edition) {

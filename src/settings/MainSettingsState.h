@@ -27,7 +27,8 @@ class MainSettingsState : public State {
       otherSettingsStringEvent;
 
   // Builds the screen from the menu layout.
-  static MainSettingsState* Create(Engine& engine, Element* ui, MessagePanel* messagePanel);
+  static MainSettingsState* Create(Engine& engine, Element* ui, Settings& settings,
+                                   MessagePanel* messagePanel);
 
   void OnEnableState() override;
   void OnDisableState() override;

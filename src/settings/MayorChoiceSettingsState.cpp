@@ -5,8 +5,10 @@
 
 namespace hg {
 
-MayorChoiceSettingsState* MayorChoiceSettingsState::Create(Engine& engine, Element* ui) {
+MayorChoiceSettingsState* MayorChoiceSettingsState::Create(Engine& engine, Element* ui,
+                                                           Settings& settings) {
   auto* s = CreateComponentObject<MayorChoiceSettingsState>(engine, "MayorChoiceSettingsState");
+  s->settings = &settings;
   Element* panel = s->panel = Child(ui, "mayorChoiceSettingsPanel");
   s->backButton = Child(panel, "backButton");
   s->mainButton = Child(panel, "mainButton");

@@ -14,7 +14,7 @@ class MayorChoiceSettingsState : public SettingsState {
   ToggleButton showAllWordsButton, noProperNounsButton, onlyProperNounsButton,
       colorCodeWordsEnabledButton;
 
-  static MayorChoiceSettingsState* Create(Engine& engine, Element* ui);
+  static MayorChoiceSettingsState* Create(Engine& engine, Element* ui, Settings& settings);
 
   void OnFirstFrame() override;
   void OnNumberOfWordsChanged() { numberOfWordsStringEvent.Refresh(); }

@@ -6,9 +6,10 @@
 
 namespace hg {
 
-OtherSettingsState* OtherSettingsState::Create(Engine& engine, Element* ui,
+OtherSettingsState* OtherSettingsState::Create(Engine& engine, Element* ui, Settings& settings,
                                                MessagePanel* messagePanel) {
   auto* s = CreateComponentObject<OtherSettingsState>(engine, "OtherSettingsState");
+  s->settings = &settings;
   Element* panel = s->panel = Child(ui, "otherSettingsPanel");
   s->backButton = Child(panel, "backButton");
   s->mainButton = Child(panel, "mainButton");
@@ -26,8 +27,7 @@ OtherSettingsState* OtherSettingsState::Create(Engine& engine, Element* ui,
 
 void OtherSettingsState::OnEnableState() {
   SettingsState::OnEnableState();
-  if (settings && deluxeOptionsButton)
-    deluxeOptionsButton->SetActive(settings->edition == Edition::Deluxe);
+  if (settings) deluxeOptionsButton->SetActive(settings->edition == Edition::Deluxe);
 }
 
 void OtherSettingsState::OnFirstFrame() {

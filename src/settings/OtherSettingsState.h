@@ -13,7 +13,8 @@ class OtherSettingsState : public SettingsState {
   Element* languageOptionsButton = nullptr;
   MessagePanel* messagePanel = nullptr;
 
-  static OtherSettingsState* Create(Engine& engine, Element* ui, MessagePanel* messagePanel);
+  static OtherSettingsState* Create(Engine& engine, Element* ui, Settings& settings,
+                                    MessagePanel* messagePanel);
 
   void OnEnableState() override;
   void OnFirstFrame() override;

@@ -5,8 +5,10 @@
 
 namespace hg {
 
-RandomSayingsSettingsState* RandomSayingsSettingsState::Create(Engine& engine, Element* ui) {
+RandomSayingsSettingsState* RandomSayingsSettingsState::Create(Engine& engine, Element* ui,
+                                                               Settings& settings) {
   auto* s = CreateComponentObject<RandomSayingsSettingsState>(engine, "RandomSayingsSettingsState");
+  s->settings = &settings;
   Element* panel = s->panel = Child(ui, "randomSayingsSettingsPanel");
   s->backButton = Child(panel, "backButton");
   s->mainButton = Child(panel, "mainButton");

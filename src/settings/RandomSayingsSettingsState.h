@@ -11,7 +11,7 @@ class RandomSayingsSettingsState : public SettingsState {
  public:
   TextBinding randomWordNotesStringEvent, randomCongratsStringEvent, randomFailStringEvent;
 
-  static RandomSayingsSettingsState* Create(Engine& engine, Element* ui);
+  static RandomSayingsSettingsState* Create(Engine& engine, Element* ui, Settings& settings);
 
   void OnFirstFrame() override;
   void OnRandomWordNotesChanged() { randomWordNotesStringEvent.Refresh(); }

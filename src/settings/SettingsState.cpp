@@ -1,7 +1,6 @@
 // The settings screens' shared show, hide, back and main handling.
 #include "settings/SettingsState.h"
 
-#include "presentation/MenuSettings.h"
 #include "settings/BackKey.h"
 
 namespace hg {
@@ -9,33 +8,25 @@ namespace hg {
 // The panels sit below the header logo and inside the screen's safe area through the layout's
 // classes; the UI tree has no rectangles to inset here.
 void SettingsState::OnEnableState() {
-  // Taken at the first show already: a screen pushed late in a frame gets its first frame only
-  // after the next frame's input, and a tap there must find the settings.
-  if (!settings) settings = MenuSettings();
-  if (!parentRectTransform && panel) parentRectTransform = panel->parent();
+  if (!parentRectTransform) parentRectTransform = panel->parent();
   if (parentRectTransform) parentRectTransform->SetActive(true);
-  if (panel) panel->SetActive(true);
+  panel->SetActive(true);
   // Shown twice in a row (a screen's first frame repeats its show step): bind once.
   UnbindButtons();
-  if (backButton) backListener_ = backButton->onClick.Add([this] { OnBackButtonClicked(); });
-  if (mainButton) mainListener_ = mainButton->onClick.Add([this] { OnMainButtonClicked(); });
+  backListener_ = backButton->onClick.Add([this] { OnBackButtonClicked(); });
+  mainListener_ = mainButton->onClick.Add([this] { OnMainButtonClicked(); });
 }
 
 void SettingsState::UnbindButtons() {
-  if (backButton && backListener_) backButton->onClick.Remove(backListener_);
-  if (mainButton && mainListener_) mainButton->onClick.Remove(mainListener_);
+  if (backListener_) backButton->onClick.Remove(backListener_);
+  if (mainListener_) mainButton->onClick.Remove(mainListener_);
   backListener_ = mainListener_ = 0;
 }
 
 void SettingsState::OnDisableState() {
-  if (!panel) return;
   panel->SetActive(false);
   if (parentRectTransform) parentRectTransform->SetActive(false);
   UnbindButtons();
-}
-
-void SettingsState::OnFirstFrame() {
-  settings = MenuSettings();
 }
 
 void SettingsState::OnUpdate() {

@@ -1,8 +1,8 @@
 // The common base of the settings screens: shows and hides the screen's panel (and the frame it
-// sits in), binds the back and main buttons while the screen is shown, reads the platform back key,
-// and fetches the menu's settings on the screen's first frame.
+// sits in), binds the back and main buttons while the screen is shown and reads the platform back
+// key.
 //
-// Derived screens set `panel`, `backButton` and `mainButton` (the scene factory does), extend
+// Derived screens set `panel`, `backButton`, `mainButton` and `settings` (the factory does), extend
 // OnFirstFrame with their subscriptions (through `subscriptions`, so they end with the screen) and
 // override OnBackButtonClicked when they sit deeper than the settings hub.
 #pragma once
@@ -11,6 +11,7 @@
 
 #include "frame/FiniteStateMachine.h"
 #include "frame/State.h"
+#include "model/AppRecords.h"
 #include "model/Settings.h"
 #include "platform/Event.h"
 #include "platform/Ui.h"
@@ -23,10 +24,12 @@ class SettingsState : public State {
   Element* panel = nullptr;
   Element* backButton = nullptr;
   Element* mainButton = nullptr;
+  Settings* settings = nullptr;  // the app's live record
+  // The app's records, for the screens that read the list store or the content (the word lists).
+  AppRecords* records = nullptr;
 
   void OnEnableState() override;
   void OnDisableState() override;
-  void OnFirstFrame() override;
   void OnUpdate() override;
   // Back goes to the settings hub; main straight to the main screen.
   virtual void OnBackButtonClicked();
@@ -38,7 +41,6 @@ class SettingsState : public State {
 
   // The panel's parent, found on the first show and kept.
   Element* parentRectTransform = nullptr;
-  Settings* settings = nullptr;
   Subscriptions subscriptions;
 
  private:

@@ -10,8 +10,9 @@ std::vector<std::string> GameTimerArguments(const Settings& s) {
           Arg(s.SpeedwordsEnabled())};
 }
 
-TimersSettingsState* TimersSettingsState::Create(Engine& engine, Element* ui) {
+TimersSettingsState* TimersSettingsState::Create(Engine& engine, Element* ui, Settings& settings) {
   auto* s = CreateComponentObject<TimersSettingsState>(engine, "TimersSettingsState");
+  s->settings = &settings;
   Element* panel = s->panel = Child(ui, "timersSettingsPanel");
   s->backButton = Child(panel, "backButton");
   s->mainButton = Child(panel, "mainButton");

@@ -20,7 +20,7 @@ class TimersSettingsState : public SettingsState {
   TextBinding thirtySecWarningStringEvent;  // static text
   TextBinding roleTimerStringEvent;
 
-  static TimersSettingsState* Create(Engine& engine, Element* ui);
+  static TimersSettingsState* Create(Engine& engine, Element* ui, Settings& settings);
 
   void OnFirstFrame() override;
   void OnGameTimerEnabledChanged();

@@ -3,21 +3,22 @@
 
 #include <algorithm>
 
-#include "app/Hushgrove.h"
 #include "frame/FiniteStateMachine.h"
 #include "model/Session.h"
 #include "presentation/ButtonClickSoundEffect.h"
+#include "presentation/DifficultyColors.h"
 #include "presentation/LayoutBinding.h"
-#include "presentation/MenuSettings.h"
 #include "settings/NativeAudioManager.h"
 #include "settings/TimersSettingsState.h"
 
 namespace hg {
 
-MainState* MainState::Create(Engine& engine, Element* ui, const GameContent& content,
+MainState* MainState::Create(Engine& engine, Element* ui, AppRecords& records,
                              MessagePanel* messagePanel, Element* loadingPanel, Element* logo) {
   Object* o = engine.CreateObject("MainState");
   auto* s = o->AddComponent<MainState>();
+  s->records_ = &records;
+  const GameContent& content = records.content();
   Element* panel = s->mainPanel = Child(ui, "mainPanel");
   s->contentTransform = Child(panel, "contentTransform");
   s->roleButtonTemplate = Child(panel, "roleButtonTemplate");
@@ -77,23 +78,23 @@ MainState* MainState::Create(Engine& engine, Element* ui, const GameContent& con
   };
   longPress(Child(panel, "difficultyButton"), [s] { s->OnDifficultyButtonHold(); });
   longPress(s->gameTimerButton, [s] { s->OnGametimerButtonHold(); });
-  if (logo) longPress(logo, [s] { s->OnLogoHold(); });
+  longPress(logo, [s] { s->OnLogoHold(); });
   return s;
 }
 
 void MainState::OnEnableState() {
   if (settings) settings->Save();
-  if (mainPanel) mainPanel->SetActive(true);
+  mainPanel->SetActive(true);
   if (!settings) SetUp();
 }
 
 void MainState::OnDisableState() {
-  if (mainPanel) mainPanel->SetActive(false);
+  mainPanel->SetActive(false);
 }
 
 void MainState::SetUp() {
   playerCountButton->onHoldTimeExpired.Add([this] { OnPlayerCountHoldTimeExpired(); });
-  settings = MenuSettings();
+  settings = &records_->settings;
   subscriptions_.Add(settings->onEditionChanged, [this] { OnEditionChanged(); });
   subscriptions_.Add(settings->onPlayerCountChanged, [this] { OnPlayerCountChanged(); });
   subscriptions_.Add(settings->onDifficultyChanged, [this] { OnDifficultyChanged(); });
@@ -114,7 +115,7 @@ void MainState::SetUp() {
   for (int p : selected) roleButtons[static_cast<size_t>(p)]->Select();
   for (const TextBinding& b : playerCountStringEvents) b.Refresh();
   // The stored selection decides whether Play can be tapped, not whatever the layout said.
-  if (playButton) playButton->SetInteractable(IsValidRoleSelection(settings->playerCount));
+  playButton->SetInteractable(IsValidRoleSelection(settings->playerCount));
   OnSpeedwordsEnabledChanged();
   OnDifficultyChanged();
 }
@@ -156,16 +157,16 @@ void MainState::SpawnRoles() {
     if (Element* e = b->button()) e->SetActive(false);
   roleButtons.clear();
   const std::vector<const RoleData*>* cards = RolesOf(settings->edition);
-  if (!cards || !roleButtonTemplate || !contentTransform) return;
+  if (!cards) return;
   for (const RoleData* card : *cards) {
     std::unique_ptr<RoleButton> b = RoleButton::Spawn(*roleButtonTemplate, contentTransform);
     b->SetRoleData(card);
     b->Deselect();
     b->onClick.Add([this](RoleButton* button) { OnRoleButtonClicked(button); });
-    if (Element* name = b->nameText()) name->SetActive(true);
-    if (Element* e = b->button(); e && roleButtonClickSound)
-      e->onClick.Add(
-          [this] { ButtonClickSoundEffect::Play(roleButtonClickSound, roleButtonClickVolume); });
+    b->nameText()->SetActive(true);
+    if (roleButtonClickSound && soundEffects)
+      b->button()->onClick.Add(
+          [this] { soundEffects->Play(roleButtonClickSound, roleButtonClickVolume); });
     roleButtons.push_back(std::move(b));
   }
 }
@@ -194,7 +195,7 @@ void MainState::SelectPresetRoles() {
       b.Deselect();
     SetSelected(static_cast<int>(j), inPreset);
   }
-  if (playButton) playButton->SetInteractable(true);
+  playButton->SetInteractable(true);
 }
 
 void MainState::OnRoleButtonClicked(RoleButton*) {
@@ -224,36 +225,31 @@ bool MainState::IsValidRoleSelection(int numPlayers) const {
 
 void MainState::OnPlayerCountButtonClicked() {
   const int n = settings->playerCount;
-  if (settings->edition == Edition::Deluxe)
-    settings->SetPlayerCount(n <= 1 ? 2 : n + 1);
-  else
-    settings->SetPlayerCount(n <= 3 ? 4 : n + 1);
+  const int min = PlayerCountLimits(settings->edition).min;
+  settings->SetPlayerCount(n < min ? min : n + 1);
   SelectPresetRoles();
 }
 
 void MainState::OnPlayerCountHoldTimeExpired() {
-  if (playerCountControls) playerCountControls->SetActive(true);
-  if (mainControls) mainControls->SetActive(false);
+  playerCountControls->SetActive(true);
+  mainControls->SetActive(false);
 }
 
 void MainState::OnSubtractPlayerButtonClicked() {
-  const int min = settings->edition == Edition::Deluxe ? 2 : 4;
-  if (settings->playerCount <= min) return;
+  if (settings->playerCount <= PlayerCountLimits(settings->edition).min) return;
   settings->SetPlayerCount(settings->playerCount - 1);
   SelectPresetRoles();
 }
 
 void MainState::OnAddPlayerButtonClicked() {
-  const Edition e = settings->edition;
-  const int max = e == Edition::Deluxe ? 20 : e == Edition::Base ? 10 : 11;
-  if (settings->playerCount >= max) return;
+  if (settings->playerCount >= PlayerCountLimits(settings->edition).max) return;
   settings->SetPlayerCount(settings->playerCount + 1);
   SelectPresetRoles();
 }
 
 void MainState::OnConfirmButtonClicked() {
-  if (playerCountControls) playerCountControls->SetActive(false);
-  if (mainControls) mainControls->SetActive(true);
+  playerCountControls->SetActive(false);
+  mainControls->SetActive(true);
 }
 
 void MainState::OnDifficultyButtonClicked() {
@@ -270,7 +266,7 @@ void MainState::OnSpeedwordsButtonClicked() {
 
 void MainState::OnPlayerCountChanged() {
   for (const TextBinding& b : playerCountStringEvents) b.Refresh();
-  if (playButton) playButton->SetInteractable(IsValidRoleSelection(settings->playerCount));
+  playButton->SetInteractable(IsValidRoleSelection(settings->playerCount));
 }
 
 void MainState::OnEditionChanged() {
@@ -278,43 +274,36 @@ void MainState::OnEditionChanged() {
   SelectPresetRoles();
   OnSpeedwordsEnabledChanged();
   // The count event came before the cards were rebuilt; judge the new cards.
-  if (playButton) playButton->SetInteractable(IsValidRoleSelection(settings->playerCount));
+  playButton->SetInteractable(IsValidRoleSelection(settings->playerCount));
 }
 
 void MainState::OnDifficultyChanged() {
   difficultyStringEvent.Refresh();
-  if (playButton) {
-    Hushgrove* root = Hushgrove::Instance();
-    if (root) playButton->SetColor(root->GetDifficultyColor(settings->difficulty));
-  }
+  playButton->SetColor(DifficultyColor(settings->difficulty));
 }
 
 void MainState::OnGameTimerEnabledChanged() {
   const bool on = settings->gameTimerEnabled;
-  if (gameTimerButton) {
-    gameTimerButton->SetSprite(gameTimerButtonSprites[on ? 1 : 0]);
-    gameTimerButton->SetColor({1, 1, 1, on ? 1.0f : ALPHA});
-  }
+  gameTimerButton->SetSprite(gameTimerButtonSprites[on ? 1 : 0]);
+  gameTimerButton->SetColor({1, 1, 1, on ? 1.0f : ALPHA});
   // The caption says "no timer" when it is off.
   gameTimerStringEvent.Refresh();
 }
 
 void MainState::OnSpeedwordsEnabledChanged() {
-  if (speedwordsButtonImage) {
-    Color c = speedwordsButtonImage->color();
-    c.a = settings->SpeedwordsEnabled() ? 1.0f : ALPHA;
-    speedwordsButtonImage->SetColor(c);
-  }
+  Color c = speedwordsButtonImage->color();
+  c.a = settings->SpeedwordsEnabled() ? 1.0f : ALPHA;
+  speedwordsButtonImage->SetColor(c);
   playStringEvent.Refresh();
   gameTimerStringEvent.Refresh();
-  if (speedwordsButton) speedwordsButton->SetActive(settings->edition == Edition::Deluxe);
+  speedwordsButton->SetActive(settings->edition == Edition::Deluxe);
 }
 
 void MainState::OnPlayButtonClicked() {
   // The Mayor needs something to choose from: with no usable word of this difficulty in the
   // enabled lists (all played, all excluded by the proper-noun rule, or no list at all) the game
   // would stop at the Mayor's turn, so it does not start.
-  Session::Initialize(*settings);
+  Session::Initialize(*settings, *records_);
   if (Session::wordLists[static_cast<size_t>(Index(settings->difficulty))].empty()) {
     if (messagePanel)
       messagePanel->Show(
@@ -340,18 +329,17 @@ void MainState::OnPlayButtonClicked() {
 
 // Run by the menu root: popping this screen stops the screen's own routines.
 void MainState::StartLoadGame() {
-  Hushgrove* root = Hushgrove::Instance();
-  if (root)
-    root->StartRoutine(LoadGame());
+  if (routineOwner)
+    routineOwner->StartRoutine(LoadGame());
   else
     StartRoutine(LoadGame());
 }
 
 Routine MainState::LoadGame() {
-  if (loadingPanel) loadingPanel->SetActive(true);
+  loadingPanel->SetActive(true);
   if (fsm) fsm->PopState(false);
   settings->Save();
-  Session::Initialize(*settings);
+  Session::Initialize(*settings, *records_);
   Session::AddRole(mayorRoleData[static_cast<size_t>(Index(settings->edition))]);
   for (const auto& b : roleButtons)
     if (b->IsSelected()) Session::AddRole(b->GetRoleData());

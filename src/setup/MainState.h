@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "frame/State.h"
+#include "model/AppRecords.h"
 #include "model/Content.h"
 #include "model/Settings.h"
 #include "platform/Audio.h"
 #include "platform/Ui.h"
+#include "presentation/AudioPlayer.h"
 #include "presentation/HoldTimeButton.h"
 #include "presentation/LongClickButton.h"
 #include "presentation/MessagePanel.h"
@@ -51,10 +53,13 @@ class MainState : public State {
   Element* roleButtonTemplate = nullptr;
   Element* loadingPanel = nullptr;
   MessagePanel* messagePanel = nullptr;
+  // Runs the game load, which outlives this screen's pop (the menu root); none: the screen.
+  Component* routineOwner = nullptr;
   std::vector<RolePreset> classicRolePresets, baseRolePresets, deluxeRolePresets,
       pellacornRolePresets;
   std::vector<std::unique_ptr<RoleButton>> roleButtons;
   // The click of a role card (the layout's buttons get theirs from the scene).
+  AudioPlayer* soundEffects = nullptr;  // plays the role buttons' click
   AudioClipPtr roleButtonClickSound;
   float roleButtonClickVolume = 1.0f;
 
@@ -62,9 +67,10 @@ class MainState : public State {
   // Shown instead of starting when the enabled lists hold no usable word of the difficulty.
   static constexpr const char* kNoWordsKey = "main_no_words";
 
-  // Builds the screen from the menu layout (`ui`), with the cards and presets of `content`.
+  // Builds the screen from the menu layout (`ui`), with the cards and presets of the records'
+  // content; it edits the records' settings and starts the session with the records.
   // `logo` is the header logo whose hold opens the easter egg.
-  static MainState* Create(Engine& engine, Element* ui, const GameContent& content,
+  static MainState* Create(Engine& engine, Element* ui, AppRecords& records,
                            MessagePanel* messagePanel, Element* loadingPanel, Element* logo);
 
   void OnEnableState() override;
@@ -111,7 +117,8 @@ class MainState : public State {
   void StartLoadGame();
   Routine LoadGame();
 
-  Settings* settings = nullptr;
+  AppRecords* records_ = nullptr;
+  Settings* settings = nullptr;  // records_->settings once set up
   Subscriptions subscriptions_;
 };
 

@@ -1,7 +1,6 @@
 // Showing and toggling the built-in lists of the selected locale.
 #include "wordlists/BuiltinListsSettingsState.h"
 
-#include "app/Hushgrove.h"
 #include "platform/Platform.h"
 
 namespace hg {
@@ -23,11 +22,9 @@ void BuiltinListsSettingsState::OnFirstFrame() {
 void BuiltinListsSettingsState::SpawnBuiltinListButtons() {
   wordListButtons.clear();  // each button hides and removes its element
   checkmarkButtons.clear();
-  Hushgrove* root = Hushgrove::Instance();
-  if (!root || !wordListButtonTemplate || !content) return;
   const std::string locale =
       platform().localization ? platform().localization->SelectedLocale() : "";
-  for (const BuiltinListData& list : root->builtinLists()) {
+  for (const BuiltinListData& list : records->content().builtinLists) {
     if (list.locale != locale) continue;
     auto button = std::make_unique<WordListButton>(
         content->tree()->Instantiate(*wordListButtonTemplate, content));

@@ -10,41 +10,39 @@ namespace hg {
 
 void CommunityListViewSettingsState::OnCreate() {
   SettingsState::OnCreate();
-  if (previewButton) previewButton->onClick.Add([this] { OnPreviewWordsButtonClicked(); });
-  if (saveButton) saveButton->onClick.Add([this] { OnSaveToCustomListsButtonClicked(); });
-  if (closeButton) {
-    closeButton->onClick.Add([this] { OnCloseButtonClicked(); });
-    closeButton->SetActive(false);
-  }
+  previewButton->onClick.Add([this] { OnPreviewWordsButtonClicked(); });
+  saveButton->onClick.Add([this] { OnSaveToCustomListsButtonClicked(); });
+  closeButton->onClick.Add([this] { OnCloseButtonClicked(); });
+  closeButton->SetActive(false);
 }
 
 void CommunityListViewSettingsState::OnFirstFrame() {
   SettingsState::OnFirstFrame();
-  customListsDatastore = MenuCustomListsDatastore();
+  customListsDatastore = records->customLists.get();
 }
 
 void CommunityListViewSettingsState::OnEnableState() {
   SettingsState::OnEnableState();
-  if (backButton) backButton->SetActive(false);
-  if (mainButton) mainButton->SetActive(false);
-  if (closeButton) closeButton->SetActive(true);
-  if (previewText) previewText->SetActive(false);
-  if (previewButton) previewButton->SetActive(true);
+  backButton->SetActive(false);
+  mainButton->SetActive(false);
+  closeButton->SetActive(true);
+  previewText->SetActive(false);
+  previewButton->SetActive(true);
   UpdateView();
 }
 
 void CommunityListViewSettingsState::OnDisableState() {
   SettingsState::OnDisableState();
-  if (backButton) backButton->SetActive(true);
-  if (mainButton) mainButton->SetActive(true);
-  if (closeButton) closeButton->SetActive(false);
+  backButton->SetActive(true);
+  mainButton->SetActive(true);
+  closeButton->SetActive(false);
 }
 
 void CommunityListViewSettingsState::UpdateView() {
   if (!wordListData) return;
   const WordListData& d = *wordListData;
-  if (listNameText) listNameText->SetText(d.listname);
-  if (authorText) authorText->BindText("community_list_author", {d.authname});
+  listNameText->SetText(d.listname);
+  authorText->BindText("community_list_author", {d.authname});
   // Display names from the service's metadata where it has them; the raw values otherwise.
   std::string language = d.Language, category = d.category;
   if (meta) {
@@ -55,25 +53,22 @@ void CommunityListViewSettingsState::UpdateView() {
     if (ParseInt(d.category, &c) && c > 0 && static_cast<size_t>(c) < meta->categories.size())
       category = meta->categories[c];
   }
-  if (languageText) languageText->BindText("community_list_language", {language});
-  if (categoryText) categoryText->BindText("community_list_category", {category});
-  if (difficultyText) difficultyText->BindText("community_list_difficulty", {d.difficulty});
-  if (wordCountText)
-    wordCountText->BindText("community_list_word_count", {std::to_string(WordListWordCount())});
+  languageText->BindText("community_list_language", {language});
+  categoryText->BindText("community_list_category", {category});
+  difficultyText->BindText("community_list_difficulty", {d.difficulty});
+  wordCountText->BindText("community_list_word_count", {std::to_string(WordListWordCount())});
 }
 
 void CommunityListViewSettingsState::OnPreviewWordsButtonClicked() {
   if (!wordListData) return;
-  if (previewText) {
-    previewText->SetText(FirstCharacters(wordListData->wordlist, kPreviewCharacters) + "...");
-    previewText->SetActive(true);
-  }
-  if (previewButton) previewButton->SetActive(false);
+  previewText->SetText(FirstCharacters(wordListData->wordlist, kPreviewCharacters) + "...");
+  previewText->SetActive(true);
+  previewButton->SetActive(false);
 }
 
 void CommunityListViewSettingsState::OnSaveToCustomListsButtonClicked() {
   if (!wordListData) return;
-  if (!customListsDatastore) customListsDatastore = MenuCustomListsDatastore();
+  if (!customListsDatastore) customListsDatastore = records->customLists.get();
   if (!CustomListsDatastore::IsListNameValid(wordListData->listname) ||
       !CustomListsDatastore::IsWordListValid(wordListData->wordlist)) {
     if (messagePanel) ShowOk(messagePanel, "community_list_validate_failed");

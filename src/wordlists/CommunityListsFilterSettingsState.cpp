@@ -12,20 +12,17 @@ static const char* Bool(bool b) {
 
 void CommunityListsFilterSettingsState::OnCreate() {
   SettingsState::OnCreate();
-  if (languageFilterButton)
-    languageFilterButton->onClick.Add([this] { OnLanguageFilterButtonClicked(); });
-  if (categoryFilterButton)
-    categoryFilterButton->onClick.Add([this] { OnCategoryFilterButtonClicked(); });
-  if (difficultyFilterButton)
-    difficultyFilterButton->onClick.Add([this] { OnDifficultyFilterButtonClicked(); });
-  if (resetButton) resetButton->onClick.Add([this] { OnResetButtonClicked(); });
-  if (applyButton) applyButton->onClick.Add([this] { OnApplyButtonClicked(); });
+  languageFilterButton->onClick.Add([this] { OnLanguageFilterButtonClicked(); });
+  categoryFilterButton->onClick.Add([this] { OnCategoryFilterButtonClicked(); });
+  difficultyFilterButton->onClick.Add([this] { OnDifficultyFilterButtonClicked(); });
+  resetButton->onClick.Add([this] { OnResetButtonClicked(); });
+  applyButton->onClick.Add([this] { OnApplyButtonClicked(); });
 }
 
 void CommunityListsFilterSettingsState::OnEnableState() {
   SettingsState::OnEnableState();
-  if (backButton) backButton->SetActive(false);
-  if (mainButton) mainButton->SetActive(false);
+  backButton->SetActive(false);
+  mainButton->SetActive(false);
   RefreshLanguage();
   RefreshCategory();
   RefreshDifficulty();
@@ -34,33 +31,33 @@ void CommunityListsFilterSettingsState::OnEnableState() {
 
 void CommunityListsFilterSettingsState::OnDisableState() {
   SettingsState::OnDisableState();
-  if (backButton) backButton->SetActive(true);
-  if (mainButton) mainButton->SetActive(true);
+  backButton->SetActive(true);
+  mainButton->SetActive(true);
 }
 
 void CommunityListsFilterSettingsState::RefreshLanguage() {
-  if (!communityListsSettingsState || !languageFilterText) return;
+  if (!communityListsSettingsState) return;
   const auto& c = *communityListsSettingsState;
   languageFilterText->BindText("community_filter_language",
                                {Bool(c.IsFilteringLanguage()), c.LanguageFilterString()});
 }
 
 void CommunityListsFilterSettingsState::RefreshCategory() {
-  if (!communityListsSettingsState || !categoryFilterText) return;
+  if (!communityListsSettingsState) return;
   const auto& c = *communityListsSettingsState;
   categoryFilterText->BindText("community_filter_category",
                                {Bool(c.IsFilteringCategory()), c.CategoryFilterString()});
 }
 
 void CommunityListsFilterSettingsState::RefreshDifficulty() {
-  if (!communityListsSettingsState || !difficultyFilterText) return;
+  if (!communityListsSettingsState) return;
   const auto& c = *communityListsSettingsState;
   difficultyFilterText->BindText("community_filter_difficulty",
                                  {Bool(c.IsFilteringDifficulty()), c.DifficultyFilterString()});
 }
 
 void CommunityListsFilterSettingsState::RefreshSummary() {
-  if (communityListsSettingsState && filterStringEvent)
+  if (communityListsSettingsState)
     filterStringEvent->BindText("community_filter_summary",
                                 communityListsSettingsState->FilterSummaryArgs());
 }

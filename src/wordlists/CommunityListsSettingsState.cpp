@@ -20,8 +20,8 @@ auto CommunityListsSettingsState::Guarded(F f) {
 
 void CommunityListsSettingsState::OnCreate() {
   SettingsState::OnCreate();
-  if (filterButton) filterButton->onClick.Add([this] { OnFilterButtonClicked(); });
-  if (loadingPanel) loadingPanel->SetActive(false);
+  filterButton->onClick.Add([this] { OnFilterButtonClicked(); });
+  loadingPanel->SetActive(false);
 }
 
 void CommunityListsSettingsState::OnEnableState() {
@@ -39,7 +39,7 @@ void CommunityListsSettingsState::OnEnableState() {
 void CommunityListsSettingsState::OnDisableState() {
   SettingsState::OnDisableState();
   // Leaving stops a running request's routine; its panel must not be found shown on return.
-  if (loadingPanel) loadingPanel->SetActive(false);
+  loadingPanel->SetActive(false);
 }
 
 std::string CommunityListsSettingsState::LanguageFilterString() const {
@@ -71,8 +71,7 @@ std::vector<std::string> CommunityListsSettingsState::FilterSummaryArgs() const 
 }
 
 void CommunityListsSettingsState::RefreshFilterString() {
-  if (filterStringEvent)
-    filterStringEvent->BindText("community_filter_summary", FilterSummaryArgs());
+  filterStringEvent->BindText("community_filter_summary", FilterSummaryArgs());
 }
 
 void CommunityListsSettingsState::SetLanguageFilter(int value) {
@@ -98,11 +97,11 @@ void CommunityListsSettingsState::OnFilterButtonClicked() {
 }
 
 Routine CommunityListsSettingsState::GetWordLists() {
-  if (loadingPanel) loadingPanel->SetActive(true);
-  WordListsAPI* api = WordListsAPI::Client();
+  loadingPanel->SetActive(true);
+  WordListsAPI* api = communityLists;
   if (!api) {
     ReportRequestError("No community word-list client");
-    if (loadingPanel) loadingPanel->SetActive(false);
+    loadingPanel->SetActive(false);
     co_return;
   }
   if (!meta) {
@@ -116,7 +115,7 @@ Routine CommunityListsSettingsState::GetWordLists() {
                            Guarded(&CommunityListsSettingsState::OnWordListSearchError));
   co_await WaitFor{h};
   co_await WaitWhile{[this] { return reconciling_; }};
-  if (loadingPanel) loadingPanel->SetActive(false);
+  loadingPanel->SetActive(false);
 }
 
 void CommunityListsSettingsState::ReportRequestError(const std::string& error) {
@@ -183,7 +182,6 @@ void CommunityListsSettingsState::OnWordListSearchError(const std::string& error
 
 void CommunityListsSettingsState::SpawnWordListButton(
     const std::shared_ptr<WordListData>& wordListData) {
-  if (!wordListButtonTemplate || !content) return;
   auto button = std::make_unique<WordListButton>(
       content->tree()->Instantiate(*wordListButtonTemplate, content));
   button->SetWordListData(wordListData);
@@ -197,8 +195,8 @@ void CommunityListsSettingsState::OnWordListButtonClicked(WordListButton* wordLi
 }
 
 Routine CommunityListsSettingsState::GetCommunityList(std::string dhuid) {
-  if (loadingPanel) loadingPanel->SetActive(true);
-  if (WordListsAPI* api = WordListsAPI::Client()) {
+  loadingPanel->SetActive(true);
+  if (WordListsAPI* api = communityLists) {
     RoutineHandle h =
         api->GetWordList(dhuid, Guarded(&CommunityListsSettingsState::OnGetCommunityListResponse),
                          Guarded(&CommunityListsSettingsState::OnGetCommunityListError));
@@ -206,7 +204,7 @@ Routine CommunityListsSettingsState::GetCommunityList(std::string dhuid) {
   } else {
     ReportRequestError("No community word-list client");
   }
-  if (loadingPanel) loadingPanel->SetActive(false);
+  loadingPanel->SetActive(false);
   getWordListOnEnable = false;
   if (fsm && communityListViewSettingsState) fsm->PushState(communityListViewSettingsState);
 }

@@ -29,6 +29,7 @@ class CommunityListsSettingsState : public SettingsState {
   Element* filterStringEvent = nullptr;  // the filter summary label
   MessagePanel* messagePanel = nullptr;
   CommunityListViewSettingsState* communityListViewSettingsState = nullptr;
+  WordListsAPI* communityLists = nullptr;  // the app's community client
   std::optional<WordListMeta> meta;
   std::map<std::string, std::unique_ptr<WordListButton>> communityListButtons;
   bool getWordListOnEnable = true;

@@ -12,12 +12,10 @@ namespace hg {
 
 void CustomListsSettingsState::OnCreate() {
   SettingsState::OnCreate();
-  if (newButton) newButton->onClick.Add([this] { OnNewButtonClicked(); });
-  if (editButton) editButton->onClick.Add([this] { OnEditButtonClicked(); });
-  if (doneButton) {
-    doneButton->onClick.Add([this] { OnDoneButtonClicked(); });
-    doneButton->SetActive(false);
-  }
+  newButton->onClick.Add([this] { OnNewButtonClicked(); });
+  editButton->onClick.Add([this] { OnEditButtonClicked(); });
+  doneButton->onClick.Add([this] { OnDoneButtonClicked(); });
+  doneButton->SetActive(false);
 }
 
 void CustomListsSettingsState::OnUpdate() {
@@ -32,7 +30,7 @@ void CustomListsSettingsState::OnEnableState() {
 
 void CustomListsSettingsState::OnFirstFrame() {
   SettingsState::OnFirstFrame();
-  customListsDatastore = MenuCustomListsDatastore();
+  customListsDatastore = records->customLists.get();
   SpawnCustomListButtons();
   subscriptions.Add(
       settings->onEnabledCustomListsChanged,
@@ -57,12 +55,11 @@ void CustomListsSettingsState::SpawnCustomListButtons() {
       ++it;
     }
   }
-  if (editButton) editButton->SetInteractable(!customListButtons.empty());
+  editButton->SetInteractable(!customListButtons.empty());
 }
 
 void CustomListsSettingsState::SpawnCustomListButton(
     const std::shared_ptr<WordListData>& wordListData) {
-  if (!customListButtonTemplate || !content) return;
   auto button = std::make_unique<WordListButton>(
       content->tree()->Instantiate(*customListButtonTemplate, content));
   button->SetWordListData(wordListData);
@@ -98,14 +95,14 @@ void CustomListsSettingsState::OnEditButtonClicked() {
     it->second->ShowEditControls([this](WordListButton* b) { OnCustomListEditButtonClicked(b); },
                                  [this](WordListButton* b) { OnCustomListDeleteButtonClicked(b); });
   }
-  if (editButton) editButton->SetActive(false);
-  if (doneButton) doneButton->SetActive(true);
+  editButton->SetActive(false);
+  doneButton->SetActive(true);
 }
 
 void CustomListsSettingsState::OnDoneButtonClicked() {
   for (auto& [key, button] : customListButtons) button->HideEditControls();
-  if (doneButton) doneButton->SetActive(false);
-  if (editButton) editButton->SetActive(true);
+  doneButton->SetActive(false);
+  editButton->SetActive(true);
 }
 
 void CustomListsSettingsState::OnCustomListEditButtonClicked(WordListButton* wordListButton) {
@@ -138,7 +135,7 @@ void CustomListsSettingsState::OnCustomListDeleteButtonClicked(WordListButton* w
   }
   if (customListButtons.empty()) {
     OnDoneButtonClicked();
-    if (editButton) editButton->SetInteractable(false);
+    editButton->SetInteractable(false);
   }
 }
 

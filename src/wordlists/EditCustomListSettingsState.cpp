@@ -1,58 +1,54 @@
 // Filling, checking and saving a custom list, and leaving with or without unsaved changes.
 #include "wordlists/EditCustomListSettingsState.h"
 
-#include "app/Hushgrove.h"
 #include "model/Unicode.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "model/wordlists/WordRule.h"
 #include "platform/Log.h"
+#include "presentation/DifficultyColors.h"
 
 namespace hg {
 
 void EditCustomListSettingsState::OnCreate() {
   SettingsState::OnCreate();
-  if (difficultyButton) difficultyButton->onClick.Add([this] { OnDifficultyButtonClicked(); });
-  if (saveButton) saveButton->SetActive(false);
+  difficultyButton->onClick.Add([this] { OnDifficultyButtonClicked(); });
+  saveButton->SetActive(false);
 }
 
 void EditCustomListSettingsState::OnFirstFrame() {
   SettingsState::OnFirstFrame();
-  customListsDatastore = MenuCustomListsDatastore();
+  customListsDatastore = records->customLists.get();
 }
 
 void EditCustomListSettingsState::OnEnableState() {
   SettingsState::OnEnableState();
-  if (!customListsDatastore) customListsDatastore = MenuCustomListsDatastore();
-  if (mainButton) mainButton->SetActive(false);
-  if (saveButton) {
-    saveButton->SetActive(true);
-    saveId_ = saveButton->onClick.Add([this] { OnSaveButtonClicked(); });
-  }
+  if (!customListsDatastore) customListsDatastore = records->customLists.get();
+  mainButton->SetActive(false);
+  saveButton->SetActive(true);
+  saveId_ = saveButton->onClick.Add([this] { OnSaveButtonClicked(); });
   if (wordListData_) {
     int d = 0;
     if (!ParseInt(wordListData_->difficulty, &d) || d < 0 || d >= kDifficultyCount) d = 0;
     difficulty = static_cast<Difficulty>(d);
     UpdateDifficulty();
-    if (listNameInput) listNameInput->SetValue(wordListData_->listname);
-    if (wordListInput) wordListInput->SetValue(ReplaceAll(wordListData_->wordlist, ",", "\n"));
+    listNameInput->SetValue(wordListData_->listname);
+    wordListInput->SetValue(ReplaceAll(wordListData_->wordlist, ",", "\n"));
     RefreshWordCount();
-    if (wordCountText) wordCountText->SetActive(true);
+    wordCountText->SetActive(true);
   } else {
     difficulty = Difficulty::Easy;
     UpdateDifficulty();
-    if (listNameInput) listNameInput->SetValue("");
-    if (wordListInput) wordListInput->SetValue("");
-    if (wordCountText) wordCountText->SetActive(false);
+    listNameInput->SetValue("");
+    wordListInput->SetValue("");
+    wordCountText->SetActive(false);
   }
 }
 
 void EditCustomListSettingsState::OnDisableState() {
   SettingsState::OnDisableState();
-  if (mainButton) mainButton->SetActive(true);
-  if (saveButton) {
-    saveButton->SetActive(false);
-    saveButton->onClick.Remove(saveId_);
-  }
+  mainButton->SetActive(true);
+  saveButton->SetActive(false);
+  saveButton->onClick.Remove(saveId_);
 }
 
 void EditCustomListSettingsState::OnDifficultyButtonClicked() {
@@ -63,15 +59,12 @@ void EditCustomListSettingsState::OnDifficultyButtonClicked() {
 
 void EditCustomListSettingsState::UpdateDifficulty() {
   const std::string d = std::to_string(static_cast<int>(difficulty));
-  if (difficultyText) difficultyText->BindText("editor_difficulty", {d});
-  if (difficultyButton)
-    if (Hushgrove* root = Hushgrove::Instance())
-      difficultyButton->SetColor(root->GetDifficultyColor(difficulty));
+  difficultyText->BindText("editor_difficulty", {d});
+  difficultyButton->SetColor(DifficultyColor(difficulty));
 }
 
 void EditCustomListSettingsState::RefreshWordCount() {
-  if (wordCountText)
-    wordCountText->BindText("editor_word_count", {std::to_string(WordListWordCount())});
+  wordCountText->BindText("editor_word_count", {std::to_string(WordListWordCount())});
 }
 
 void EditCustomListSettingsState::ShowSaveMessage(const std::string& key) {
@@ -85,14 +78,14 @@ void EditCustomListSettingsState::OnSaveOkButtonClicked() {
 }
 
 void EditCustomListSettingsState::OnSaveButtonClicked() {
-  const std::string listName = TrimWhiteSpace(listNameInput ? listNameInput->value() : "");
+  const std::string listName = TrimWhiteSpace(listNameInput->value());
   log::Info("listName.Length " + std::to_string(Utf8Length(listName)));
   if (listName.empty()) {
     log::Warning("List name is invalid");
     ShowSaveMessage("list_validate_failed");
     return;
   }
-  const std::vector<std::string> words = CleanWordList(wordListInput ? wordListInput->value() : "");
+  const std::vector<std::string> words = CleanWordList(wordListInput->value());
   if (words.size() <= kMinWordCountExclusive) {
     log::Warning("WordList is invalid");
     ShowSaveMessage("list_validate_failed");
@@ -104,7 +97,7 @@ void EditCustomListSettingsState::OnSaveButtonClicked() {
   if (wordListData_) {
     if (wordListData_->difficulty != newDifficulty)
       log::Warning("Difficulty changed! " + wordListData_->difficulty + " != " + newDifficulty);
-    const std::string newKey = listName + "-" + newDifficulty;
+    const std::string newKey = WordListData::ListKey(listName, newDifficulty);
     if (wordListData_->ListKey() != newKey) {
       if (customListsDatastore->IsListKeyInUse(newKey)) {
         log::Info("List name is already used");
@@ -143,7 +136,7 @@ void EditCustomListSettingsState::OnSaveButtonClicked() {
   if (customListsDatastore->SaveCustomList(record, false)) {
     ShowSaveMessage("list_save_success");
     RefreshWordCount();
-    if (wordCountText) wordCountText->SetActive(true);
+    wordCountText->SetActive(true);
   } else {
     wordListData_ = nullptr;
     log::Info("SaveCustomList() returned false");
@@ -152,8 +145,8 @@ void EditCustomListSettingsState::OnSaveButtonClicked() {
 }
 
 bool EditCustomListSettingsState::HasUnsavedChanges() const {
-  const std::string name = listNameInput ? listNameInput->value() : "";
-  const std::string words = wordListInput ? wordListInput->value() : "";
+  const std::string name = listNameInput->value();
+  const std::string words = wordListInput->value();
   if (!wordListData_) return !name.empty() || !words.empty();
   if (wordListData_->listname != name) return true;
   return wordListData_->wordlist != ReplaceAll(words, "\n", ",");
@@ -172,8 +165,8 @@ void EditCustomListSettingsState::OnBackButtonClicked() {
 
 void EditCustomListSettingsState::OnUnsavedChangesOkButtonClicked() {
   if (messagePanel) messagePanel->Hide();
-  if (listNameInput) listNameInput->SetValue("");
-  if (wordListInput) wordListInput->SetValue("");
+  listNameInput->SetValue("");
+  wordListInput->SetValue("");
   GoTo("CustomListsSettingsState");
 }
 

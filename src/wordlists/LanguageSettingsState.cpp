@@ -4,15 +4,14 @@
 #include <algorithm>
 
 #include "frame/Engine.h"
-#include "net/DeploymentConfig.h"
 #include "platform/Platform.h"
+#include "presentation/LayoutBinding.h"
 
 namespace hg {
 
 void LanguageSettingsState::OnCreate() {
   SettingsState::OnCreate();
-  if (enabledLanguages.empty()) enabledLanguages = Deployment().enabledLanguages;
-  if (loadingPanel) loadingPanel->SetActive(false);
+  loadingPanel->SetActive(false);
 }
 
 void LanguageSettingsState::OnFirstFrame() {
@@ -31,7 +30,7 @@ void LanguageSettingsState::OnDisableState() {
   SettingsState::OnDisableState();
   // Leaving ends a running switch's routine; its panel must not be found shown on return.
   switching_ = false;
-  if (loadingPanel) loadingPanel->SetActive(false);
+  loadingPanel->SetActive(false);
 }
 
 void LanguageSettingsState::OnBackButtonClicked() {
@@ -68,12 +67,11 @@ void LanguageSettingsState::SpawnLanguageButtons() {
 }
 
 void LanguageSettingsState::SpawnLanguageButton(const Locale& locale) {
-  if (!languageButtonTemplate || !content) return;
   Element* e = content->tree()->Instantiate(*languageButtonTemplate, content);
   CheckmarkButton checkmark;
-  checkmark.checkmarkImage = e->Find("checkmarkImage");
-  checkmark.labelText = e->Find("labelText");
-  if (checkmark.labelText) checkmark.labelText->SetText(ButtonLabel(locale.name));
+  checkmark.checkmarkImage = Child(e, "checkmarkImage");
+  checkmark.labelText = Child(e, "labelText");
+  checkmark.labelText->SetText(ButtonLabel(locale.name));
   checkmark.SetCheckmarkState(locale.code == platform().localization->SelectedLocale());
   e->onClick.Add([this, locale] { OnLanguageButtonClicked(locale); });
   languageButtons[locale.code] = checkmark;
@@ -86,7 +84,7 @@ void LanguageSettingsState::OnLanguageButtonClicked(const Locale& locale) {
 
 Routine LanguageSettingsState::ChangeLocale(Locale locale) {
   Localization& localization = *platform().localization;
-  if (loadingPanel) loadingPanel->SetActive(true);
+  loadingPanel->SetActive(true);
   switching_ = true;
   localeChanged = false;
   co_await NextFrame{};
@@ -98,13 +96,13 @@ Routine LanguageSettingsState::ChangeLocale(Locale locale) {
     waited += engine().time().deltaTime;
   }
   if (localeChanged) {
-    settings->SetLanguageCode(localization.SelectedLocale());
+    settings->SetLanguageCode(localization.SelectedLocale(), records->content().builtinLists);
   } else {
     log::Warning("The language did not change to " + locale.code + " within " +
                  std::to_string(static_cast<int>(localeChangeTimeoutSeconds)) +
                  " seconds; keeping " + settings->languageCode);
   }
-  if (loadingPanel) loadingPanel->SetActive(false);
+  loadingPanel->SetActive(false);
   switching_ = false;
 }
 

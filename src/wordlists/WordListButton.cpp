@@ -1,16 +1,17 @@
 // A list's button: label, difficulty mark, edit controls.
 #include "wordlists/WordListButton.h"
 
+#include "presentation/LayoutBinding.h"
+
 namespace hg {
 
 static const char* kDifficultyMarkNames[kDifficultyCount] = {
     "difficultyEasy", "difficultyMedium", "difficultyHard", "difficultyRidiculous"};
 
 WordListButton::WordListButton(Element* e) : element(e), tree_(e->tree()), id_(e->id()) {
-  button = e->Find("listButton");
-  if (!button) button = e;
-  listNameText = e->Find("listNameText");
-  for (int i = 0; i < kDifficultyCount; ++i) difficulties[i] = e->Find(kDifficultyMarkNames[i]);
+  button = Child(e, "listButton");
+  listNameText = Child(e, "listNameText");
+  for (int i = 0; i < kDifficultyCount; ++i) difficulties[i] = Child(e, kDifficultyMarkNames[i]);
   controls = e->Find("controls");
   editButton = e->Find("editButton");
   deleteButton = e->Find("deleteButton");
@@ -39,16 +40,15 @@ void WordListButton::Destroy() {
 void WordListButton::SetWordListData(std::shared_ptr<WordListData> data) {
   wordListData_ = std::move(data);
   if (!wordListData_) return;
-  if (listNameText) listNameText->SetText(wordListData_->listname);
+  listNameText->SetText(wordListData_->listname);
   int d = -1;
   if (!ParseInt(wordListData_->difficulty, &d)) d = -1;
-  for (int i = 0; i < kDifficultyCount; ++i)
-    if (difficulties[i]) difficulties[i]->SetActive(i == d);
+  for (int i = 0; i < kDifficultyCount; ++i) difficulties[i]->SetActive(i == d);
 }
 
 void WordListButton::SetBuiltinListData(const BuiltinListData* data) {
   builtinListData_ = data;
-  if (data && listNameText) listNameText->SetText(data->listName);
+  if (data) listNameText->SetText(data->listName);
 }
 
 void WordListButton::ShowEditControls(std::function<void(WordListButton*)> onEdit,

@@ -17,10 +17,10 @@ namespace hg {
 
 class WordListButton {
  public:
-  // Finds the parts by name in the copy: listButton (the clickable part; the copy itself when
-  // absent), listNameText, difficultyEasy..difficultyRidiculous, controls, editButton,
-  // deleteButton, checkmarkImage (the last four may be missing). The controls sit beside the
-  // clickable part, so making it unclickable leaves them usable.
+  // Finds the parts by name in the copy: listButton (the clickable part), listNameText,
+  // difficultyEasy..difficultyRidiculous, which every list template has; controls, editButton,
+  // deleteButton (custom lists only) and checkmarkImage (not on community lists). The controls sit
+  // beside the clickable part, so making it unclickable leaves them usable.
   explicit WordListButton(Element* element);
   ~WordListButton();
   WordListButton(const WordListButton&) = delete;

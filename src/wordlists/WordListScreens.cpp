@@ -1,10 +1,8 @@
-// Builds the word-list screens' objects and UI for the menu scene, and the scene-wide network
-// clients they use when the scene does not have them yet.
+// Builds the word-list screens' objects and UI for the menu scene.
 #include "wordlists/WordListScreens.h"
 
-#include "net/AssetBundleAPI.h"
-#include "net/WordListsAPI.h"
 #include "platform/Platform.h"
+#include "presentation/LayoutBinding.h"
 #include "wordlists/BuiltinListsSettingsState.h"
 #include "wordlists/CommunityListViewSettingsState.h"
 #include "wordlists/CommunityListsFilterSettingsState.h"
@@ -21,26 +19,23 @@ namespace {
 
 // The parts of one screen's panel every screen has.
 template <class T>
-T* AddScreen(Engine& engine, Element* layout, const char* stateName, const char* panelName,
-             std::vector<Object*>* objects) {
+T* AddScreen(Engine& engine, Element* layout, const WordListServices& services,
+             const char* stateName, const char* panelName, std::vector<Object*>* objects) {
   Object* o = engine.CreateObject(stateName);
   T* state = o->AddComponent<T>();
-  state->panel = layout->Find(panelName);
-  if (state->panel) {
-    state->backButton = state->panel->Find("backButton");
-    state->mainButton = state->panel->Find("mainButton");
-  }
+  state->records = &services.records;
+  state->settings = &services.records.settings;
+  state->panel = Child(layout, panelName);
+  state->backButton = Child(state->panel, "backButton");
+  state->mainButton = Child(state->panel, "mainButton");
   objects->push_back(o);
   return state;
-}
-
-Element* In(Element* panel, const char* name) {
-  return panel ? panel->Find(name) : nullptr;
 }
 
 }  // namespace
 
 std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot,
+                                         const WordListServices& services,
                                          MessagePanel* messagePanel) {
   std::string text;
   if (!platform().files || !platform().files->ReadContent("layouts/wordlists.json", &text)) {
@@ -55,107 +50,100 @@ std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot,
   // so with the scene.
   Object* holder = engine.CreateObject("WordListScreens");
   holder->AddComponent<WordListScreensLayout>()->Adopt(layout);
-  Element* ownPanel = layout->Find("wordListMessagePanel");
+  Element* ownPanel = Child(layout, "wordListMessagePanel");
   if (messagePanel) {
     // One message panel for the whole menu: the layout's own would only be a second, hidden copy
     // with the same element names.
-    if (ownPanel) ownPanel->Destroy();
+    ownPanel->Destroy();
   } else {
     messagePanel = holder->AddComponent<MessagePanel>();
     messagePanel->panel = ownPanel;
-    messagePanel->message = In(ownPanel, "message");
-    messagePanel->okButton = In(ownPanel, "okButton");
-    messagePanel->cancelButton = In(ownPanel, "cancelButton");
+    messagePanel->message = Child(ownPanel, "message");
+    messagePanel->okButton = Child(ownPanel, "okButton");
+    messagePanel->cancelButton = Child(ownPanel, "cancelButton");
   }
 
   std::vector<Object*> objects;
-  auto* hub = AddScreen<WordListsSettingsState>(engine, layout, "WordListsSettingsState",
+  auto* hub = AddScreen<WordListsSettingsState>(engine, layout, services, "WordListsSettingsState",
                                                 "wordListsSettingsPanel", &objects);
-  hub->builtinListsButton = In(hub->panel, "builtinListsButton");
-  hub->customListsButton = In(hub->panel, "customListsButton");
-  hub->communityListsButton = In(hub->panel, "communityListsButton");
+  hub->builtinListsButton = Child(hub->panel, "builtinListsButton");
+  hub->customListsButton = Child(hub->panel, "customListsButton");
+  hub->communityListsButton = Child(hub->panel, "communityListsButton");
 
-  auto* builtin = AddScreen<BuiltinListsSettingsState>(engine, layout, "BuiltinListsSettingsState",
-                                                       "builtinListsSettingsPanel", &objects);
-  builtin->wordListButtonTemplate = In(builtin->panel, "builtinListButtonTemplate");
-  builtin->content = In(builtin->panel, "builtinListContent");
+  auto* builtin = AddScreen<BuiltinListsSettingsState>(
+      engine, layout, services, "BuiltinListsSettingsState", "builtinListsSettingsPanel", &objects);
+  builtin->wordListButtonTemplate = Child(builtin->panel, "builtinListButtonTemplate");
+  builtin->content = Child(builtin->panel, "builtinListContent");
   builtin->messagePanel = messagePanel;
 
-  auto* editor = AddScreen<EditCustomListSettingsState>(
-      engine, layout, "EditCustomListSettingsState", "editCustomListSettingsPanel", &objects);
-  editor->listNameInput = In(editor->panel, "listNameInput");
-  editor->wordListInput = In(editor->panel, "wordListInput");
-  editor->difficultyButton = In(editor->panel, "difficultyButton");
-  editor->difficultyText = In(editor->panel, "difficultyText");
-  editor->wordCountText = In(editor->panel, "wordCountText");
-  editor->saveButton = In(editor->panel, "saveButton");
+  auto* editor = AddScreen<EditCustomListSettingsState>(engine, layout, services,
+                                                        "EditCustomListSettingsState",
+                                                        "editCustomListSettingsPanel", &objects);
+  editor->listNameInput = Child(editor->panel, "listNameInput");
+  editor->wordListInput = Child(editor->panel, "wordListInput");
+  editor->difficultyButton = Child(editor->panel, "difficultyButton");
+  editor->difficultyText = Child(editor->panel, "difficultyText");
+  editor->wordCountText = Child(editor->panel, "wordCountText");
+  editor->saveButton = Child(editor->panel, "saveButton");
   editor->messagePanel = messagePanel;
 
-  auto* custom = AddScreen<CustomListsSettingsState>(engine, layout, "CustomListsSettingsState",
-                                                     "customListsSettingsPanel", &objects);
-  custom->customListButtonTemplate = In(custom->panel, "customListButtonTemplate");
-  custom->content = In(custom->panel, "customListContent");
-  custom->newButton = In(custom->panel, "newButton");
-  custom->editButton = In(custom->panel, "editModeButton");
-  custom->doneButton = In(custom->panel, "doneButton");
+  auto* custom = AddScreen<CustomListsSettingsState>(
+      engine, layout, services, "CustomListsSettingsState", "customListsSettingsPanel", &objects);
+  custom->customListButtonTemplate = Child(custom->panel, "customListButtonTemplate");
+  custom->content = Child(custom->panel, "customListContent");
+  custom->newButton = Child(custom->panel, "newButton");
+  custom->editButton = Child(custom->panel, "editModeButton");
+  custom->doneButton = Child(custom->panel, "doneButton");
   custom->messagePanel = messagePanel;
   custom->editCustomListSettingsState = editor;
 
   auto* view = AddScreen<CommunityListViewSettingsState>(
-      engine, layout, "CommunityListViewSettingsState", "communityListViewSettingsPanel", &objects);
-  view->listNameText = In(view->panel, "listViewNameText");
-  view->authorText = In(view->panel, "listViewAuthorText");
-  view->languageText = In(view->panel, "listViewLanguageText");
-  view->categoryText = In(view->panel, "listViewCategoryText");
-  view->difficultyText = In(view->panel, "listViewDifficultyText");
-  view->wordCountText = In(view->panel, "listViewWordCountText");
-  view->previewText = In(view->panel, "previewText");
-  view->previewButton = In(view->panel, "previewButton");
-  view->saveButton = In(view->panel, "saveToCustomListsButton");
-  view->closeButton = In(view->panel, "closeButton");
+      engine, layout, services, "CommunityListViewSettingsState", "communityListViewSettingsPanel",
+      &objects);
+  view->listNameText = Child(view->panel, "listViewNameText");
+  view->authorText = Child(view->panel, "listViewAuthorText");
+  view->languageText = Child(view->panel, "listViewLanguageText");
+  view->categoryText = Child(view->panel, "listViewCategoryText");
+  view->difficultyText = Child(view->panel, "listViewDifficultyText");
+  view->wordCountText = Child(view->panel, "listViewWordCountText");
+  view->previewText = Child(view->panel, "previewText");
+  view->previewButton = Child(view->panel, "previewButton");
+  view->saveButton = Child(view->panel, "saveToCustomListsButton");
+  view->closeButton = Child(view->panel, "closeButton");
   view->messagePanel = messagePanel;
 
-  auto* catalogue = AddScreen<CommunityListsSettingsState>(
-      engine, layout, "CommunityListsSettingsState", "communityListsSettingsPanel", &objects);
-  catalogue->wordListButtonTemplate = In(catalogue->panel, "communityListButtonTemplate");
-  catalogue->content = In(catalogue->panel, "communityListContent");
-  catalogue->loadingPanel = In(catalogue->panel, "loadingPanel");
-  catalogue->filterButton = In(catalogue->panel, "filterButton");
-  catalogue->filterStringEvent = In(catalogue->panel, "filterSummaryText");
+  auto* catalogue = AddScreen<CommunityListsSettingsState>(engine, layout, services,
+                                                           "CommunityListsSettingsState",
+                                                           "communityListsSettingsPanel", &objects);
+  catalogue->wordListButtonTemplate = Child(catalogue->panel, "communityListButtonTemplate");
+  catalogue->content = Child(catalogue->panel, "communityListContent");
+  catalogue->loadingPanel = Child(catalogue->panel, "loadingPanel");
+  catalogue->filterButton = Child(catalogue->panel, "filterButton");
+  catalogue->filterStringEvent = Child(catalogue->panel, "filterSummaryText");
   catalogue->messagePanel = messagePanel;
   catalogue->communityListViewSettingsState = view;
+  catalogue->communityLists = services.communityLists;
 
   auto* filter = AddScreen<CommunityListsFilterSettingsState>(
-      engine, layout, "CommunityListsFilterSettingsState", "communityListsFilterSettingsPanel",
-      &objects);
-  filter->filterStringEvent = In(filter->panel, "filterSummaryText");
-  filter->languageFilterButton = In(filter->panel, "languageFilterButton");
-  filter->categoryFilterButton = In(filter->panel, "categoryFilterButton");
-  filter->difficultyFilterButton = In(filter->panel, "difficultyFilterButton");
-  filter->languageFilterText = In(filter->panel, "languageFilterText");
-  filter->categoryFilterText = In(filter->panel, "categoryFilterText");
-  filter->difficultyFilterText = In(filter->panel, "difficultyFilterText");
-  filter->resetButton = In(filter->panel, "resetButton");
-  filter->applyButton = In(filter->panel, "applyButton");
+      engine, layout, services, "CommunityListsFilterSettingsState",
+      "communityListsFilterSettingsPanel", &objects);
+  filter->filterStringEvent = Child(filter->panel, "filterSummaryText");
+  filter->languageFilterButton = Child(filter->panel, "languageFilterButton");
+  filter->categoryFilterButton = Child(filter->panel, "categoryFilterButton");
+  filter->difficultyFilterButton = Child(filter->panel, "difficultyFilterButton");
+  filter->languageFilterText = Child(filter->panel, "languageFilterText");
+  filter->categoryFilterText = Child(filter->panel, "categoryFilterText");
+  filter->difficultyFilterText = Child(filter->panel, "difficultyFilterText");
+  filter->resetButton = Child(filter->panel, "resetButton");
+  filter->applyButton = Child(filter->panel, "applyButton");
   filter->communityListsSettingsState = catalogue;
 
-  auto* language = AddScreen<LanguageSettingsState>(engine, layout, "LanguageSettingsState",
-                                                    "languageSettingsPanel", &objects);
-  language->languageButtonTemplate = In(language->panel, "languageButtonTemplate");
-  language->content = In(language->panel, "languageContent");
-  language->loadingPanel = In(language->panel, "loadingPanel");
-
-  // The community client and the content-pack client are scene-wide and kept across loads.
-  if (!WordListsAPI::Client()) {
-    Object* api = engine.CreateObject("WordListsAPI");
-    api->AddComponent<WordListsAPI>();
-    objects.push_back(api);
-  }
-  if (!AssetBundleAPI::Instance()) {
-    Object* packs = engine.CreateObject("AssetBundleAPI");
-    packs->AddComponent<AssetBundleAPI>();
-    objects.push_back(packs);
-  }
+  auto* language = AddScreen<LanguageSettingsState>(
+      engine, layout, services, "LanguageSettingsState", "languageSettingsPanel", &objects);
+  language->languageButtonTemplate = Child(language->panel, "languageButtonTemplate");
+  language->content = Child(language->panel, "languageContent");
+  language->loadingPanel = Child(language->panel, "loadingPanel");
+  language->enabledLanguages = services.deployment.enabledLanguages;
 
   engine.Instantiate(holder);
   std::vector<State*> states;

@@ -7,15 +7,28 @@
 
 #include "frame/Engine.h"
 #include "frame/State.h"
+#include "model/AppRecords.h"
+#include "net/DeploymentConfig.h"
+#include "net/WordListsAPI.h"
 #include "platform/Ui.h"
 #include "presentation/MessagePanel.h"
 
 namespace hg {
 
+// What the word-list screens are given from the app context: the records (settings, list store,
+// built-in lists), the community client (none: the catalogue reports that it has none) and the
+// deployment (the languages offered).
+struct WordListServices {
+  AppRecords& records;
+  WordListsAPI* communityLists;
+  const DeploymentConfig& deployment;
+};
+
 // Creates the state objects (each named after its class) and their UI under screenRoot (the UI
 // tree's root when null). The screens show their messages on messagePanel, the menu's shared
 // panel; without one they use the panel of their own layout.
 std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot,
+                                         const WordListServices& services,
                                          MessagePanel* messagePanel = nullptr);
 
 }  // namespace hg

@@ -3,19 +3,12 @@
 
 #include <charconv>
 
-#include "app/Hushgrove.h"
-
 namespace hg {
 
 void ShowOk(MessagePanel* panel, const std::string& key) {
   if (panel)
     panel->Show(
         key, [panel] { panel->Hide(); }, nullptr, true, false);
-}
-
-CustomListsDatastore* MenuCustomListsDatastore() {
-  Hushgrove* root = Hushgrove::Instance();
-  return root ? root->customListsDatastore : nullptr;
 }
 
 void WordListScreensLayout::Adopt(Element* root) {

@@ -1,6 +1,5 @@
-// Small pieces the word-list screens share: an OK-only message, the menu root's custom list store,
-// the component that owns the screens' UI, and text helpers (reading a difficulty, cutting text at
-// a character boundary).
+// Small pieces the word-list screens share: an OK-only message, the component that owns the
+// screens' UI, and text helpers (reading a difficulty, cutting text at a character boundary).
 #pragma once
 
 #include <functional>
@@ -14,13 +13,8 @@
 
 namespace hg {
 
-class CustomListsDatastore;
-
 // Shows a message with only an OK button, which hides it.
 void ShowOk(MessagePanel* panel, const std::string& key);
-
-// The menu root's custom list store, or null before the splash has loaded it.
-CustomListsDatastore* MenuCustomListsDatastore();
 
 // Owns the UI the screens were built in and removes it with the scene. The UI may sit inside
 // another document's tree (the menu's screen area), which can be torn down first; so the element

@@ -5,11 +5,9 @@ namespace hg {
 
 void WordListsSettingsState::OnCreate() {
   SettingsState::OnCreate();
-  if (builtinListsButton)
-    builtinListsButton->onClick.Add([this] { OnBuiltinListsButtonClicked(); });
-  if (customListsButton) customListsButton->onClick.Add([this] { OnCustomListsButtonClicked(); });
-  if (communityListsButton)
-    communityListsButton->onClick.Add([this] { OnCommunityListsButtonClicked(); });
+  builtinListsButton->onClick.Add([this] { OnBuiltinListsButtonClicked(); });
+  customListsButton->onClick.Add([this] { OnCustomListsButtonClicked(); });
+  communityListsButton->onClick.Add([this] { OnCommunityListsButtonClicked(); });
 }
 
 }  // namespace hg

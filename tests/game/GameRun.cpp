@@ -41,6 +41,10 @@ GameRun::GameRun(const std::string& scenario, sim::SimOptions options) {
   app().localization.clipsNeedCaption = false;
 }
 
+GameRun::~GameRun() {
+  EXPECT_EQ(MissingLayoutNames(), std::vector<std::string>{});
+}
+
 int GameRun::Play() {
   return runner_->Run(&error);
 }
@@ -115,6 +119,16 @@ double GameRun::TimeOf(const std::string& ev, const std::string& field,
   for (const json& e : events)
     if (e["ev"] == ev && e[field] == value) return e["t"].get<double>();
   return -1;
+}
+
+std::vector<std::string> GameRun::MissingLayoutNames() const {
+  const std::string prefix = "Layout element missing: ";
+  std::vector<std::string> names;
+  for (const json& e : Of("log")) {
+    const std::string text = e["text"].get<std::string>();
+    if (text.rfind(prefix, 0) == 0) names.push_back(text.substr(prefix.size()));
+  }
+  return names;
 }
 
 }  // namespace hg::test

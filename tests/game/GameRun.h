@@ -22,6 +22,8 @@ std::string Scenario(const std::string& patch = "{}");
 class GameRun {
  public:
   explicit GameRun(const std::string& scenario, sim::SimOptions options = {});
+  // Every game is also a check that the scene found each element it names in the game layout.
+  ~GameRun();
 
   // Plays to the end; the simulator's exit status.
   int Play();
@@ -49,6 +51,8 @@ class GameRun {
   std::vector<std::string> CaptionsIn(const std::string& state) const;  // "slot key"
   bool Pushed(const std::string& state) const;
   double TimeOf(const std::string& ev, const std::string& field, const std::string& value) const;
+  // The element names the scene looked for and the layout lacked, as logged.
+  std::vector<std::string> MissingLayoutNames() const;
 
  private:
   std::unique_ptr<sim::SimRunner> runner_;

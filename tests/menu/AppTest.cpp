@@ -1,5 +1,6 @@
 // The app's scenes put together: the start through the bootstrap scene, opening the menu directly,
-// a game and back, quitting, the capture key, and the string-table keys of the menu screens.
+// a game and back, the service clients, quitting, the capture key, and the string-table keys of
+// the menu screens.
 #include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -20,7 +21,7 @@ TEST_F(AppTest, TheAppStartsInTheBootstrapSceneWhichLoadsTheMenu) {
   Start();
   EXPECT_EQ(app.engine.activeScene(), "Main");
   EXPECT_TRUE(Bootstrapper::IsLoaded());
-  EXPECT_NE(AudioPlayer::Instance(), nullptr);
+  EXPECT_NE(app.context.soundEffects(), nullptr);
   EXPECT_EQ(Current(), "SplashState");
 }
 
@@ -39,7 +40,8 @@ TEST_F(AppTest, AfterAGameTheMenuStartsAgainFromTheStoredSettings) {
   ASSERT_TRUE(app.Tap("playButton"));
   ASSERT_TRUE(app.RunUntil([this] { return app.engine.activeScene() == "Game"; }, 5));
   EXPECT_EQ(Hushgrove::Instance(), nullptr);
-  EXPECT_EQ(LiveSettings().difficulty, Difficulty::Medium);  // still readable in the game
+  // Still readable in the game.
+  EXPECT_EQ(app.context.records.settings.difficulty, Difficulty::Medium);
   app.RunFor(1);
   app.engine.LoadScene("Main");
   app.Step();
@@ -47,6 +49,29 @@ TEST_F(AppTest, AfterAGameTheMenuStartsAgainFromTheStoredSettings) {
   ASSERT_TRUE(app.RunUntil([this] { return Current() == "MainState"; }, 5));
   EXPECT_EQ(Caption("difficultyButtonText"), "main_difficulty(1)");
   EXPECT_EQ(SelectedCards().size(), 4u);
+}
+
+TEST_F(AppTest, EachServiceClientIsMadeOnceAndOutlivesTheSceneLoads) {
+  StartToMain();
+  WordListsAPI* lists = app.context.communityLists();
+  AssetBundleAPI* packs = app.context.contentPacks();
+  ASSERT_NE(lists, nullptr);
+  ASSERT_NE(packs, nullptr);
+  // The menu's catalogue screen calls the context's client, not one of its own.
+  Show("CommunityListsSettingsState");
+  auto count = [this](const char* name) {
+    int n = 0;
+    for (const auto& o : app.engine.objects())
+      if (!o->destroyed() && o->name() == name) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("WordListsAPI"), 1);
+  EXPECT_EQ(count("AssetBundleAPI"), 1);
+  Restart();
+  EXPECT_EQ(app.context.communityLists(), lists);
+  EXPECT_EQ(app.context.contentPacks(), packs);
+  EXPECT_EQ(count("WordListsAPI"), 1);
+  EXPECT_EQ(count("AssetBundleAPI"), 1);
 }
 
 TEST_F(AppTest, ButtonsAndRoleCardsClick) {

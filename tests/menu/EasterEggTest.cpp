@@ -58,7 +58,7 @@ TEST_F(EasterEggTest, TheSplashIsNotInterruptedByADrag) {
   DragLogo(100);
   EXPECT_EQ(Current(), "SplashState");
   ASSERT_TRUE(app.RunUntil([this] { return Current() == "MainState"; }, 10));
-  EXPECT_NE(Hushgrove::Instance()->customListsDatastore, nullptr);
+  EXPECT_NE(app.context.records.customLists.get(), nullptr);
 }
 
 TEST_F(EasterEggTest, HoldingTheLogoOpensItAndTheFirstSentenceStartsASecondLater) {
@@ -100,7 +100,7 @@ TEST_F(EasterEggTest, TheBackKeyClosesItAtOnceAndStopsTheNarrator) {
   StartToMain();
   app.Hold("logoImage", 1.05f);
   app.RunFor(1.5f);  // the first fragment is being spoken
-  AudioSource* narrator = Hushgrove::Instance()->audioSource.get();
+  AudioSource* narrator = Hushgrove::Instance()->narration.source.get();
   ASSERT_TRUE(narrator->IsPlaying());
   app.keys.SetDown(Key::Back, true);
   app.Step();

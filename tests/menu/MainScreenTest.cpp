@@ -119,6 +119,26 @@ TEST_F(MainScreenTest, HoldingTheCountShowsPlusAndMinusWhichStopAtTheLimits) {
   EXPECT_EQ(Caption("playerCountButtonText"), "main_player_count(20)");
 }
 
+TEST_F(MainScreenTest, PlusAndMinusStopWhereTheCountButtonWraps) {
+  struct Case {
+    Edition edition;
+    int min, max;
+  };
+  for (const Case& c :
+       {Case{Edition::Base, 4, 10}, Case{Edition::Classic, 4, 11}, Case{Edition::Deluxe, 2, 20}}) {
+    Store(c.edition, c.min + 1);
+    Restart();
+    app.Hold("playerCountButton", 1.2f);
+    for (int i = 0; i < 3; ++i) app.Tap("subtractPlayerButton");
+    EXPECT_EQ(settings().playerCount, c.min) << EditionName(c.edition);
+    for (int i = 0; i < 25; ++i) app.Tap("addPlayerButton");
+    EXPECT_EQ(settings().playerCount, c.max) << EditionName(c.edition);
+    app.Tap("confirmButton");
+    app.Tap("playerCountButton");
+    EXPECT_EQ(settings().playerCount, c.min) << EditionName(c.edition);
+  }
+}
+
 TEST_F(MainScreenTest, ShortHoldOfTheCountIsATap) {
   StartToMain();
   app.Hold("playerCountButton", 0.5f);
@@ -130,7 +150,7 @@ TEST_F(MainScreenTest, ShortHoldOfTheCountIsATap) {
 TEST_F(MainScreenTest, WithoutAPresetPlusAndMinusChangeOnlyTheCount) {
   auto content = GameContent::Load();
   content->presets[Index(Edition::Base)].resize(1);  // only the preset for four
-  SetSharedContent(std::move(content));
+  app.context.records.SetContent(std::move(content));
   StartToMain();
   app.Hold("playerCountButton", 1.2f);
   app.Tap("addPlayerButton");
@@ -261,7 +281,7 @@ TEST_F(PlayTest, PlayFillsTheSessionAndLoadsTheGameScene) {
   EXPECT_EQ(app.engine.activeScene(), "Main");  // the half-second pause before the load
   ASSERT_TRUE(app.RunUntil([this] { return app.engine.activeScene() == "Game"; }, 5));
   EXPECT_TRUE(Session::IsMayorEnabled());
-  EXPECT_EQ(Session::mayorRole, SharedContent().mayorRoleData[Index(Edition::Base)]);
+  EXPECT_EQ(Session::mayorRole, app.context.records.content().mayorRoleData[Index(Edition::Base)]);
   EXPECT_EQ(SessionRoles(), (std::vector<Role>{Role::Werewolf, Role::Seer, Role::MaleVillager,
                                                Role::FemaleVillager}));
   EXPECT_EQ(Session::difficulty, Difficulty::Medium);
@@ -279,7 +299,8 @@ TEST_F(PlayTest, TwoPlayersInDeluxeAlsoGetTheFirstVillagerCard) {
   EXPECT_EQ(Count(roles, Role::Werewolf), 1);
   EXPECT_EQ(Count(roles, Role::Seer), 1);
   ASSERT_EQ(Session::villagerRoles.size(), 1u);
-  EXPECT_EQ(Session::villagerRoles[0], SharedContent().roles[Index(Edition::Deluxe)][12]);
+  EXPECT_EQ(Session::villagerRoles[0],
+            app.context.records.content().roles[Index(Edition::Deluxe)][12]);
 }
 
 TEST_F(PlayTest, ASilentDeviceIsToldFirstAndTheGameLoadsAfterOk) {
@@ -320,9 +341,9 @@ TEST_F(PlayTest, NoUsableWordOfTheDifficultyShowsAMessageInsteadOfStarting) {
          s.SetWordChoice(static_cast<int>(WordChoice::OnlyProperNouns));
        }},
       {"every word already played",
-       [](Settings& s) {
+       [this](Settings& s) {
          s.enabledBuiltinLists = {"Animals"};
-         for (const BuiltinListData& l : SharedContent().builtinLists)
+         for (const BuiltinListData& l : app.context.records.content().builtinLists)
            if (l.locale == "en" && l.listName == "Animals")
              for (const std::string& w : SplitWords(l.wordLists[0])) ChosenWords::AddWord(w);
        }},
@@ -354,7 +375,7 @@ TEST_F(PlayTest, ACustomListOfTheDifficultyIsEnoughToStart) {
   list.listname = "Kitchen";
   list.difficulty = "0";
   list.wordlist = "pan,pot,whisk,ladle,sieve";
-  auto* store = Hushgrove::Instance()->customListsDatastore;
+  auto* store = app.context.records.customLists.get();
   ASSERT_NE(store, nullptr);
   ASSERT_TRUE(store->SaveCustomList(std::make_shared<WordListData>(list), false));
   settings().ToggleCustomList(list);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/App.h"
+#include "app/AppContext.h"
 #include "app/Hushgrove.h"
 #include "frame/FiniteStateMachine.h"
 #include "model/ChosenWords.h"
@@ -24,10 +24,23 @@ class MenuTest : public ::testing::Test {
     Session::showAnimatedSplash = true;
     Session::lossesInARow = 0;
     ChosenWords::Unload();
-    SetSharedContent(nullptr);  // the shipped content, loaded afresh
-    RegisterScenes(app.engine);
+    RegisterScenes(app.engine, app.context);
   }
-  void TearDown() override { ChosenWords::Unload(); }
+  void TearDown() override {
+    // Whatever a test did, every element a screen named was in the layouts.
+    if (layoutComplete) EXPECT_EQ(MissingLayoutNames(), std::vector<std::string>{});
+    ChosenWords::Unload();
+  }
+
+  // The element names the screens looked for and the layouts lacked, as logged.
+  std::vector<std::string> MissingLayoutNames() const {
+    const std::string prefix = "Layout element missing: ";
+    std::vector<std::string> names;
+    for (const LogLine& line : app.log)
+      if (line.level == LogLevel::Error && line.text.rfind(prefix, 0) == 0)
+        names.push_back(line.text.substr(prefix.size()));
+    return names;
+  }
 
   // Starts the app and waits for the splash to hand over to the main screen.
   void StartToMain() {
@@ -50,7 +63,7 @@ class MenuTest : public ::testing::Test {
     State* s = root && root->fsm ? root->fsm->CurrentState() : nullptr;
     return s ? s->name() : "";
   }
-  Settings& settings() { return LiveSettings(); }
+  Settings& settings() { return app.context.records.settings; }
   // The settings as the preference store holds them.
   Settings Stored() {
     Settings s;
@@ -93,6 +106,7 @@ class MenuTest : public ::testing::Test {
   }
 
   HeadlessApp app;
+  bool layoutComplete = true;  // false where a test breaks a layout on purpose
 };
 
 }  // namespace hg

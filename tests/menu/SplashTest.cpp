@@ -64,7 +64,7 @@ TEST_F(SplashTest, ItWaitsForTheLocalizationServiceBeforeShowingAnything) {
   EXPECT_FALSE(app.LogContains("Localization system initialized."));
   ASSERT_TRUE(app.RunUntil([this] { return app.IsShown("splashCharactersImage"); }, 2));
   EXPECT_TRUE(app.LogContains("Localization system initialized."));
-  EXPECT_NE(Hushgrove::Instance()->customListsDatastore, nullptr);
+  EXPECT_NE(app.context.records.customLists.get(), nullptr);
 }
 
 TEST_F(SplashTest, WithNoListEnabledTheLanguagesDefaultListsAreSwitchedOn) {

@@ -179,7 +179,7 @@ struct MenuRootWidgetsTest : WidgetsTest {
     app.engine.Instantiate(boot);
     Object* o = app.engine.CreateObject("Hushgrove");
     o->AddComponent<FiniteStateMachine>();
-    root = o->AddComponent<Hushgrove>();
+    root = o->AddComponent<Hushgrove>(app.context.records);
     app.engine.Instantiate(o);
   }
 };
@@ -188,14 +188,15 @@ TEST_F(MenuRootWidgetsTest, BackgroundLogoFollowsEditionAndLanguage) {
   auto* background = Add<Background>();
   background->logoImage = ui->AddChild(ElementType::Image, "logo");
   background->logoSprites = {"classic", "base", "deluxe", "pellacorn", "hu"};
+  background->settings = &root->settings;
   root->settings.languageCode = "en";
   Start();
   EXPECT_EQ(background->logoImage->sprite(), "base");
   root->settings.SetEdition(Edition::Deluxe);
   EXPECT_EQ(background->logoImage->sprite(), "deluxe");
-  root->settings.SetLanguageCode("hu");  // also switches to Base
+  root->settings.SetLanguageCode("hu", root->builtinLists());  // also switches to Base
   EXPECT_EQ(background->logoImage->sprite(), "hu");
-  root->settings.SetLanguageCode("pl");
+  root->settings.SetLanguageCode("pl", root->builtinLists());
   EXPECT_EQ(background->logoImage->sprite(), "pellacorn");
 }
 
@@ -203,6 +204,7 @@ TEST_F(MenuRootWidgetsTest, LinkOpensThePolishPageOnlyForPolish) {
   auto* link = Add<RedirectURL>();
   link->URL = "https://example.org/en";
   link->PL_URL = "https://example.org/pl";
+  link->settings = &root->settings;
   Start();
   for (const char* language : {"de", "pl", "en"}) {
     root->settings.languageCode = language;

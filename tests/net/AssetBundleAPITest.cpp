@@ -44,7 +44,9 @@ class AssetBundleAPITest : public NetFixture {
                         res.set_content(it->second, "application/octet-stream");
                       });
     server.Start();
-    api = Create<AssetBundleAPI>("AssetBundleAPI");
+    // The client as the app makes it, from the shipped deployment; only the origin is the test's.
+    app.context.CreateAppWideComponents(app.engine);
+    api = app.context.contentPacks();
     api->baseUrl = server.Url();
   }
   void Serve(const std::string& path, const std::string& bytes) {
@@ -90,8 +92,8 @@ TEST_F(AssetBundleAPITest, AuthorizationIsBase64OfTheDigestOfTheConfiguredIds) {
   EXPECT_EQ(api->authorization, ExpectedAuthorization("hushgrove", "hg-public-3f9a1c"));
   HttpRequest a, b;
   a.headers.emplace_back("X-Authorization", "stale");
-  ContentPackLoader::Instance().webRequestOverride(a);
-  ContentPackLoader::Instance().webRequestOverride(b);
+  api->loader.webRequestOverride(a);
+  api->loader.webRequestOverride(b);
   ASSERT_EQ(a.headers.size(), 1u);
   EXPECT_EQ(a.headers[0].second, api->authorization);
   EXPECT_EQ(b.headers, a.headers);
@@ -174,7 +176,7 @@ TEST_F(AssetBundleAPITest, LoaderRequestsCarryTheHeader) {
   Serve("p.pack", "bytes");
   HttpRequest request;
   request.url = server.Url() + "/api/asset-bundles/hushgrove/p.pack";
-  auto op = ContentPackLoader::Instance().Send(request);
+  auto op = api->loader.Send(request);
   ASSERT_TRUE(RunUntil([&] { return op->isDone; }));
   EXPECT_EQ(op->result, HttpResult::Success);
   EXPECT_EQ(op->body, "bytes");

@@ -11,7 +11,7 @@ namespace {
 
 TEST(Deployment, ShippedFileHoldsTheDeploymentValues) {
   HeadlessApp app;
-  const DeploymentConfig& c = Deployment();
+  const DeploymentConfig c = LoadDeploymentConfig();
   EXPECT_EQ(c.communityBaseUrl, "");
   EXPECT_EQ(c.accessCode, "Rk2TvQ8w");
   EXPECT_EQ(c.contentPackBaseUrl, "");

@@ -25,8 +25,11 @@ class WordListsAPITest : public NetFixture {
       res.set_content(reply, "application/json");
     });
     server.Start();
-    api = Create<WordListsAPI>("WordListsAPI");
-    api->baseUrl = server.Url();  // the shipped base URL is the app's own origin
+    // The client as the app makes it, from the shipped deployment; the shipped base URL is the
+    // app's own origin, so the test's server is set.
+    app.context.CreateAppWideComponents(app.engine);
+    api = app.context.communityLists();
+    api->baseUrl = server.Url();
   }
   void Reply(const std::string& text, int code = 200) {
     std::lock_guard<std::mutex> lock(mutex);
@@ -71,10 +74,6 @@ class WordListsAPITest : public NetFixture {
   int status = 200;
   std::vector<std::string> requests, ids;
 };
-
-TEST_F(WordListsAPITest, ClientIsTheScenesWordListsAPI) {
-  EXPECT_EQ(WordListsAPI::Client(), api);
-}
 
 TEST_F(WordListsAPITest, MetadataArraysBecomeNamedLists) {
   Reply(R"([["en","de"],["All languages","English","Deutsch"],["All","Animals","Food"]])");

@@ -21,12 +21,12 @@ class AppClientsTest : public ServerTest {
     HeadlessOptions options;
     options.http = http.get();
     app = std::make_unique<HeadlessApp>(options);
-    // Both clients read the shipped deployment config; only the origin is the test's.
+    // Both clients as the app makes them, from the shipped deployment; only the origin is the
+    // test's.
     const std::string origin = "http://127.0.0.1:" + std::to_string(server_->Port());
-    Object* object = app->engine.CreateObject("Network");
-    lists = object->AddComponent<WordListsAPI>();
-    packs = object->AddComponent<AssetBundleAPI>();
-    app->engine.Instantiate(object);
+    app->context.CreateAppWideComponents(app->engine);
+    lists = app->context.communityLists();
+    packs = app->context.contentPacks();
     lists->baseUrl = origin;
     packs->baseUrl = origin;
   }

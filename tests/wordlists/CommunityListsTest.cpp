@@ -43,7 +43,7 @@ class CommunityListsTest : public ScreenRig {
         res.set_content("[" + lists[req.get_param_value("id")] + "]", "application/json");
     });
     server.Start();
-    WordListsAPI::Client()->baseUrl = server.Url();
+    app.context.communityLists()->baseUrl = server.Url();
     SetCatalogue({Record("1", "Zoo", "3", "1", "en"), Record("2", "Tiere", "5", "1", "de"),
                   Record("3", "Snacks", "7", "2", "en"), Record("4", "Fromage", "9", "2", "fr")});
   }

@@ -1,6 +1,7 @@
-// A menu scene for the word-list screens: a menu root holding the settings and the custom list
-// store, the state machine with the word-list states, and the screens outside the word lists that
-// they lead to (MainSettingsState, MainState, OtherSettingsState) as plain destinations.
+// A menu scene for the word-list screens: a menu root over the app context's records (the settings
+// and the custom list store), the service clients, the state machine with the word-list states,
+// and the screens outside the word lists that they lead to (MainSettingsState, MainState,
+// OtherSettingsState) as plain destinations.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ struct DestinationState : State {};
 
 // The menu root without the bootstrap scene: it only registers itself.
 struct TestRoot : Hushgrove {
+  using Hushgrove::Hushgrove;
   void OnCreate() override { RegisterSingleton(); }
 };
 
@@ -37,28 +39,37 @@ class ScreenRig : public ::testing::Test {
 
   void SetUp() override {
     app.Step();  // the localization service starts
-    LiveSettings() = Settings();
-    LiveSettings() = Settings::Load();
+    settings() = Settings();
+    settings() = Settings::Load();
     app.memoryPrefs.SetInt(LegacyCustomWordListImporter::importKey, 1);
-    store = CustomListsDatastore::Load();
+    app.context.records.customLists = CustomListsDatastore::Load();
+    store = app.context.records.customLists.get();
 
     Engine& e = app.engine;
     Object* rootObject = e.CreateObject("Hushgrove");
     fsm = rootObject->AddComponent<FiniteStateMachine>();
-    root = rootObject->AddComponent<TestRoot>();
-    fsm->states = CreateWordListStates(e, nullptr);
+    root = rootObject->AddComponent<TestRoot>(app.context.records);
+    app.context.CreateAppWideComponents(e);
+    const WordListServices services{app.context.records, app.context.communityLists(),
+                                    app.context.deployment()};
+    fsm->states = CreateWordListStates(e, nullptr, services);
     for (const char* name : {"MainSettingsState", "MainState", "OtherSettingsState"}) {
       Object* o = e.CreateObject(name);
       fsm->states.push_back(o->AddComponent<DestinationState>());
       e.Instantiate(o);
     }
     e.Instantiate(rootObject);
-    root->customListsDatastore = store.get();
     // As the splash does: the settings adopt the service's locale (and its default lists).
-    LiveSettings().SetLanguageCode(app.localization.SelectedLocale());
+    settings().SetLanguageCode(app.localization.SelectedLocale(), root->builtinLists());
   }
 
-  Settings& settings() { return LiveSettings(); }
+  void TearDown() override {
+    // Whatever a test did, every element a screen named was in the layout.
+    const std::string prefix = "Layout element missing: ";
+    for (const LogLine& line : app.log) EXPECT_NE(line.text.rfind(prefix, 0), 0u) << line.text;
+  }
+
+  Settings& settings() { return app.context.records.settings; }
   std::string Current() const { return fsm->CurrentState() ? fsm->CurrentState()->name() : ""; }
   // Opens a screen as its way in from outside the word lists would.
   void Open(const std::string& state) {
@@ -112,7 +123,7 @@ class ScreenRig : public ::testing::Test {
   CurlHttp http;
   LoopbackServer server;
   HeadlessApp app;
-  std::unique_ptr<CustomListsDatastore> store;
+  CustomListsDatastore* store = nullptr;  // the records' store
   FiniteStateMachine* fsm = nullptr;
   TestRoot* root = nullptr;
 };

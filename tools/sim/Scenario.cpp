@@ -2,6 +2,9 @@
 #include "Scenario.h"
 
 #include <nlohmann/json.hpp>
+#include <type_traits>
+
+#include "model/SettingsFields.h"
 
 namespace hg::sim {
 
@@ -53,74 +56,60 @@ struct Reader {
   }
 };
 
-enum class Kind { Int, Bool, Text, Texts, Ints };
-struct Field {
-  const char* name;
-  Kind kind;
-  int enumMax;  // the highest value of an enumeration field, else -1
-};
-const Field kSettingsFields[] = {
-    {"edition", Kind::Int, 3},
-    {"playerCount", Kind::Int, -1},
-    {"difficulty", Kind::Int, 3},
-    {"narrationEnabled", Kind::Bool, -1},
-    {"narrationVolume", Kind::Int, -1},
-    {"backgroundAudio", Kind::Int, -1},
-    {"daytimeMusic", Kind::Int, -1},
-    {"backgroundAudioVolume", Kind::Int, -1},
-    {"daytimeMusicVolume", Kind::Int, -1},
-    {"gameTimerEnabled", Kind::Bool, -1},
-    {"gameTimer", Kind::Int, -1},
-    {"oneMinWarningEnabled", Kind::Bool, -1},
-    {"thirtySecWarningEnabled", Kind::Bool, -1},
-    {"roleTimer", Kind::Int, -1},
-    {"speedwordsEnabled", Kind::Bool, -1},
-    {"numberOfWords", Kind::Int, -1},
-    {"wordChoice", Kind::Int, 2},
-    {"colorCodeWordsEnabled", Kind::Bool, -1},
-    {"randomWordNotes", Kind::Int, -1},
-    {"randomCongrats", Kind::Int, -1},
-    {"randomFail", Kind::Int, -1},
-    {"fortuneTellerLetters", Kind::Int, -1},
-    {"lettersAutoIncreaseEnabled", Kind::Bool, -1},
-    {"enabledBuiltinLists", Kind::Texts, -1},
-    {"enabledCustomLists", Kind::Texts, -1},
-    {"selectedRoles", Kind::Ints, -1},
-    {"languageCode", Kind::Text, -1},
-};
+// The check of one settings member, by the type of its field.
+constexpr int EnumMax(Edition) {
+  return kEditionCount - 1;
+}
+constexpr int EnumMax(Difficulty) {
+  return kDifficultyCount - 1;
+}
+constexpr int EnumMax(WordChoice) {
+  return static_cast<int>(WordChoice::OnlyProperNouns);
+}
+bool CheckMember(Reader& r, const json& v, const std::string& path, const int*) {
+  return v.is_number_integer() || r.Fail(path, "must be a whole number");
+}
+template <class E>
+requires std::is_enum_v<E>
+bool CheckMember(Reader& r, const json& v, const std::string& path, const E*) {
+  if (!v.is_number_integer()) return r.Fail(path, "must be a whole number");
+  if (v.get<long long>() < 0 || v.get<long long>() > EnumMax(E{}))
+    return r.Fail(path, "must be 0 to " + std::to_string(EnumMax(E{})));
+  return true;
+}
+bool CheckMember(Reader& r, const json& v, const std::string& path, const bool*) {
+  return v.is_boolean() || r.Fail(path, "must be true or false");
+}
+bool CheckMember(Reader& r, const json& v, const std::string& path, const std::string*) {
+  return v.is_string() || r.Fail(path, "must be a text");
+}
+bool CheckMember(Reader& r, const json& v, const std::string& path,
+                 const std::vector<std::string>*) {
+  if (!v.is_array()) return r.Fail(path, "must be an array of texts");
+  for (const json& e : v)
+    if (!e.is_string()) return r.Fail(path, "must be an array of texts");
+  return true;
+}
+bool CheckMember(Reader& r, const json& v, const std::string& path, const std::vector<int>*) {
+  if (!v.is_array()) return r.Fail(path, "must be an array of whole numbers");
+  for (const json& e : v)
+    if (!e.is_number_integer()) return r.Fail(path, "must be an array of whole numbers");
+  return true;
+}
 
 bool ReadSettings(Reader& r, const json& j, Settings* out) {
   if (!j.is_object()) return r.Fail("settings", "must be an object");
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string path = "settings." + it.key();
-    const Field* field = nullptr;
-    for (const Field& f : kSettingsFields)
-      if (it.key() == f.name) field = &f;
-    if (!field) return r.Fail(path, "is not a Settings member");
-    const json& v = it.value();
-    switch (field->kind) {
-      case Kind::Int:
-        if (!v.is_number_integer()) return r.Fail(path, "must be a whole number");
-        if (field->enumMax >= 0 && (v.get<long long>() < 0 || v.get<long long>() > field->enumMax))
-          return r.Fail(path, "must be 0 to " + std::to_string(field->enumMax));
-        break;
-      case Kind::Bool:
-        if (!v.is_boolean()) return r.Fail(path, "must be true or false");
-        break;
-      case Kind::Text:
-        if (!v.is_string()) return r.Fail(path, "must be a text");
-        break;
-      case Kind::Texts:
-        if (!v.is_array()) return r.Fail(path, "must be an array of texts");
-        for (const json& e : v)
-          if (!e.is_string()) return r.Fail(path, "must be an array of texts");
-        break;
-      case Kind::Ints:
-        if (!v.is_array()) return r.Fail(path, "must be an array of whole numbers");
-        for (const json& e : v)
-          if (!e.is_number_integer()) return r.Fail(path, "must be an array of whole numbers");
-        break;
-    }
+    bool known = false, ok = true;
+    ForEachSettingsField([&](const auto& field) {
+      if (it.key() != field.name) return;
+      known = true;
+      using Type = typename std::decay_t<decltype(field)>::Type;
+      ok = CheckMember(r, it.value(), path, static_cast<const Type*>(nullptr));
+    });
+    if (!known) return r.Fail(path, "is not a Settings member");
+    if (!ok) return false;
   }
   Settings settings;
   if (!Settings::Deserialize(j.dump(), &settings)) return r.Fail("settings", "cannot be read");

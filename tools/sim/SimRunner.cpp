@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameScene.h"
-#include "app/Hushgrove.h"
 #include "day/DayState.h"
 #include "frame/Bootstrapper.h"
 #include "model/ChosenWords.h"
@@ -86,7 +85,7 @@ SimRunner::SimRunner(const Scenario& scenario, const SimOptions& options, LineSi
     o->AddComponent<Bootstrapper>()->sceneToLoad = "Game";
     e.Instantiate(o);
   });
-  RegisterGameScene(engine);
+  RegisterGameScene(engine, app_->context);
   // The menu is not part of the simulation: Stop and Main land in an empty scene.
   engine.RegisterScene("Main", [](Engine& e) { e.Instantiate(e.CreateObject("Main")); });
 }
@@ -102,7 +101,8 @@ void SimRunner::SetUpSession() {
   app_->localization.Tick();
   const std::string locale = app_->localization.SelectedLocale();
   Settings settings = scenario_.settings;
-  GameContent& content = SharedContent();
+  AppRecords& records = app_->context.records;
+  GameContent& content = records.content();
   auto& lists = content.builtinLists;
   lists.erase(std::remove_if(lists.begin(), lists.end(),
                              [](const BuiltinListData& l) { return l.listName == kScenarioList; }),
@@ -135,9 +135,9 @@ void SimRunner::SetUpSession() {
   }
   ChosenWords::Unload();
 
-  LiveSettings() = settings;
+  records.settings = settings;
   Session::lossesInARow = scenario_.lossesInARow;
-  Session::Initialize(settings);
+  Session::Initialize(settings, records);
   const int edition = Index(settings.edition);
   std::vector<const RoleData*> used;
   auto card = [&](Role role) -> const RoleData* {

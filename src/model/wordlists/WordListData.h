@@ -18,7 +18,10 @@ struct WordListData {
   std::string wordlist;
 
   // listname + "-" + difficulty: identifies a custom list everywhere.
-  std::string ListKey() const { return listname + "-" + difficulty; }
+  std::string ListKey() const { return ListKey(listname, difficulty); }
+  static std::string ListKey(const std::string& listname, const std::string& difficulty) {
+    return listname + "-" + difficulty;
+  }
   // Pieces of wordlist split at every comma (commas + 1; an empty text counts 1).
   int WordCount() const;
 

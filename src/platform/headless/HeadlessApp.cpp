@@ -33,7 +33,7 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& o)
   p.crypto = &crypto;
   p.device = &device;
   p.keys = &keys;
-  SetPlatform(p);
+  context.InstallServices(p);
   previousSink_ = log::SetSink([this](LogLevel level, const std::string& text) {
     log.push_back({level, text});
   });
@@ -57,7 +57,7 @@ void HeadlessApp::Step(int frames) {
     localization.Tick();
     if (!wasInitialized && localization.IsInitialized()) engine.ui().RefreshBindings();
     audio.Tick(frameSeconds);
-    if (platform().http) platform().http->Poll();
+    if (context.services.http) context.services.http->Poll();
     engine.Step(frameSeconds);
     keys.EndFrame();
     if (afterFrame) afterFrame();

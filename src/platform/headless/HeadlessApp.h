@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppContext.h"
 #include "frame/Engine.h"
 #include "platform/Platform.h"
 #include "platform/headless/DiskFiles.h"
@@ -51,6 +52,9 @@ class HeadlessApp {
   OpenSslCrypto crypto;
   HeadlessDevice device;
   Keys keys;  // a test presses keys with keys.SetDown between frames
+  // The composition root (records, service clients); a test or the simulator registers the scenes
+  // with it. Before the engine: the scenes' objects refer to it.
+  AppContext context;
   Engine engine;  // after the services: its objects release sources and clips on teardown
   std::vector<LogLine> log;
   float frameSeconds = 1.0f / 60.0f;

@@ -2,10 +2,11 @@
 // their requests are authorized (the content-pack service through the content-pack loader).
 #pragma once
 
+#include "app/AppContext.h"
 #include "platform/web/WebLocalization.h"
 
 namespace hg {
 
-void ConfigureAppServices(WebLocalization& localization);
+void ConfigureAppServices(WebLocalization& localization, AppContext& context);
 
 }  // namespace hg

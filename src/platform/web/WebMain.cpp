@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/App.h"
+#include "app/AppContext.h"
 #include "frame/Engine.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -47,6 +47,7 @@ struct WebApp {
   WebCrypto crypto;
   WebDevice device;
   Keys keys;
+  AppContext context;  // before the engine: the scenes' objects refer to it
   Engine engine;
   double timeScale = 1;
   bool wasInitialized = false;
@@ -111,13 +112,13 @@ EMSCRIPTEN_KEEPALIVE int hg_start(const char* bundle, const char* languages, dou
   p.crypto = &app.crypto;
   p.device = &app.device;
   p.keys = &app.keys;
-  SetPlatform(p);
+  app.context.InstallServices(p);
   app.engine.ui().SetResolver([](const std::string& key, const std::vector<std::string>& args) {
     return g_app->localization.GetString(key, args);
   });
   app.localization.onSelectedLocaleChanged.Add([] { g_app->engine.ui().RefreshBindings(); });
-  ConfigureAppServices(app.localization);
-  RegisterScenes(app.engine);
+  ConfigureAppServices(app.localization, app.context);
+  RegisterScenes(app.engine, app.context);
   app.engine.LoadSceneNow("Bootstrapper");
   return 1;
 }

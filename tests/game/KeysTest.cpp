@@ -6,6 +6,7 @@
 #include <set>
 
 #include "GameRun.h"
+#include "model/Hunts.h"
 #include "night/NarrationKeys.h"
 
 namespace hg::test {
@@ -96,6 +97,43 @@ TEST(HuntKeys, VillageHunt) {
     EXPECT_EQ(h.CaptionKey(), std::string("everyone_find_") + c.key);
     EXPECT_EQ(h.Narration(false), (std::vector<std::string>{"everyone_find", c.key}));
     EXPECT_EQ(h.seconds, 60);
+  }
+}
+
+TEST(HuntCards, EachHuntShowsTheCardsItNames) {
+  // One table of cards, two of them werewolves; each hunt picks from it in table order.
+  const Role table[] = {Role::Werewolf,   Role::Seer,        Role::Doppelganger,
+                        Role::Minion,     Role::Werewolf,    Role::FortuneTeller,
+                        Role::Apprentice, Role::MaleVillager};
+  std::vector<RoleData> data;
+  for (Role r : table) data.push_back(RoleData{.role = r});
+  std::vector<const RoleData*> cards;
+  for (const RoleData& d : data) cards.push_back(&d);
+  auto roles = [](const std::vector<const RoleData*>& hunted) {
+    std::vector<Role> out;
+    for (const RoleData* c : hunted) out.push_back(c->role);
+    return out;
+  };
+  struct Case {
+    HuntRoles roles;
+    std::vector<Role> werewolvesHunt, villageHunts;
+  };
+  const Case cases[] = {
+      {Roles(2, "SFADM", Role::MaleVillager, Role::Seer),
+       {Role::Seer, Role::Doppelganger, Role::FortuneTeller},
+       {Role::Werewolf, Role::Minion}},
+      {Roles(2, "SFADM", Role::Seer, Role::Werewolf),
+       {Role::FortuneTeller, Role::Apprentice},
+       {Role::Werewolf, Role::Doppelganger, Role::Minion}},
+      {Roles(2, "SFADM", Role::FortuneTeller, Role::Apprentice),
+       {Role::Seer, Role::Doppelganger, Role::Apprentice},
+       {Role::Werewolf, Role::Minion}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(roles(WerewolfHunt::Compose(c.roles).HuntedCards(cards)), c.werewolvesHunt)
+        << WerewolfHunt::Compose(c.roles).villageTeamKey;
+    EXPECT_EQ(roles(VillageHunt::Compose(c.roles).HuntedCards(cards)), c.villageHunts)
+        << VillageHunt::Compose(c.roles).key;
   }
 }
 

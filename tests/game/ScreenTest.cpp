@@ -5,7 +5,6 @@
 
 #include "GameRun.h"
 #include "app/GameScene.h"
-#include "app/Hushgrove.h"
 #include "frame/Bootstrapper.h"
 #include "model/PlayTime.h"
 #include "model/Session.h"
@@ -157,7 +156,7 @@ TEST_F(Screen, RoleCardTogglesItsSelectionAndKeepsItsColours) {
 
 TEST_F(Screen, DifficultyButtonCyclesTheNextGamesDifficulty) {
   Session::difficulty = Difficulty::Hard;
-  LiveSettings().difficulty = Difficulty::Hard;
+  run->app().context.records.settings.difficulty = Difficulty::Hard;
   panel->SetActiveButtons(false, false, false, false, false, true);
   EXPECT_FALSE(panel->pauseButton->active() || panel->stopButton->active() ||
                panel->whoopsButton->active() || panel->mainButton->active() ||
@@ -171,7 +170,7 @@ TEST_F(Screen, DifficultyButtonCyclesTheNextGamesDifficulty) {
     EXPECT_EQ(panel->difficultyButton->textArgs(), std::vector<std::string>{next});
   }
   EXPECT_EQ(Session::difficulty, Difficulty::Hard);
-  EXPECT_EQ(LiveSettings().difficulty, Difficulty::Hard);
+  EXPECT_EQ(run->app().context.records.settings.difficulty, Difficulty::Hard);
 }
 
 TEST_F(Screen, PopInFreezesWhilePausedAndEndsAtFullSize) {
@@ -226,7 +225,7 @@ TEST_F(Screen, SpeedWordsLettersShowWithTheTimerOnlyWhenTheDayIsTimed) {
         Case{Edition::Deluxe, false, true, false}, Case{Edition::Base, true, true, false}}) {
     Session::edition = c.edition;
     Session::speedwordsEnabled = c.speedwords;
-    LiveSettings().gameTimerEnabled = c.timerSetting;
+    run->app().context.records.settings.gameTimerEnabled = c.timerSetting;
     panel->ShowMagicWordTimerPanel(150);
     EXPECT_EQ(panel->speedwordsPartialWord->ActiveInHierarchy(), c.shown);
     EXPECT_EQ(panel->magicWordTimerText->text(), "02:30");
@@ -234,7 +233,7 @@ TEST_F(Screen, SpeedWordsLettersShowWithTheTimerOnlyWhenTheDayIsTimed) {
     panel->HideMagicWordTimerPanel();
     EXPECT_FALSE(panel->magicWordTimerPanel->ActiveInHierarchy());
   }
-  LiveSettings().gameTimerEnabled = true;
+  run->app().context.records.settings.gameTimerEnabled = true;
 }
 
 TEST_F(Screen, PauseAndResumeSwapTheirButtons) {
@@ -280,9 +279,26 @@ TEST(Scene, PlayAgainReloadsTheGameWithTheNextDifficulty) {
   EXPECT_EQ(Session::wordLists[Index(Difficulty::Easy)].size(), 1u);
 }
 
+TEST(Scene, EveryTurnOfTheNightAndTheDayFindEveryElementTheyName) {
+  // The hunt runs out of tokens, so the vote panel and its timer are shown too.
+  GameRun run(Scenario(R"({"settings": {"edition": 2},
+    "roles": ["Doppelganger", "Werewolf", "Minion", "Seer", "FortuneTeller", "Apprentice",
+              "Beholder", "Thing", "Mason", "Mason", "MaleVillager"],
+    "actions": {"DoppelgangerState": {"tap": "Seer"}, "DayState": {"press": "OutOfTokens"},
+                "vote": {"press": "VoteNow", "after": 2}}})"));
+  ASSERT_EQ(run.Play(), 0) << run.error;
+  EXPECT_EQ(run.States(),
+            (std::vector<std::string>{"NightState", "MayorState", "DoppelgangerState", "SeerState",
+                                      "FortuneTellerState", "ApprenticeState", "BeholderState",
+                                      "MasonState", "ThingState", "WerewolfState", "MinionState",
+                                      "DayState"}));
+  EXPECT_FALSE(run.Of("voteTimer").empty());
+  EXPECT_EQ(run.MissingLayoutNames(), std::vector<std::string>{});
+}
+
 TEST(Scene, OpenedWithoutTheBootstrapSceneItLoadsThatFirst) {
   HeadlessApp app;
-  RegisterGameScene(app.engine);
+  RegisterGameScene(app.engine, app.context);
   app.engine.RegisterScene("Bootstrapper", [](Engine& e) {
     Object* o = e.CreateObject("Bootstrapper");
     o->AddComponent<Bootstrapper>()->sceneToLoad = "Game";

@@ -244,6 +244,45 @@ TEST(Night, DoppelgangerAsWerewolfMakesTheWerewolvesPlural) {
             (Keys{"minion_wake", "werewolves_thumb", "werewolves_thumbaway", "minion_close"}));
 }
 
+TEST(Night, TurnsNotInPlayAreEnteredAndHandOverAtOnce) {
+  struct Case {
+    const char* what;
+    const char* roles;
+    Keys woken;  // the states that narrate
+    Keys states;
+  };
+  const Keys all = {"NightState",         "MayorState",      "DoppelgangerState", "SeerState",
+                    "FortuneTellerState", "ApprenticeState", "BeholderState",     "MasonState",
+                    "ThingState",         "WerewolfState",   "MinionState",       "DayState"};
+  Keys withoutMinion = all;
+  std::erase(withoutMinion, "MinionState");
+  const Case cases[] = {
+      {"the fewest cards",
+       R"(["Werewolf", "Seer"])",
+       {"NightState", "MayorState", "SeerState", "WerewolfState"},
+       all},
+      {"one mason and a thing",
+       R"(["Werewolf", "Seer", "Mason", "Thing", "MaleVillager"])",
+       {"NightState", "MayorState", "SeerState", "ThingState", "WerewolfState"},
+       all},
+      {"the minion's look goes with the werewolves' turn",
+       R"(["Minion", "Seer", "FortuneTeller"])",
+       {"NightState", "MayorState", "SeerState", "FortuneTellerState"},
+       withoutMinion},
+  };
+  for (const Case& c : cases) {
+    GameRun run(Scenario(std::string(R"({"roles": )") + c.roles +
+                         R"(, "actions": {"MayorState": {"tap": "Seer"},
+                              "DayState": {"press": "Correct"}}})"));
+    ASSERT_EQ(run.Play(), 0) << c.what << ": " << run.error;
+    EXPECT_EQ(run.States(), c.states) << c.what;
+    Keys woken;
+    for (const std::string& state : c.states)
+      if (!run.NarrationIn(state).empty() && state != "DayState") woken.push_back(state);
+    EXPECT_EQ(woken, c.woken) << c.what;
+  }
+}
+
 TEST(Night, OneMasonAloneHasNoTurn) {
   GameRun run(Scenario(R"({"roles": ["Mason", "Seer", "Werewolf"],
     "actions": {"DayState": {"press": "Correct"}}})"));

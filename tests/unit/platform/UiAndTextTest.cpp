@@ -79,5 +79,23 @@ TEST(UiTreeTest, LayoutTemplatesBindingsAndChanges) {
   EXPECT_EQ(tree.root()->children().size(), 1u);  // nothing left behind by the failed loads
 }
 
+TEST(UiTreeTest, AStandInIsFoundByIdButNeitherItNorWhatIsPutUnderItReachesTheBackend) {
+  UiTree tree;
+  Element* list = tree.root()->AddChild(ElementType::VGroup, "list");
+  Element* row = tree.root()->AddChild(ElementType::Button, "row");
+  tree.TakeChanges();
+  Element* standIn = tree.CreateStandIn("missingList");
+  EXPECT_EQ(tree.FindById(standIn->id()), standIn);
+  EXPECT_EQ(tree.Find("missingList"), nullptr);  // not in the tree a player sees
+  Element* copy = tree.Instantiate(*row, standIn);
+  standIn->SetActive(false);
+  copy->SetText("x");
+  list->SetText("shown");  // the tree itself still reports its changes
+  EXPECT_EQ(tree.TakeChanges().changed, std::vector<int>{list->id()});
+  const int copyId = copy->id();
+  copy->Destroy();
+  EXPECT_EQ(tree.FindById(copyId), nullptr);
+}
+
 }  // namespace
 }  // namespace hg

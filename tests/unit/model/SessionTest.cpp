@@ -5,7 +5,8 @@
 
 #include <set>
 
-#include "app/Hushgrove.h"
+#include "SettingsRecords.h"
+#include "model/AppRecords.h"
 #include "model/ChosenWords.h"
 #include "model/Settings.h"
 #include "model/wordlists/CustomListsDatastore.h"
@@ -28,19 +29,17 @@ class SessionTest : public ::testing::Test {
         {"en", "Animals", {"cat,dog,Paris,7up,cat", "horse,otter", "", "yak"}, true});
     c->builtinLists.push_back({"de", "Animals", {"Katze,Hund", "", "", ""}, true});
     c->builtinLists.push_back({"en", "Food", {"dog,pear", "apple,otter"}, false});
-    SetSharedContent(std::move(c));
+    records().SetContent(std::move(c));
     ChosenWords::Unload();
     app.Step();  // the localization service starts ("en")
     Session::lossesInARow = 0;
   }
-  void TearDown() override {
-    SetSharedContent(nullptr);
-    ChosenWords::Unload();
-  }
+  void TearDown() override { ChosenWords::Unload(); }
+  AppRecords& records() { return app.context.records; }
   void Start(std::vector<std::string> builtin, Difficulty d = Difficulty::Easy) {
     settings.enabledBuiltinLists = std::move(builtin);
     settings.SetDifficulty(d);
-    Session::Initialize(settings);
+    Session::Initialize(settings, records());
   }
   const RoleData* Card(Role r) { return content->AddCard(Edition::Base, r); }
 };
@@ -65,6 +64,37 @@ TEST_F(SessionTest, RolesAreSortedByWhatTheyDo) {
   EXPECT_FALSE(Session::magicWord.has_value());
   EXPECT_EQ(Session::mayorsSecretRole, nullptr);
   EXPECT_EQ(Session::playerRoles.size(), 7u);
+}
+
+TEST_F(SessionTest, StartCopiesEverySettingTheGameReads) {
+  Session::Initialize(EveryFieldChanged(), records());
+  EXPECT_EQ(Session::edition, Edition::Pellacorn);
+  EXPECT_EQ(Session::playerCount, 20);
+  EXPECT_EQ(Session::difficulty, Difficulty::Ridiculous);
+  EXPECT_FALSE(Session::narrationEnabled);
+  EXPECT_EQ(Session::narrationVolume, -3);
+  EXPECT_EQ(Session::backgroundAudio, 12);
+  EXPECT_EQ(Session::backgroundAudioVolume, 1);
+  EXPECT_EQ(Session::daytimeMusic, 0);
+  EXPECT_EQ(Session::daytimeMusicVolume, 10);
+  EXPECT_FALSE(Session::gameTimerEnabled);
+  EXPECT_EQ(Session::gameTimer, 2147483647);
+  EXPECT_FALSE(Session::oneMinWarningEnabled);
+  EXPECT_FALSE(Session::thirtySecWarningEnabled);
+  EXPECT_EQ(Session::roleTimer, 30);
+  EXPECT_TRUE(Session::speedwordsEnabled);
+  EXPECT_EQ(Session::numberOfWords, 5);
+  EXPECT_EQ(Session::wordChoice, WordChoice::OnlyProperNouns);
+  EXPECT_TRUE(Session::colorCodeWordsEnabled);
+  EXPECT_EQ(Session::randomWordNotes, 0);
+  EXPECT_EQ(Session::randomCongrats, 100);
+  EXPECT_EQ(Session::randomFail, -2147483647 - 1);
+  EXPECT_EQ(Session::fortuneTellerLetters, 7);
+  EXPECT_FALSE(Session::lettersAutoIncreaseEnabled);
+  EXPECT_EQ(Session::enabledBuiltinLists, (std::vector<std::string>{"Animals", "Wörter"}));
+  EXPECT_EQ(Session::enabledCustomLists,
+            (std::vector<std::string>{"say \"hi\"\\-2", "tab\there-0"}));
+  EXPECT_EQ(Session::sessionDifficulty, Difficulty::Ridiculous);
 }
 
 TEST_F(SessionTest, LossesCountOnlyWithAutoIncrease) {
@@ -151,7 +181,7 @@ TEST_F(SessionTest, DrawingEndsWhenListsShareWordsOrTheGameDifficultyIsEmpty) {
   auto c = std::make_unique<GameContent>();
   c->builtinLists.push_back({"en", "Same", {"", "a,b", "a,b", ""}, false});
   content = c.get();
-  SetSharedContent(std::move(c));
+  records().SetContent(std::move(c));
   settings.SetNumberOfWords(4);
   Start({"Same"}, Difficulty::Medium);
   Session::mayorsSecretRole = Card(Role::Werewolf);
@@ -161,7 +191,7 @@ TEST_F(SessionTest, DrawingEndsWhenListsShareWordsOrTheGameDifficultyIsEmpty) {
   auto c2 = std::make_unique<GameContent>();
   c2->builtinLists.push_back({"en", "HardOnly", {"", "", "x,y,z", ""}, false});
   content = c2.get();
-  SetSharedContent(std::move(c2));
+  records().SetContent(std::move(c2));
   settings.SetNumberOfWords(3);
   Start({"HardOnly"}, Difficulty::Medium);
   Session::mayorsSecretRole = Card(Role::Werewolf);
@@ -171,8 +201,8 @@ TEST_F(SessionTest, DrawingEndsWhenListsShareWordsOrTheGameDifficultyIsEmpty) {
 }
 
 TEST_F(SessionTest, CustomListsByKeyAndABadDifficultyIsSkippedWithAWarning) {
-  std::unique_ptr<CustomListsDatastore> owned = CustomListsDatastore::Load();
-  CustomListsDatastore& store = *owned;
+  records().customLists = CustomListsDatastore::Load();
+  CustomListsDatastore& store = *records().customLists;
   auto good = std::make_shared<WordListData>();
   good->listname = "Mine";
   good->difficulty = "1";
@@ -183,14 +213,6 @@ TEST_F(SessionTest, CustomListsByKeyAndABadDifficultyIsSkippedWithAWarning) {
   bad->wordlist = "zebra";
   ASSERT_TRUE(store.SaveCustomList(good, false));
   ASSERT_TRUE(store.SaveCustomList(bad, false));
-  Object* o = app.engine.CreateObject("Hushgrove");
-  // A menu root without the bootstrap scene would only load it; register it as the test's own.
-  struct Root : Hushgrove {
-    void OnCreate() override { RegisterSingleton(); }
-  };
-  Root* root = o->AddComponent<Root>();
-  app.engine.Instantiate(o);
-  root->customListsDatastore = &store;
   settings.enabledCustomLists = {"Mine-1", "Odd-7", "Gone-0"};
   Start({});
   EXPECT_EQ(Session::wordLists[1], (std::vector<std::string>{"kiwi", "lime"}));
@@ -201,18 +223,16 @@ TEST_F(SessionTest, CustomListsByKeyAndABadDifficultyIsSkippedWithAWarning) {
 
 TEST_F(SessionTest, PlayAgainDuringAGameStillReadsTheCustomLists) {
   // No menu root exists while the game scene runs; the store loaded by the splash stays.
-  LiveCustomLists() = CustomListsDatastore::Load();
+  records().customLists = CustomListsDatastore::Load();
   auto list = std::make_shared<WordListData>();
   list->listname = "Mine";
   list->difficulty = "0";
   list->wordlist = "kiwi,lime";
-  ASSERT_TRUE(LiveCustomLists()->SaveCustomList(list, false));
-  ASSERT_EQ(Hushgrove::Instance(), nullptr);
+  ASSERT_TRUE(records().customLists->SaveCustomList(list, false));
   settings.enabledCustomLists = {"Mine-0"};
   Start({});
   Session::PlayAgain();
   EXPECT_EQ(Session::wordLists[0], (std::vector<std::string>{"kiwi", "lime"}));
-  LiveCustomLists().reset();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "SettingsRecords.h"
 #include "model/Session.h"
 #include "platform/headless/HeadlessApp.h"
 
@@ -131,13 +132,13 @@ TEST(SettingsTest, LanguageChangeResetsListsAndLeavesNonBaseEditions) {
   s.enabledBuiltinLists = {"Something"};
   int languageEvents = 0;
   s.onLanguageCodeChanged.Add([&] { ++languageEvents; });
-  s.SetLanguageCode("de");
+  s.SetLanguageCode("de", {});
   EXPECT_EQ(languageEvents, 1);
   EXPECT_EQ(s.edition, Edition::Base);
   EXPECT_EQ(s.playerCount, 10);                // clamped to Base's 4..10
-  EXPECT_TRUE(s.enabledBuiltinLists.empty());  // no menu root here: no default lists to add
+  EXPECT_TRUE(s.enabledBuiltinLists.empty());  // no built-in lists given: none to add
   EXPECT_TRUE(app.LogContains("languageCode is de; switching to Base edition"));
-  s.SetLanguageCode("de");
+  s.SetLanguageCode("de", {});
   EXPECT_EQ(languageEvents, 1);
 }
 
@@ -176,13 +177,102 @@ TEST(SettingsTest, StoredFormRoundTripsInDeclarationOrder) {
   s.SetRoleTimer(12);
   s.enabledCustomLists = {"Animals-2"};
   s.selectedRoles = {0, 3, 3};
-  s.SetLanguageCode("en");
+  s.SetLanguageCode("en", {});
   const std::string text = s.Serialize();
   EXPECT_EQ(text.find("{\"edition\":0,\"playerCount\":"), 0u);
   EXPECT_LT(text.find("selectedRoles"), text.find("languageCode"));
   Settings back;
   ASSERT_TRUE(Settings::Deserialize(text, &back));
   EXPECT_EQ(back.Serialize(), text);
+}
+
+// The stored text is what earlier versions wrote and read: member names, their order and the
+// number forms must never change.
+constexpr const char* kDefaultStoredText =
+    R"({"edition":1,"playerCount":4,"difficulty":0,"narrationEnabled":true,"narrationVolume":10,)"
+    R"("backgroundAudio":1,"daytimeMusic":1,"backgroundAudioVolume":5,"daytimeMusicVolume":5,)"
+    R"("gameTimerEnabled":true,"gameTimer":4,"oneMinWarningEnabled":true,)"
+    R"("thirtySecWarningEnabled":true,"roleTimer":5,"speedwordsEnabled":false,"numberOfWords":0,)"
+    R"("wordChoice":0,"colorCodeWordsEnabled":false,"randomWordNotes":10,"randomCongrats":10,)"
+    R"("randomFail":10,"fortuneTellerLetters":1,"lettersAutoIncreaseEnabled":true,)"
+    R"("enabledBuiltinLists":[],"enabledCustomLists":[],"selectedRoles":[],"languageCode":""})";
+
+constexpr const char* kChangedStoredText =
+    R"({"edition":3,"playerCount":20,"difficulty":3,"narrationEnabled":false,)"
+    R"("narrationVolume":-3,"backgroundAudio":12,"daytimeMusic":0,"backgroundAudioVolume":1,)"
+    R"("daytimeMusicVolume":10,"gameTimerEnabled":false,"gameTimer":2147483647,)"
+    R"("oneMinWarningEnabled":false,"thirtySecWarningEnabled":false,"roleTimer":30,)"
+    R"("speedwordsEnabled":true,"numberOfWords":5,"wordChoice":2,"colorCodeWordsEnabled":true,)"
+    R"("randomWordNotes":0,"randomCongrats":100,"randomFail":-2147483648,)"
+    R"("fortuneTellerLetters":7,"lettersAutoIncreaseEnabled":false,)"
+    R"("enabledBuiltinLists":["Animals","Wörter"],)"
+    R"("enabledCustomLists":["say \"hi\"\\-2","tab\there-0"],"selectedRoles":[0,8,8,-1],)"
+    R"("languageCode":"de"})";
+
+TEST(SettingsTest, StoredTextIsExactlyTheKnownForm) {
+  EXPECT_EQ(Settings().Serialize(), kDefaultStoredText);
+  EXPECT_EQ(EveryFieldChanged().Serialize(), kChangedStoredText);
+  for (const char* text : {kDefaultStoredText, kChangedStoredText}) {
+    Settings back;
+    EXPECT_TRUE(Settings::Deserialize(text, &back)) << text;
+    EXPECT_EQ(back.Serialize(), text);
+  }
+}
+
+TEST(SettingsTest, ReadingKeepsWhatIsMissingOrOfTheWrongType) {
+  struct Case {
+    const char* what;
+    const char* stored;
+    bool readable;
+    std::function<void(Settings&)> expected;  // applied to the defaults
+  };
+  const Case cases[] = {
+      {"empty object", "{}", true, [](Settings&) {}},
+      {"some members", R"({"roleTimer":9,"languageCode":"fr","selectedRoles":[2]})", true,
+       [](Settings& s) {
+         s.roleTimer = 9;
+         s.languageCode = "fr";
+         s.selectedRoles = {2};
+       }},
+      {"unknown members are ignored", R"({"colour":"red","gameTimer":6})", true,
+       [](Settings& s) { s.gameTimer = 6; }},
+      {"numbers out of range stay", R"({"edition":7,"difficulty":-1,"wordChoice":9})", true,
+       [](Settings& s) {
+         s.edition = static_cast<Edition>(7);
+         s.difficulty = static_cast<Difficulty>(-1);
+         s.wordChoice = static_cast<WordChoice>(9);
+       }},
+      {"a fraction is no whole number", R"({"gameTimer":4.5,"roleTimer":8})", false,
+       [](Settings& s) { s.roleTimer = 8; }},
+      {"past the int range", R"({"playerCount":2147483648,"roleTimer":-2147483649})", false,
+       [](Settings&) {}},
+      {"a number is no truth value", R"({"narrationEnabled":0,"gameTimerEnabled":false})", false,
+       [](Settings& s) { s.gameTimerEnabled = false; }},
+      {"a text is no number", R"({"edition":"Deluxe","difficulty":"2"})", false, [](Settings&) {}},
+      {"null is no value", R"({"languageCode":null,"numberOfWords":null})", false,
+       [](Settings&) {}},
+      {"a bad element keeps the whole list",
+       R"({"enabledBuiltinLists":["Animals",3],"enabledCustomLists":"Birds-1",)"
+       R"("selectedRoles":[1,"2"]})",
+       false, [](Settings&) {}},
+      {"an object is no list", R"({"selectedRoles":{"0":1},"randomFail":3})", false,
+       [](Settings& s) { s.randomFail = 3; }},
+  };
+  for (const Case& c : cases) {
+    Settings read, expected;
+    EXPECT_EQ(Settings::Deserialize(c.stored, &read), c.readable) << c.what;
+    c.expected(expected);
+    EXPECT_EQ(read.Serialize(), expected.Serialize()) << c.what;
+  }
+}
+
+TEST(SettingsTest, ReadingIntoARecordOnlyReplacesThePresentMembers) {
+  Settings s = EveryFieldChanged();
+  ASSERT_TRUE(Settings::Deserialize(R"({"playerCount":6,"enabledBuiltinLists":[]})", &s));
+  Settings expected = EveryFieldChanged();
+  expected.playerCount = 6;
+  expected.enabledBuiltinLists = {};
+  EXPECT_EQ(s.Serialize(), expected.Serialize());
 }
 
 TEST(SettingsTest, LoadCreatesDefaultsAndKeepsOutOfRangeStoredValues) {

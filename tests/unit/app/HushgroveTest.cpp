@@ -1,4 +1,5 @@
-// The menu root's services: built-in list count per language, colours and menu narration.
+// The menu root's services: built-in list count per language, colours and menu narration (with
+// the clip-load limit it shares with the game).
 #include "app/Hushgrove.h"
 
 #include <gtest/gtest.h>
@@ -15,21 +16,20 @@ struct HushgroveTest : ::testing::Test {
   void SetUp() override {
     auto content = std::make_unique<GameContent>();
     content->builtinLists = {{"en", "A", {}, true}, {"de", "A", {}, true}, {"de", "B", {}, false}};
-    SetSharedContent(std::move(content));
+    app.context.records.SetContent(std::move(content));
     Object* boot = app.engine.CreateObject("Bootstrapper");
     boot->AddComponent<Bootstrapper>();
     app.engine.Instantiate(boot);
     Object* o = app.engine.CreateObject("Hushgrove");
     o->AddComponent<FiniteStateMachine>();
-    root = o->AddComponent<Hushgrove>();
+    root = o->AddComponent<Hushgrove>(app.context.records);
     app.engine.Instantiate(o);
     app.Step();
   }
-  void TearDown() override { SetSharedContent(nullptr); }
 };
 
 TEST_F(HushgroveTest, CountsOnlyTheListsOfTheLanguageAndResetsToItsDefaults) {
-  root->settings.SetLanguageCode("de");
+  root->settings.SetLanguageCode("de", root->builtinLists());
   EXPECT_EQ(root->BuiltinListsCount(), 2);
   EXPECT_EQ(root->settings.enabledBuiltinLists, (std::vector<std::string>{"A"}));
   EXPECT_EQ(root->GetDifficultyColor(Difficulty::Ridiculous), (Color{1, 0, 1, 1}));
@@ -51,6 +51,13 @@ TEST_F(HushgroveTest, MenuNarrationEndsWithItsClipAndAMissingClipIsSilence) {
   app.Step(3);
   EXPECT_TRUE(silent.Finished());
   EXPECT_EQ(app.LogCount(LogLevel::Error), errorsBefore);
+  // A recording that never loads holds the menu only up to the narration player's limit.
+  app.localization.stallClipLoads = true;
+  RoutineHandle stalled = root->StartRoutine(root->PlayAudio("easter_egg"));
+  app.RunFor(root->narration.clipLoadTimeLimit - 0.5f);
+  EXPECT_FALSE(stalled.Finished());
+  app.RunFor(1);
+  EXPECT_TRUE(stalled.Finished());
 }
 
 }  // namespace

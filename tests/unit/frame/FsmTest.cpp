@@ -135,18 +135,18 @@ TEST(SingletonTest, SecondInstanceDestroysItsObjectUntilTheFirstIsGone) {
 }
 
 // Scenes as the app builds them: a bootstrap scene and a menu scene with its root.
-void RegisterTestScenes(Engine& e, const std::string& next) {
+void RegisterTestScenes(Engine& e, AppRecords& records, const std::string& next) {
   e.RegisterScene("Bootstrapper", [next](Engine& e) {
     Object* o = e.CreateObject("Bootstrapper");
     o->AddComponent<Bootstrapper>()->sceneToLoad = next;
     e.Instantiate(o);
   });
-  e.RegisterScene("Main", [](Engine& e) {
+  e.RegisterScene("Main", [&records](Engine& e) {
     Object* o = e.CreateObject("Hushgrove");
     auto* fsm = o->AddComponent<FiniteStateMachine>();
     Object* s = e.CreateObject("SplashState");
     fsm->states.push_back(s->AddComponent<CountingState>());
-    o->AddComponent<Hushgrove>();
+    o->AddComponent<Hushgrove>(records);
     e.Instantiate(s);
     e.Instantiate(o);
   });
@@ -154,7 +154,7 @@ void RegisterTestScenes(Engine& e, const std::string& next) {
 
 TEST(SceneStartTest, OpeningTheMenuSceneDirectlyLoadsTheBootstrapSceneFirst) {
   HeadlessApp app;
-  RegisterTestScenes(app.engine, "Main");
+  RegisterTestScenes(app.engine, app.context.records, "Main");
   std::vector<std::string> loads;
   app.engine.onSceneLoadStarted = [&](const std::string& n) { loads.push_back(n); };
   app.engine.LoadSceneNow("Main");
@@ -176,7 +176,7 @@ TEST(SceneStartTest, OpeningTheMenuSceneDirectlyLoadsTheBootstrapSceneFirst) {
 
 TEST(SceneStartTest, EmptySceneToLoadStaysInTheBootstrapScene) {
   HeadlessApp app;
-  RegisterTestScenes(app.engine, "");
+  RegisterTestScenes(app.engine, app.context.records, "");
   app.engine.LoadSceneNow("Bootstrapper");
   app.Step(2);
   EXPECT_EQ(app.engine.activeScene(), "Bootstrapper");
@@ -185,7 +185,7 @@ TEST(SceneStartTest, EmptySceneToLoadStaysInTheBootstrapScene) {
 
 TEST(SceneStartTest, QuittingStoresTheSettings) {
   HeadlessApp app;
-  RegisterTestScenes(app.engine, "Main");
+  RegisterTestScenes(app.engine, app.context.records, "Main");
   app.engine.LoadSceneNow("Bootstrapper");
   app.Step(2);
   ASSERT_NE(Hushgrove::Instance(), nullptr);

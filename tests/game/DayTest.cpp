@@ -189,12 +189,12 @@ TEST(Day, PauseDuringNarrationHoldsTheClipAndTheScript) {
   ASSERT_TRUE(run.StepUntil([&] { return !run.NarrationIn("SeerState").empty(); }));
   run.StepSeconds(0.5);  // the clip is playing
   ASSERT_TRUE(run.app().Tap(Panel().pauseButton));
-  EXPECT_TRUE(Game::Instance()->isAudioPaused);
+  EXPECT_TRUE(Game::Instance()->narration.paused);
   const size_t events = run.events.size();
   run.StepSeconds(10);
   EXPECT_EQ(run.events.size(), events);
   ASSERT_TRUE(run.app().Tap(Panel().resumeButton));
-  EXPECT_FALSE(Game::Instance()->isAudioPaused);
+  EXPECT_FALSE(Game::Instance()->narration.paused);
   ASSERT_TRUE(run.StepUntil([&] { return run.Of("magicWord").size() >= 3; }, 5));
 }
 
@@ -203,7 +203,7 @@ TEST(Day, PauseWithoutNarrationPausesNoClip) {
   run.Start();
   ASSERT_TRUE(run.StepUntil([&] { return run.Of("timer").size() >= 3; }));
   ASSERT_TRUE(run.app().Tap(Panel().pauseButton));
-  EXPECT_FALSE(Game::Instance()->isAudioPaused);
+  EXPECT_FALSE(Game::Instance()->narration.paused);
 }
 
 TEST(Day, PausedWhenCorrectIsPressedTheVoteTimerStandsStill) {

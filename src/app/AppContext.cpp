@@ -1,0 +1,41 @@
+// The composition root's services and its app-wide components.
+#include "app/AppContext.h"
+
+namespace hg {
+
+void AppContext::InstallServices(const Platform& installed) {
+  services = installed;
+  SetPlatform(installed);
+}
+
+const DeploymentConfig& AppContext::deployment() {
+  if (!deployment_) deployment_ = LoadDeploymentConfig();
+  return *deployment_;
+}
+
+// Adds the component to an object of its own, kept across scene loads; the caller instantiates it.
+template <class T>
+T* AppContext::Make(Engine& engine, const char* name, Kept<T>* slot) {
+  Object* object = engine.CreateObject(name);
+  slot->component = object->AddComponent<T>();
+  slot->alive = object->aliveToken();
+  object->dontDestroyOnLoad = true;
+  return slot->component;
+}
+
+void AppContext::CreateAppWideComponents(Engine& engine) {
+  if (!soundEffects_.get())
+    engine.Instantiate(Make(engine, "AudioPlayer", &soundEffects_)->object());
+  // The content-pack client before the community one: it authorizes the narration packs from the
+  // start. Both are configured before they are created (the authorization is computed then).
+  if (!contentPacks_.get()) {
+    Make(engine, "AssetBundleAPI", &contentPacks_)->Configure(deployment());
+    engine.Instantiate(contentPacks_.component->object());
+  }
+  if (!communityLists_.get()) {
+    Make(engine, "WordListsAPI", &communityLists_)->Configure(deployment());
+    engine.Instantiate(communityLists_.component->object());
+  }
+}
+
+}  // namespace hg

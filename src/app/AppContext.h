@@ -1,0 +1,68 @@
+// The composition root: the one owner of what is app-wide. An entry point (the web main, the
+// headless app, the simulator) builds one, installs the platform services through it, registers
+// the scenes with it, and the scene factories hand its parts down: the records (live settings,
+// custom-list store, content) to the screens and the session, the service clients to the screens
+// that call them. Lower layers never reach the context itself; they get the references they need.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "frame/Engine.h"
+#include "model/AppRecords.h"
+#include "net/AssetBundleAPI.h"
+#include "net/DeploymentConfig.h"
+#include "net/WordListsAPI.h"
+#include "platform/Platform.h"
+#include "presentation/AudioPlayer.h"
+
+namespace hg {
+
+class AppContext {
+ public:
+  AppContext() = default;
+  AppContext(const AppContext&) = delete;
+  AppContext& operator=(const AppContext&) = delete;
+
+  // The platform services of the backend; also installed as the logic's platform.
+  Platform services;
+  void InstallServices(const Platform& installed);
+
+  AppRecords records;
+  // The shipped deployment, read through the platform's files on first use.
+  const DeploymentConfig& deployment();
+
+  // The sound-effect player and the two service clients, created once by the bootstrap scene and
+  // kept across scene loads (their objects own them; these are none before, or after their
+  // objects are gone).
+  void CreateAppWideComponents(Engine& engine);
+  AudioPlayer* soundEffects() const { return soundEffects_.get(); }
+  WordListsAPI* communityLists() const { return communityLists_.get(); }
+  AssetBundleAPI* contentPacks() const { return contentPacks_.get(); }
+
+ private:
+  template <class T>
+  struct Kept {
+    T* component = nullptr;
+    std::shared_ptr<bool> alive;
+    T* get() const { return alive && *alive ? component : nullptr; }
+  };
+  std::optional<DeploymentConfig> deployment_;
+  template <class T>
+  T* Make(Engine& engine, const char* name, Kept<T>* slot);
+  Kept<AudioPlayer> soundEffects_;
+  Kept<WordListsAPI> communityLists_;
+  Kept<AssetBundleAPI> contentPacks_;
+};
+
+// A scene factory bound to the context it builds with.
+struct SceneBuilder {
+  void (*build)(Engine&, AppContext&);
+  AppContext* context;
+  void operator()(Engine& engine) const { build(engine, *context); }
+};
+
+// Registers "Bootstrapper", "Main" and "Game" on `engine`, each built with `context`.
+void RegisterScenes(Engine& engine, AppContext& context);
+
+}  // namespace hg

@@ -1,0 +1,34 @@
+// The app-wide records the logic reads: the live settings record, the custom-list store and the
+// content (cards, presets, built-in word lists). The app context owns the one instance and hands a
+// reference down to the scenes, the screens and the session; nothing reaches it through a global.
+#pragma once
+
+#include <memory>
+
+#include "model/Content.h"
+#include "model/Settings.h"
+#include "model/wordlists/CustomListsDatastore.h"
+
+namespace hg {
+
+struct AppRecords {
+  AppRecords() = default;
+  AppRecords(const AppRecords&) = delete;
+  AppRecords& operator=(const AppRecords&) = delete;
+  ~AppRecords();  // the session stops reading these records
+
+  // The record the menus edit; the game reads it too, so it outlives every scene.
+  Settings settings;
+  // Loaded by the splash (with the one-time import of older lists); none before.
+  std::unique_ptr<CustomListsDatastore> customLists;
+
+  // Read through the platform's content files on first use.
+  GameContent& content();
+  // Replaces the content (tests and tools); none loads the shipped content again on next use.
+  void SetContent(std::unique_ptr<GameContent> replacement) { content_ = std::move(replacement); }
+
+ private:
+  std::unique_ptr<GameContent> content_;
+};
+
+}  // namespace hg
