@@ -5,9 +5,11 @@
 
 #include "frame/FiniteStateMachine.h"
 #include "model/Session.h"
+#include "platform/Platform.h"
 #include "presentation/ButtonClickSoundEffect.h"
 #include "presentation/DifficultyColors.h"
 #include "presentation/LayoutBinding.h"
+#include "settings/BackKey.h"
 #include "settings/NativeAudioManager.h"
 #include "settings/TimersSettingsState.h"
 
@@ -221,6 +223,17 @@ bool MainState::IsValidRoleSelection(int numPlayers) const {
     villager |= r == Role::MaleVillager || r == Role::FemaleVillager;
   }
   return werewolf && seer && (selected == 2 || (selected > 2 && villager));
+}
+
+// A back press that began on another screen (a held key walking back) ends here; only a new
+// press on this screen acts.
+void MainState::OnUpdate() {
+  Keys* keys = platform().keys;
+  if (!keys || !keys->WentDown(Key::Back) || !TakeBackKeyStep(engine())) return;
+  if (playerCountControls->active())
+    OnConfirmButtonClicked();
+  else if (Device* device = platform().device)
+    device->QuitApplication();
 }
 
 void MainState::OnPlayerCountButtonClicked() {

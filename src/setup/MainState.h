@@ -75,6 +75,9 @@ class MainState : public State {
 
   void OnEnableState() override;
   void OnDisableState() override;
+  // The back key closes the player-count stepper; on the main screen itself it leaves the app
+  // (in a browser: the page before it).
+  void OnUpdate() override;
 
   // Handlers bound in the layout.
   void OnPlayerCountButtonClicked();

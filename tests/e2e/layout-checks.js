@@ -87,15 +87,25 @@ async function layoutFindings() {
   const spriteBox = (el) => {
     let cs = getComputedStyle(el);
     let u = urlOf(cs.backgroundImage);
+    const r = el.getBoundingClientRect();
+    const own = getComputedStyle(el);
+    const px = (v) => parseFloat(v) || 0;
+    // The background positioning area: the padding box, or the content box where asked; the
+    // tinted art is drawn by a ::before placed inside the padding box.
+    let box = { left: r.left + px(own.borderLeftWidth), top: r.top + px(own.borderTopWidth),
+      right: r.right - px(own.borderRightWidth), bottom: r.bottom - px(own.borderBottomWidth) };
     if (!u && el.classList.contains('hg-tinted')) {
       cs = getComputedStyle(el, '::before');
       u = urlOf(cs.backgroundImage);
+      box = { left: box.left + px(cs.left), top: box.top + px(cs.top), right: box.right - px(cs.right), bottom: box.bottom - px(cs.bottom) };
+    } else if (cs.backgroundOrigin.split(',')[0].trim() === 'content-box') {
+      box = { left: box.left + px(own.paddingLeft), top: box.top + px(own.paddingTop),
+        right: box.right - px(own.paddingRight), bottom: box.bottom - px(own.paddingBottom) };
     }
     if (!u || !natural.has(u)) return null;
-    const r = el.getBoundingClientRect();
     const [nw, nh] = natural.get(u);
-    const W = r.width;
-    const H = r.height;
+    const W = box.right - box.left;
+    const H = box.bottom - box.top;
     const size = cs.backgroundSize.split(',')[0].trim();
     let w;
     let h;
@@ -112,10 +122,10 @@ async function layoutFindings() {
       else if (w === null) w = (h * nw) / nh;
       else if (h === null) h = (w * nh) / nw;
     }
-    const [px, py = '50%'] = cs.backgroundPosition.split(',')[0].trim().split(/\s+/);
+    const [bx, by = '50%'] = cs.backgroundPosition.split(',')[0].trim().split(/\s+/);
     const pos = (v, free) => (v.endsWith('%') ? (parseFloat(v) / 100) * free : parseFloat(v));
-    const left = r.left + pos(px, W - w);
-    const top = r.top + pos(py, H - h);
+    const left = box.left + pos(bx, W - w);
+    const top = box.top + pos(by, H - h);
     return { left, top, right: left + w, bottom: top + h };
   };
 
@@ -246,6 +256,8 @@ async function layoutFindings() {
     range.selectNodeContents(t);
     const rects = [...range.getClientRects()].filter((q) => q.width > 0 && q.height > 0).map(rectOf);
     if (!rects.length) continue;
+    // A name for assistive technology only (clipped to nothing on purpose) is not drawn text.
+    if (getComputedStyle(el).clipPath.startsWith('inset(50%')) continue;
     const label = el.closest('.hg-label, .hg-button') || el;
     const control = el.closest('button');
     const what = `${nameOf(label)} "${t.textContent.trim().slice(0, 40)}"`;
