@@ -1,5 +1,6 @@
 // The browser's own controls as the app's platform keys: Escape and the history back (the back
-// button or gesture of a phone) step back through the settings screens like a phone's back key.
+// button or gesture of a phone) step back through the settings screens like a phone's back key,
+// and the history back on the main screen leaves the app for the page before it.
 'use strict';
 
 const { test } = require('node:test');
@@ -33,6 +34,25 @@ for (const [name, pressBack] of backs) {
     await context.close();
   });
 }
+
+test('history back on the main screen goes to the page before the app; from the settings it stays', async () => {
+  const context = await env.browser.newContext({ viewport: PHONE });
+  const page = await context.newPage();
+  const before = 'data:text/html,<title>before</title><p>the page before the app</p>';
+  await page.goto(before);
+  await page.goto(env.server.url + '?nosw&timescale=20');
+  await page.waitForFunction(() => window.hushgrove && window.hushgrove.started, null, { timeout: 20000 });
+  await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
+  await shown(page, 'settingsButton').click();
+  await shown(page, 'settingsPanel').waitFor();
+  await page.goBack();
+  await shown(page, 'mainPanel').waitFor({ timeout: 10000 });
+  assert.equal(new URL(page.url()).origin, new URL(env.server.url).origin, 'Back from the settings stays in the app');
+  await page.goBack();
+  await page.waitForURL((url) => url.protocol === 'data:', { timeout: 10000 });
+  assert.equal(await page.title(), 'before');
+  await context.close();
+});
 
 // Every control a finger has to hit, on the smallest phone the app is made for.
 test('every shown control is at least 44 CSS pixels each way on a 360 x 640 screen', async () => {
