@@ -34,6 +34,7 @@ MainState* MainState::Create(Engine& engine, Element* ui, AppRecords& records,
       {s->playerCountButtonText, "main_player_count", count},
       {Child(panel, "playerCountControlsText"), "main_player_count", count}};
   s->difficultyButtonText = Child(panel, "difficultyButtonText");
+  s->difficultyMark = Child(panel, "difficultyMark");
   s->difficultyStringEvent = {s->difficultyButtonText, "main_difficulty", [s] {
                                 return std::vector{Arg(static_cast<int>(s->settings->difficulty))};
                               }};
@@ -293,6 +294,7 @@ void MainState::OnEditionChanged() {
 void MainState::OnDifficultyChanged() {
   difficultyStringEvent.Refresh();
   playButton->SetColor(DifficultyColor(settings->difficulty));
+  difficultyMark->SetColor(DifficultyColor(settings->difficulty));
 }
 
 void MainState::OnGameTimerEnabledChanged() {

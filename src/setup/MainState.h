@@ -37,6 +37,7 @@ class MainState : public State {
   Element* playerCountButtonText = nullptr;
   std::vector<TextBinding> playerCountStringEvents;
   Element* difficultyButtonText = nullptr;
+  Element* difficultyMark = nullptr;  // the difficulty's colour beside its name
   TextBinding difficultyStringEvent;
   Element* gameTimerButton = nullptr;
   std::array<std::string, 2> gameTimerButtonSprites;  // 0 timer off, 1 timer on

@@ -109,6 +109,8 @@ async function auditScreen(page, locale, screen, findings) {
 
 // ---- The way to each screen ----
 
+const loadingGone = () => ![...document.querySelectorAll('[data-name="loadingPanel"]')].some((e) => e.offsetParent);
+
 // Screens of the settings hub, each reached from it by one button and left by Back.
 const SETTINGS = [
   ['help', 'helpButton', 'helpPanel'],
@@ -182,11 +184,17 @@ async function auditMenus(page, locale, findings) {
   await waitShown(page, 'communityListsSettingsPanel');
   await shown(page, 'communityListContent').locator('[data-name="listButton"]:visible').first().click();
   await waitShown(page, 'communityListViewSettingsPanel');
+  await waitUntil(page, loadingGone, null, 60000);
   await tap(page, 'previewButton');
   await waitShown(page, 'previewText');
   await auditScreen(page, locale, 'community-list', findings);
-  await pressBack(page);
-  await waitShown(page, 'communityListsSettingsPanel');
+  // The list's screen leaves by Close where it shows one, else by the back key (Escape).
+  for (let i = 0; i < 3 && !(await isShown(page, 'communityListsSettingsPanel')); i++) {
+    if (await isShown(page, 'closeButton')) await tapIn(page, 'communityListViewSettingsPanel', 'closeButton');
+    else await pressBack(page);
+    await waitShown(page, 'communityListsSettingsPanel', 5000).catch(() => {});
+  }
+  await waitShown(page, 'communityListsSettingsPanel', 10000);
   await back(page, 'communityListsSettingsPanel', 'wordListsSettingsPanel');
   await back(page, 'wordListsSettingsPanel', 'settingsPanel');
   await back(page, 'settingsPanel', 'mainPanel');
