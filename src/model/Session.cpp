@@ -115,6 +115,7 @@ const BuiltinListData* Session::GetBuiltinList(const std::string& listName) {
   return nullptr;
 }
 
+// The rule for custom and community lists, which stored lists and the service rely on.
 static bool IsProperNoun(const std::string& word) {
   if (word.empty()) return false;
   const char c = word[0];
@@ -122,8 +123,11 @@ static bool IsProperNoun(const std::string& word) {
 }
 
 bool Session::IsValidWordChoice(const std::string& word) {
+  return IsValidWordChoice(word, IsProperNoun(word));
+}
+
+bool Session::IsValidWordChoice(const std::string& word, bool proper) {
   if (wordChoice == WordChoice::AllWords) return true;
-  const bool proper = IsProperNoun(word);
   const bool valid = wordChoice == WordChoice::NoProperNouns     ? !proper
                      : wordChoice == WordChoice::OnlyProperNouns ? proper
                                                                  : true;
@@ -137,15 +141,16 @@ void Session::LoadWordLists() {
   // Repeats are dropped as words are added (first occurrence kept, order kept); the result is the
   // same as appending everything and removing repeats afterwards, in linear time.
   std::array<std::unordered_set<std::string>, kDifficultyCount> seen;
-  auto add = [&](int d, const std::string& word) {
-    if (ChosenWords::Contains(word) || !IsValidWordChoice(word)) return;
+  auto add = [&](int d, const std::string& word, bool proper) {
+    if (ChosenWords::Contains(word) || !IsValidWordChoice(word, proper)) return;
     if (seen[d].insert(word).second) wordLists[d].push_back(word);
   };
   for (const std::string& name : enabledBuiltinLists) {
     const BuiltinListData* list = GetBuiltinList(name);
     if (!list) continue;
     for (size_t i = 0; i < list->wordLists.size() && i < kDifficultyCount; ++i)
-      for (const std::string& w : SplitWords(list->wordLists[i])) add(static_cast<int>(i), w);
+      for (const std::string& w : SplitWords(list->wordLists[i]))
+        add(static_cast<int>(i), w, list->IsName(w));
   }
   // The store the splash loaded; it lives on during a game for Play again.
   const CustomListsDatastore* store = records_ ? records_->customLists.get() : nullptr;
@@ -157,7 +162,7 @@ void Session::LoadWordLists() {
       log::Warning("Custom list " + key + " has difficulty \"" + d + "\"; its words are skipped");
       continue;
     }
-    for (const std::string& w : SplitWords(list->wordlist)) add(d[0] - '0', w);
+    for (const std::string& w : SplitWords(list->wordlist)) add(d[0] - '0', w, IsProperNoun(w));
   }
 }
 

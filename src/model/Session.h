@@ -105,7 +105,10 @@ class Session {
 
   // Exposed for the word-selection tests and benchmark; called by PlayAgain.
   static void LoadWordLists();
+  // The word choice rule for a word of a custom or community list (a name starts with A-Z or a
+  // digit), and for a word whose list says whether it is a name.
   static bool IsValidWordChoice(const std::string& word);
+  static bool IsValidWordChoice(const std::string& word, bool proper);
   static const BuiltinListData* GetBuiltinList(const std::string& listName);
 
  private:

@@ -1,6 +1,4 @@
 // The session's roles, losses and play-again, and the magic-word selection.
-#include "model/Session.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,6 +6,7 @@
 #include "SettingsRecords.h"
 #include "model/AppRecords.h"
 #include "model/ChosenWords.h"
+#include "model/Session.h"
 #include "model/Settings.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "platform/headless/HeadlessApp.h"
@@ -25,8 +24,13 @@ class SessionTest : public ::testing::Test {
   void SetUp() override {
     auto c = std::make_unique<GameContent>();
     content = c.get();
-    c->builtinLists.push_back(
-        {"en", "Animals", {"cat,dog,Paris,7up,cat", "horse,otter", "", "yak"}, true});
+    c->builtinLists.push_back({"en",
+                               "Animals",
+                               {"cat,dog,Paris,7up,cat", "horse,otter", "", "yak"},
+                               true,
+                               {"7up", "Paris"}});
+    // Written as German writes nouns: only the list's mark tells the name.
+    c->builtinLists.push_back({"en", "Capitals", {"Katze,Berlin,Hund"}, false, {"Berlin"}});
     c->builtinLists.push_back({"de", "Animals", {"Katze,Hund", "", "", ""}, true});
     c->builtinLists.push_back({"en", "Food", {"dog,pear", "apple,otter"}, false});
     records().SetContent(std::move(c));
@@ -123,6 +127,12 @@ TEST_F(SessionTest, WordListsFollowTheLocaleTheHistoryAndTheProperNounRule) {
   settings.SetWordChoice(static_cast<int>(WordChoice::OnlyProperNouns));
   Start({"Animals"});
   EXPECT_EQ(Session::wordLists[0], (std::vector<std::string>{"Paris", "7up"}));
+  // Built-in words: the list's mark decides, not the capital letter.
+  Start({"Capitals"});
+  EXPECT_EQ(Session::wordLists[0], (std::vector<std::string>{"Berlin"}));
+  settings.SetWordChoice(static_cast<int>(WordChoice::NoProperNouns));
+  Start({"Capitals"});
+  EXPECT_EQ(Session::wordLists[0], (std::vector<std::string>{"Katze", "Hund"}));
   settings.SetWordChoice(0);
   Session::SetMagicWord("dog");
   Start({"Animals", "Food"});
