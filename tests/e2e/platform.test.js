@@ -4,27 +4,25 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { useServerAndBrowser, openApp } = require('./harness');
+const { forEachEngine, openApp } = require('./harness');
 
-// One server and one browser for the file's tests.
-const env = useServerAndBrowser();
-
-// Phones on the local network load the app over plain HTTP, where Web Crypto is missing and the
-// page's own SHA-256 signs the narration-pack requests instead.
-test('the page\'s own SHA-256 agrees with Web Crypto at every padding boundary', async () => {
-  const context = await env.browser.newContext();
-  const page = await openApp(context, env.server.url, '?nosw');
-  const mismatches = await page.evaluate(async () => {
-    const lengths = [0, 1, 3, 55, 56, 57, 63, 64, 65, 119, 120, 1000, 70000];
-    const bad = [];
-    for (const n of lengths) {
-      const bytes = new Uint8Array(n).map((_, i) => (i * 31 + n) & 255);
-      const expected = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
-      const actual = window.hushgrove.sha256Fallback(bytes);
-      if (expected.join() !== actual.join()) bad.push(n);
-    }
-    return bad;
+forEachEngine((env) => {
+  // Phones on the local network load the app over plain HTTP, where Web Crypto is missing and the
+  // page's own SHA-256 signs the narration-pack requests instead.
+  test('the page\'s own SHA-256 agrees with Web Crypto at every padding boundary', async () => {
+    const page = await openApp(env, '?nosw');
+    const mismatches = await page.evaluate(async () => {
+      const lengths = [0, 1, 3, 55, 56, 57, 63, 64, 65, 119, 120, 1000, 70000];
+      const bad = [];
+      for (const n of lengths) {
+        const bytes = new Uint8Array(n).map((_, i) => (i * 31 + n) & 255);
+        const expected = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        const actual = window.hushgrove.sha256Fallback(bytes);
+        if (expected.join() !== actual.join()) bad.push(n);
+      }
+      return bad;
+    });
+    assert.deepEqual(mismatches, []);
+    await page.close();
   });
-  assert.deepEqual(mismatches, []);
-  await context.close();
 });
