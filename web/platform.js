@@ -399,15 +399,20 @@
   });
 
   // The browser's back (button, gesture) is the platform back key: one history entry is kept
-  // above the app's, and every return to the app's entry is a back press.
+  // above the app's, and every return to the app's entry is a back press. The entry is pushed from
+  // inside a tap: a browser may skip, on back, entries a page pushed without the user's action
+  // (WebKit does), and back would then leave the app.
+  let historyArmed = false;
   function armHistoryBack() {
+    if (historyArmed || !M) return;
+    historyArmed = true;
     if (!history.state || !history.state.hushgrove) history.pushState({ hushgrove: 1 }, '');
   }
   window.addEventListener('popstate', () => {
     if (!M) return;
+    historyArmed = false;
     M._hg_key(KEY_BACK, 1);
     M._hg_key(KEY_BACK, 0);
-    armHistoryBack();
   });
 
   // ---- Screen ----
@@ -642,6 +647,7 @@
 
   function unlockAudio() {
     requestWakeLock(); // a tap is also when a refused screen lock may be granted
+    armHistoryBack();
     const c = audioContext();
     if (!c) return;
     if (api.audioUnlocked) {
@@ -890,7 +896,6 @@
       if (!ok) throw new Error('the app could not start');
       api.started = true;
       reportScreen();
-      armHistoryBack();
       const boot = document.getElementById('boot');
       if (boot) boot.remove();
       unlockAudio(); // where the browser allows sound without a tap, it starts at once

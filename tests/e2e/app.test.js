@@ -13,7 +13,8 @@ forEachEngine((env) => {
   ];
 
   for (const [name, pressBack] of backs) {
-    test(`${name} leaves the settings for the main screen, and the page stays in the app`, async () => {
+    const todo = name === 'history back' && env.knownFault('historyBack');
+  test(`${name} leaves the settings for the main screen, and the page stays in the app`, { todo }, async () => {
       const page = await openApp(env, '?nosw&timescale=20');
       await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
       await shown(page, 'settingsButton').click();

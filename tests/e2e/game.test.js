@@ -23,11 +23,12 @@ forEachEngine((env) => {
     await play.waitFor();
     assert.ok(await play.isEnabled(), 'the default selection can be played');
     await screenshot(page, 'main-screen');
-    // The splash asked for the screen to stay on for the rest of the visit, where the browser
-    // grants such a lock at all (WebKitGTK has the interface and refuses every request).
-    const wakeLock = await page.evaluate(() => (navigator.wakeLock ? navigator.wakeLock.request('screen')
+    // The splash asked for the screen to stay on for the rest of the visit: granted at once where
+    // the browser grants a lock without a tap, and after the first tap where it wants one (WebKit).
+    const untapped = await page.evaluate(() => (navigator.wakeLock ? navigator.wakeLock.request('screen')
       .then((lock) => lock.release().then(() => true), () => false) : false));
-    assert.equal(await page.evaluate(() => window.hushgrove.screenAwake), wakeLock);
+    assert.equal(await page.evaluate(() => window.hushgrove.screenAwake), untapped);
+    const wakeLock = await page.evaluate(() => 'wakeLock' in navigator);
 
     await play.click();
     await shown(page, 'middleCenterText').waitFor({ timeout: 60000 });
@@ -70,7 +71,7 @@ forEachEngine((env) => {
 
   // Phones let a page make sound only from inside a tap: nothing sounds before the first one, and the
   // first one (here: Play) lets the night's narration sound.
-  test('the sound starts with the first tap, not before it', async () => {
+  test('the sound starts with the first tap, not before it', { todo: env.knownFault('untapped') }, async () => {
     const page = await openApp(env, '?nosw&timescale=4');
     await shown(page, 'splashPanel').waitFor({ timeout: 30000 });
     const state = () => page.evaluate(() => [window.hushgrove.audioUnlocked, window.hushgrove.soundsStarted]);

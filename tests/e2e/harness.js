@@ -11,7 +11,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { before, after, describe } = require('node:test');
 const { chromium } = require('playwright-core');
-const { selectedEngines, cannot, launchEngine } = require('./drivers');
+const { selectedEngines, cannot, knownFault, launchEngine } = require('./drivers');
 const { chromiumPath } = require('./drivers/chromium');
 
 const ROOT = path.resolve(__dirname, '..', '..');
@@ -81,6 +81,7 @@ function forEachEngine(body) {
           return shared.server;
         },
         cannot: (feature) => cannot(name, feature),
+        knownFault: (fault) => knownFault(name, fault),
       };
       before(async () => {
         env.engine = await launchEngine(name);

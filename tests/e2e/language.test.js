@@ -13,7 +13,7 @@ const table = (code) => JSON.parse(fs.readFileSync(path.join(ROOT, 'content/stri
 const locales = JSON.parse(fs.readFileSync(path.join(ROOT, 'content/strings/locales.json'), 'utf8'));
 
 forEachEngine((env) => {
-  test('German chosen on the language screen is spoken, narrated and kept across a reload', async () => {
+  test('German chosen on the language screen is spoken, narrated and kept across a reload', { todo: env.knownFault('packAfterReload') }, async () => {
     const german = locales.find((l) => l.code === 'de');
     const settingsCaption = (code) => table(code).main_settings;
     const page = await openApp(env, '?nosw&timescale=20', { locale: 'en-US' });

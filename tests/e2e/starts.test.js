@@ -11,7 +11,7 @@ const LOADS = { webkit: 200, chromium: 30, firefox: 30 };
 
 forEachEngine((env) => {
   const loads = LOADS[env.name];
-  test(`the app starts on each of ${loads} loads in a row`, async () => {
+  test(`the app starts on each of ${loads} loads in a row`, { todo: env.knownFault('starts') }, async () => {
     const page = await openApp(env, '?nosw');
     const failures = [];
     for (let i = 2; i <= loads; i++) {

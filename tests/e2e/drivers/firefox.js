@@ -50,7 +50,7 @@ async function launch() {
       // A phone's rule: no sound, Web Audio included, before the user's first tap.
       'media.autoplay.default': 5,
       'media.autoplay.block-webaudio': true,
-      'media.autoplay.blocking_policy': 0,
+      'media.autoplay.blocking_policy': 2,
       // This machine has no sound device, and without one Firefox never lets an AudioContext run;
       // its mock output stands in for the device (decoding, the audio graph and the rule are real).
       'media.cubeb.force_mock_context': true,

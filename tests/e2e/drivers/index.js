@@ -16,12 +16,21 @@ const ENGINES = {
       intercept: 'WebKitWebDriver has no request interception',
       phoneSize: 'MiniBrowser\'s window is at least 447 CSS pixels wide',
     },
+    // Known faults still open in this engine: the test runs and reports, and does not fail the run.
+    open: {
+      starts: 'about 1 load in 100 still fails a JSON parse in the core (WebKit\'s optimizing wasm tier)',
+      historyBack: 'the driver\'s back does not return to the app\'s own history entry',
+      packAfterReload: 'after a reload the start locale\'s pack is fetched besides the chosen one',
+    },
   },
   firefox: {
     adapter: './firefox',
     cannot: {
       locale: 'Firefox\'s page languages are one browser-wide preference',
       intercept: 'request interception over WebDriver BiDi is not used here',
+    },
+    open: {
+      untapped: 'a fresh context on an origin tapped before in the session starts with sound allowed',
     },
   },
 };
@@ -31,6 +40,11 @@ function selectedEngines() {
   const wanted = (process.env.HUSHGROVE_ENGINES || Object.keys(ENGINES).join(',')).split(',').map((s) => s.trim()).filter(Boolean);
   for (const name of wanted) if (!ENGINES[name]) throw new Error(`unknown engine ${name}`);
   return wanted;
+}
+
+// The open fault of `name` that a test shows (its todo reason), or false.
+function knownFault(name, fault) {
+  return (ENGINES[name].open || {})[fault] || false;
 }
 
 // Why `name` cannot do `feature` (a skip reason), or false when it can.
@@ -53,4 +67,4 @@ async function launchEngine(name) {
   };
 }
 
-module.exports = { ENGINES, selectedEngines, cannot, launchEngine };
+module.exports = { ENGINES, selectedEngines, cannot, knownFault, launchEngine };

@@ -241,8 +241,15 @@ class Page {
     return this.adapter.goto(url);
   }
 
-  reload() {
-    return this.adapter.reload();
+  // Reloads and returns once the new document is there (a driver may return before the old one
+  // has gone, and the old page's state would then be read as the new one's).
+  async reload() {
+    await this.evaluate(() => {
+      window.hgOldDocument = true;
+      return true;
+    });
+    await this.adapter.reload();
+    await this.waitFor(() => !window.hgOldDocument && document.readyState !== 'loading', null, { timeout: 30000 });
   }
 
   back() {
