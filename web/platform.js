@@ -6,7 +6,8 @@
 //
 // Test hooks: ?timescale=N runs the frame clock N times faster (also window.hushgrove.setTimeScale),
 // ?seed=N seeds the core's random numbers, window.hushgrove.logs holds the core's log lines and
-// window.hushgrove.packs the state of each narration pack.
+// window.hushgrove.packs the state of each narration pack, window.hushgrove.pageErrors the page's
+// uncaught errors.
 (function () {
   'use strict';
 
@@ -29,8 +30,12 @@
     packs: {}, // locale -> 'loading' | 'ready' | 'failed: why'
     screenAwake: false, // a Wake Lock is held
     soundsStarted: 0, // sources the page has started playing (narration, tracks, music)
+    pageErrors: [], // uncaught errors and rejections, for tests in any browser
+    startError: null, // why the start failed, with the stack where the browser gives one
   };
   window.hushgrove = api;
+  window.addEventListener('error', (e) => api.pageErrors.push(e.message));
+  window.addEventListener('unhandledrejection', (e) => api.pageErrors.push(String(e.reason && e.reason.message || e.reason)));
 
   let M = null; // the core's module once it runs
   const appRoot = document.getElementById('app');
@@ -394,15 +399,20 @@
   });
 
   // The browser's back (button, gesture) is the platform back key: one history entry is kept
-  // above the app's, and every return to the app's entry is a back press.
+  // above the app's, and every return to the app's entry is a back press. The entry is pushed from
+  // inside a tap: a browser may skip, on back, entries a page pushed without the user's action
+  // (WebKit does), and back would then leave the app.
+  let historyArmed = false;
   function armHistoryBack() {
+    if (historyArmed || !M) return;
+    historyArmed = true;
     if (!history.state || !history.state.hushgrove) history.pushState({ hushgrove: 1 }, '');
   }
   window.addEventListener('popstate', () => {
     if (!M) return;
+    historyArmed = false;
     M._hg_key(KEY_BACK, 1);
     M._hg_key(KEY_BACK, 0);
-    armHistoryBack();
   });
 
   // ---- Screen ----
@@ -636,8 +646,17 @@
   }
 
   function unlockAudio() {
+    requestWakeLock(); // a tap is also when a refused screen lock may be granted
+    armHistoryBack();
     const c = audioContext();
-    if (!c || api.audioUnlocked) return;
+    if (!c) return;
+    if (api.audioUnlocked) {
+      // A phone call or another app may have stopped the sound since: the next tap resumes it.
+      if (c.state === 'suspended' || c.state === 'interrupted') {
+        c.resume().then(() => sources.forEach(startSource), () => {});
+      }
+      return;
+    }
     // Some phones unlock only on a sound started inside the tap: a silent one will do.
     try {
       const silent = c.createBufferSource();
@@ -796,17 +815,24 @@
 
   let wakeWanted = false;
   let wakeLock = null;
+  let wakeAsking = false;
 
+  // A browser may refuse the lock outside a tap: every tap while none is held asks again.
   function requestWakeLock() {
-    if (!wakeWanted || wakeLock || !navigator.wakeLock || document.visibilityState !== 'visible') return;
+    if (!wakeWanted || wakeLock || wakeAsking || !navigator.wakeLock || document.visibilityState !== 'visible') return;
+    wakeAsking = true;
     navigator.wakeLock.request('screen').then((lock) => {
+      wakeAsking = false;
       wakeLock = lock;
       api.screenAwake = true;
       lock.addEventListener('release', () => {
         wakeLock = null;
         api.screenAwake = false;
       });
-    }, (e) => console.info('[hushgrove] the screen may dim: ' + e.message));
+    }, (e) => {
+      wakeAsking = false;
+      console.info('[hushgrove] the screen may dim: ' + e.message);
+    });
   }
 
   function keepAwake(on) {
@@ -856,16 +882,28 @@
       M.hg = host;
       const languages = (navigator.languages || [navigator.language || '']).join(',');
       const seed = Number(params.get('seed')) || Math.floor(Math.random() * 0x7fffffff);
-      const ok = withStrings([text, languages], (b, l) => M._hg_start(b, l, seed, api.timeScale));
+      // The browser's own parser reads the bundle (see hg_content); the core gets it file by file.
+      let files = null;
+      try {
+        files = JSON.parse(text);
+      } catch (e) {
+        /* the core reports the missing content */
+      }
+      for (const [path, body] of Object.entries(files || {})) {
+        if (typeof body === 'string') withStrings([path, body], (p, b) => M._hg_content(p, b));
+      }
+      const ok = withStrings([languages], (l) => M._hg_start(l, seed, api.timeScale));
       if (!ok) throw new Error('the app could not start');
       api.started = true;
       reportScreen();
-      armHistoryBack();
       const boot = document.getElementById('boot');
       if (boot) boot.remove();
       unlockAudio(); // where the browser allows sound without a tap, it starts at once
       requestAnimationFrame(frame);
-    }).catch((err) => fail(`Hushgrove could not load: ${err.message}`));
+    }).catch((err) => {
+      api.startError = String(err && err.stack || err);
+      fail(`Hushgrove could not load: ${err.message}`);
+    });
   }
 
   window.addEventListener('pagehide', (e) => {
