@@ -192,6 +192,11 @@ asio::awaitable<void> HttpServer::State::Serve(tcp::socket socket) {
                       address);
       co_return;
     }
+    if (error == http::error::body_limit) {
+      // Beast compares a declared length with its own body limit while reading the header.
+      co_await Refuse(stream, 413, "request with a body", address);
+      co_return;
+    }
     if (error == http::error::buffer_overflow) {
       co_await Refuse(stream, 431, "header too large", address);
       co_return;
