@@ -96,14 +96,9 @@ CachedBodyPtr ListStore::CatalogueReplyBody() {
   RefreshLocked();
   if (catalogueBody_) return catalogueBody_;
   std::vector<CommunityList> lists;
-  std::string reply = "[";
   const bool read = ReadCatalogue(&lists);
-  for (const CommunityList& list : lists) {
-    if (reply.size() > 1) reply.push_back(',');
-    AppendCatalogueRecord(&reply, list);
-  }
-  reply.push_back(']');
-  CachedBodyPtr body = MakeCachedBody(std::move(reply), "application/json", kReplyGzipLevel, 0);
+  CachedBodyPtr body =
+      MakeCachedBody(CatalogueReply(lists), "application/json", kReplyGzipLevel, 0);
   // A failed read is not kept: the next request tries the database again.
   if (read) catalogueBody_ = body;
   return body;
