@@ -3,7 +3,8 @@
 // keep-alive clients; then the same with 200 slow clients alongside that send a header byte a
 // second. Reports replies per second, reply times (p50, p99, max), errors and the server's peak
 // resident memory. Each run lasts HUSHGROVE_BENCH_SECONDS (default 20); the server gets
-// HUSHGROVE_BENCH_SERVER_THREADS threads (default: one per core).
+// HUSHGROVE_BENCH_SERVER_THREADS threads (default: one per core), the clients
+// HUSHGROVE_BENCH_LOAD_THREADS (default 8).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
@@ -50,7 +51,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kLists = 10000;
 constexpr int kClients = 1000;
 constexpr int kSlowClients = 200;
-constexpr int kLoadThreads = 4;
 constexpr const char* kSearch = "/bridge.php?spw=Rk2TvQ8w&rm=search";
 
 int EnvNumber(const char* name, int fallback) {
@@ -172,6 +172,7 @@ asio::awaitable<void> KeepAliveClient(tcp::endpoint endpoint, Clock::time_point 
     co_await http::async_write(stream, request, asio::redirect_error(asio::use_awaitable, error));
     http::response_parser<http::string_body> parser;
     parser.body_limit(16 << 20);
+    parser.get().body().reserve(64 << 10);
     if (!error) {
       co_await http::async_read(stream, buffer, parser,
                                 asio::redirect_error(asio::use_awaitable, error));
@@ -216,16 +217,22 @@ void BM_CatalogueUnderLoad(benchmark::State& state) {
                                static_cast<uint16_t>(server.port));
   for (auto _ : state) {
     Tally tally;
-    asio::io_context io;
+    // One event loop per client thread, as in the server: a shared loop would be the bottleneck.
+    const int loadThreads = std::max(1, EnvNumber("HUSHGROVE_BENCH_LOAD_THREADS", 8));
+    std::vector<std::unique_ptr<asio::io_context>> loops;
+    for (int i = 0; i < loadThreads; ++i) loops.push_back(std::make_unique<asio::io_context>(1));
     const auto end = Clock::now() + std::chrono::seconds(seconds);
-    for (int i = 0; i < state.range(0); ++i)
-      asio::co_spawn(io, SlowClient(endpoint, end), asio::detached);
+    for (int i = 0; i < state.range(0); ++i) {
+      asio::co_spawn(*loops[static_cast<size_t>(i % loadThreads)], SlowClient(endpoint, end),
+                     asio::detached);
+    }
     for (int i = 0; i < kClients; ++i) {
-      asio::co_spawn(io, KeepAliveClient(endpoint, end, &tally), asio::detached);
+      asio::co_spawn(*loops[static_cast<size_t>(i % loadThreads)],
+                     KeepAliveClient(endpoint, end, &tally), asio::detached);
     }
     const auto start = Clock::now();
     std::vector<std::thread> threads;
-    for (int i = 0; i < kLoadThreads; ++i) threads.emplace_back([&io] { io.run(); });
+    for (auto& loop : loops) threads.emplace_back([loop = loop.get()] { loop->run(); });
     for (std::thread& thread : threads) thread.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     std::sort(tally.milliseconds.begin(), tally.milliseconds.end());

@@ -7,11 +7,11 @@
 // BeastConfig.h first: it prepares the coroutine support the Boost headers test for.
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
@@ -74,20 +74,25 @@ struct HttpServer::State {
   const HttpHandler handler;
   ConnectionCaps caps;
   RefusalLog log;
-  // Destroyed before the caps and the log: pending connections give their places back on the way.
-  asio::io_context io;
-  tcp::acceptor acceptor{io};
+  // One event loop per thread, each running the connections handed to it: no loop is shared
+  // between threads, so nothing in a connection needs a lock or a strand. Destroyed before the
+  // caps and the log: pending connections give their places back on the way.
+  std::vector<std::unique_ptr<asio::io_context>> loops;
+  std::unique_ptr<tcp::acceptor> acceptor;
   std::vector<std::thread> threads;
+  size_t nextLoop = 0;
 };
 
 asio::awaitable<void> HttpServer::State::Accept() {
   for (;;) {
     error_code error;
-    tcp::socket socket = co_await acceptor.async_accept(asio::make_strand(io), Awaitable(error));
-    if (error == asio::error::operation_aborted || !acceptor.is_open()) co_return;
+    // Connections go to the loops in turn.
+    asio::io_context& loop = *loops[nextLoop++ % loops.size()];
+    tcp::socket socket = co_await acceptor->async_accept(loop, Awaitable(error));
+    if (error == asio::error::operation_aborted || !acceptor->is_open()) co_return;
     if (error) {
       // Out of descriptors or a connection reset before it was accepted: try again shortly.
-      asio::steady_timer pause(io, kAcceptRetry);
+      asio::steady_timer pause(*loops[0], kAcceptRetry);
       co_await pause.async_wait(Awaitable(error));
       continue;
     }
@@ -243,38 +248,43 @@ HttpServer::~HttpServer() {
 }
 
 bool HttpServer::Start(const std::string& host, int port, int threads, std::string* error) {
+  int count = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+  if (count < 1) count = 1;
+  State& state = *state_;
+  for (int i = 0; i < count; ++i) state.loops.push_back(std::make_unique<asio::io_context>(1));
+  state.acceptor = std::make_unique<tcp::acceptor>(*state.loops[0]);
+  tcp::acceptor& acceptor = *state.acceptor;
   error_code failure;
   const asio::ip::address address = asio::ip::make_address(host, failure);
-  tcp::acceptor& acceptor = state_->acceptor;
   if (!failure) acceptor.open(address.is_v6() ? tcp::v6() : tcp::v4(), failure);
   if (!failure) acceptor.set_option(tcp::acceptor::reuse_address(true), failure);
   if (!failure) acceptor.bind(tcp::endpoint(address, static_cast<uint16_t>(port)), failure);
   if (!failure) acceptor.listen(asio::socket_base::max_listen_connections, failure);
   if (failure) {
     *error = "cannot listen on " + host + ":" + std::to_string(port) + ": " + failure.message();
-    error_code ignored;
-    acceptor.close(ignored);
+    state_ = std::make_unique<State>(state.limits, state.handler);
     return false;
   }
   port_ = acceptor.local_endpoint(failure).port();
-  asio::co_spawn(state_->io, state_->Accept(), asio::detached);
-  int count = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
-  if (count < 1) count = 1;
-  for (int i = 0; i < count; ++i) state_->threads.emplace_back([this] { state_->io.run(); });
+  asio::co_spawn(*state.loops[0], state.Accept(), asio::detached);
+  for (auto& loop : state.loops) {
+    state.threads.emplace_back([loop = loop.get()] {
+      // Loops without connections yet keep running until Stop.
+      auto busy = asio::make_work_guard(*loop);
+      loop->run();
+    });
+  }
   return true;
 }
 
 void HttpServer::Stop() {
   if (state_->threads.empty()) return;
-  // Stopping the loop drops every suspended connection; their sockets close with them when
-  // the context is destroyed or restarted below.
-  asio::post(state_->io, [this] {
-    error_code ignored;
-    state_->acceptor.close(ignored);
-  });
-  state_->io.stop();
+  // Stopping the loops drops every suspended connection; their sockets close when the state
+  // that owns the loops is replaced below.
+  for (auto& loop : state_->loops) loop->stop();
   for (std::thread& thread : state_->threads) thread.join();
   state_->threads.clear();
+  state_->acceptor.reset();
   // A fresh state releases the dropped connections and leaves the object ready to start again.
   state_ = std::make_unique<State>(state_->limits, state_->handler);
 }

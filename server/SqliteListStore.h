@@ -1,6 +1,6 @@
 // The list store in one SQLite file (WAL), the embedded default. Another process (the "lists"
-// command) may write the same file; SQLite's data_version tells this connection about it, so the
-// change is served at the next request.
+// command) may write the same file; SQLite's data_version, read at most every 100 ms (each read
+// takes a file lock), tells this connection about it.
 #pragma once
 
 #include <sqlite3.h>
@@ -29,7 +29,7 @@ class SqliteListStore : public ListStore {
                    std::string* error) override;
 
  private:
-  explicit SqliteListStore(sqlite3* db) : ListStore(std::chrono::milliseconds(0)), db_(db) {}
+  explicit SqliteListStore(sqlite3* db) : ListStore(std::chrono::milliseconds(100)), db_(db) {}
 
   bool Migrate(std::string* error);
   bool AddListsLocked(std::vector<CommunityList>* lists, std::string* error);
