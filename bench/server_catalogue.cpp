@@ -12,6 +12,7 @@
 
 #include "HushgroveServer.h"
 #include "ListStore.h"
+#include "generated_lists.h"
 #include "server_client.h"
 
 using namespace hg::server;
@@ -21,17 +22,7 @@ namespace {
 constexpr const char* kSearch = "/bridge.php?spw=Rk2TvQ8w&rm=search";
 constexpr int kLists = 10000;
 
-CommunityList GeneratedList(int i) {
-  CommunityList list;
-  list.listname = "Generated list number " + std::to_string(i);
-  list.authname = "Bench";
-  static const std::string kDifficulties[] = {"3", "5", "7", "9"};
-  list.difficulty = kDifficulties[i % 4];
-  list.category = std::to_string(1 + i % 10);
-  list.language = i % 2 ? "de" : "en";
-  list.wordlist = "one,two,three,four,five,six,seven,eight,nine,ten";
-  return list;
-}
+using hg::bench::GeneratedList;
 
 // One server for the whole run: building 10,000 lists takes longer than a measurement.
 struct CatalogueServer {

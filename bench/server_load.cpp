@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "ListStore.h"
+#include "generated_lists.h"
 
 extern char** environ;
 
@@ -63,17 +64,7 @@ std::string BinaryDir() {
   return std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path().string();
 }
 
-hg::server::CommunityList GeneratedList(int i) {
-  hg::server::CommunityList list;
-  list.listname = "Generated list number " + std::to_string(i);
-  list.authname = "Bench";
-  static const std::string kDifficulties[] = {"3", "5", "7", "9"};
-  list.difficulty = kDifficulties[i % 4];
-  list.category = std::to_string(1 + i % 10);
-  list.language = i % 2 ? "de" : "en";
-  list.wordlist = "one,two,three,four,five,six,seven,eight,nine,ten";
-  return list;
-}
+using hg::bench::GeneratedList;
 
 // The server binary over a database of 10,000 lists, for the whole run.
 struct ServerUnderLoad {

@@ -3,15 +3,11 @@
 
 #include <charconv>
 
+#include "HttpText.h"
+
 namespace hg::server {
 
 namespace {
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 // Digits only; `overflow` is set for a number too large for 64 bits.
 bool ParseNumber(std::string_view text, uint64_t* value, bool* overflow) {
@@ -29,27 +25,20 @@ bool ParseNumber(std::string_view text, uint64_t* value, bool* overflow) {
 }
 
 bool StartsWithBytesUnit(std::string_view header) {
-  constexpr std::string_view kUnit = "bytes=";
-  if (header.size() < kUnit.size()) return false;
-  for (size_t i = 0; i < kUnit.size(); ++i) {
-    const char c = header[i];
-    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower != kUnit[i]) return false;
-  }
-  return true;
+  return EqualsIgnoringCase(header.substr(0, 6), "bytes=");
 }
 
 }  // namespace
 
 RangeKind ParseRange(std::string_view header, uint64_t length, ByteRange* range) {
-  header = Trim(header);
+  header = TrimSpace(header);
   if (!StartsWithBytesUnit(header)) return RangeKind::Whole;
-  const std::string_view spec = Trim(header.substr(6));
+  const std::string_view spec = TrimSpace(header.substr(6));
   if (spec.find(',') != std::string_view::npos) return RangeKind::Whole;
   const size_t dash = spec.find('-');
   if (dash == std::string_view::npos) return RangeKind::Whole;
-  const std::string_view firstText = Trim(spec.substr(0, dash));
-  const std::string_view lastText = Trim(spec.substr(dash + 1));
+  const std::string_view firstText = TrimSpace(spec.substr(0, dash));
+  const std::string_view lastText = TrimSpace(spec.substr(dash + 1));
   bool overflow = false;
   if (firstText.empty()) {
     // The last `suffix` bytes.

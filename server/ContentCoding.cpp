@@ -4,24 +4,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "HttpText.h"
+
 namespace hg::server {
 
 namespace {
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-bool SameCoding(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const char c = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-    if (c != b[i]) return false;
-  }
-  return true;
-}
 
 // Quality in thousandths: 1000 without a weight, -1 when `coding` (or "*") is not named.
 int Quality(std::string_view header, std::string_view coding) {
@@ -32,17 +19,17 @@ int Quality(std::string_view header, std::string_view coding) {
     const std::string_view item = header.substr(0, comma);
     header = comma == std::string_view::npos ? std::string_view() : header.substr(comma + 1);
     const size_t semicolon = item.find(';');
-    const std::string_view name = Trim(item.substr(0, semicolon));
+    const std::string_view name = TrimSpace(item.substr(0, semicolon));
     int quality = 1000;
     if (semicolon != std::string_view::npos) {
-      const std::string_view parameter = Trim(item.substr(semicolon + 1));
+      const std::string_view parameter = TrimSpace(item.substr(semicolon + 1));
       if (parameter.size() >= 2 && (parameter[0] == 'q' || parameter[0] == 'Q') &&
           parameter[1] == '=') {
-        const std::string weight(Trim(parameter.substr(2)));
+        const std::string weight(TrimSpace(parameter.substr(2)));
         quality = static_cast<int>(std::strtod(weight.c_str(), nullptr) * 1000.0 + 0.5);
       }
     }
-    if (SameCoding(name, coding)) named = quality;
+    if (EqualsIgnoringCase(name, coding)) named = quality;
     if (name == "*") star = quality;
   }
   return named >= 0 ? named : star;

@@ -1,21 +1,11 @@
 // Header look-up, query parameters and percent-decoding of requests.
 #include "HttpMessage.h"
 
+#include "HttpText.h"
+
 namespace hg::server {
 
 namespace {
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -28,14 +18,14 @@ int HexValue(char c) {
 
 bool HttpRequest::HasHeader(std::string_view name) const {
   for (const auto& [key, value] : headers) {
-    if (SameName(key, name)) return true;
+    if (EqualsIgnoringCase(key, name)) return true;
   }
   return false;
 }
 
 std::string_view HttpRequest::Header(std::string_view name) const {
   for (const auto& [key, value] : headers) {
-    if (SameName(key, name)) return value;
+    if (EqualsIgnoringCase(key, name)) return value;
   }
   return {};
 }
@@ -62,7 +52,7 @@ std::string HttpRequest::Param(std::string_view name, bool* found) const {
 
 void HttpReply::SetHeader(std::string name, std::string value) {
   for (auto& [key, old] : headers) {
-    if (SameName(key, name)) {
+    if (EqualsIgnoringCase(key, name)) {
       old = std::move(value);
       return;
     }

@@ -64,6 +64,24 @@ bool ListStore::Seed(const std::string& seedPath, std::string* error) {
   return true;
 }
 
+std::vector<ListStore::MetaRow> ListStore::MetaRows(const CommunityMeta& meta) {
+  std::vector<MetaRow> rows;
+  const std::pair<const char*, const std::vector<std::string>*> kinds[] = {
+      {"locale", &meta.locales}, {"language", &meta.languages}, {"category", &meta.categories}};
+  for (const auto& [kind, names] : kinds) {
+    for (size_t position = 0; position < names->size(); ++position) {
+      rows.push_back({kind, position, &(*names)[position]});
+    }
+  }
+  return rows;
+}
+
+void ListStore::AddMetaRow(CommunityMeta* meta, std::string_view kind, std::string name) {
+  if (kind == "locale") meta->locales.push_back(std::move(name));
+  if (kind == "language") meta->languages.push_back(std::move(name));
+  if (kind == "category") meta->categories.push_back(std::move(name));
+}
+
 void ListStore::ChangedHere() {
   std::lock_guard lock(cacheMutex_);
   changedHere_ = true;

@@ -56,6 +56,15 @@ class ListStore {
   virtual bool SeedIfEmpty(const CommunityMeta& meta, std::vector<CommunityList>* lists,
                            std::string* error) = 0;
 
+  // The metadata as stored rows: (kind, position, name), and back.
+  struct MetaRow {
+    const char* kind;
+    size_t position;
+    const std::string* name;
+  };
+  static std::vector<MetaRow> MetaRows(const CommunityMeta& meta);
+  static void AddMetaRow(CommunityMeta* meta, std::string_view kind, std::string name);
+
   // Reads and checks the seed file, then seeds an empty database.
   bool Seed(const std::string& seedPath, std::string* error);
   // After a change made through this store: the next reply is rebuilt without waiting.

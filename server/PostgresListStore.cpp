@@ -207,11 +207,7 @@ CommunityMeta PostgresListStore::ReadMetaLocked() {
   Result result(Run(connection_, "SELECT kind, name FROM meta ORDER BY kind, position"));
   if (!result.Ok()) return meta;
   for (int row = 0; row < result.Rows(); ++row) {
-    const std::string_view kind = result.Text(row, 0);
-    std::string name(result.Text(row, 1));
-    if (kind == "locale") meta.locales.push_back(std::move(name));
-    if (kind == "language") meta.languages.push_back(std::move(name));
-    if (kind == "category") meta.categories.push_back(std::move(name));
+    AddMetaRow(&meta, result.Text(row, 0), std::string(result.Text(row, 1)));
   }
   return meta;
 }
@@ -224,16 +220,12 @@ CommunityMeta PostgresListStore::Meta() {
 }
 
 bool PostgresListStore::WriteMetaLocked(const CommunityMeta& meta, std::string* error) {
-  const std::pair<const char*, const std::vector<std::string>*> kinds[] = {
-      {"locale", &meta.locales}, {"language", &meta.languages}, {"category", &meta.categories}};
-  for (const auto& [kind, names] : kinds) {
-    for (size_t position = 0; position < names->size(); ++position) {
-      Result insert(Run(connection_, "INSERT INTO meta (kind, position, name) VALUES ($1, $2, $3)",
-                        {kind, std::to_string(position), (*names)[position]}));
-      if (!insert.Ok()) {
-        *error = DatabaseError(connection_, "cannot store the metadata");
-        return false;
-      }
+  for (const MetaRow& row : MetaRows(meta)) {
+    Result insert(Run(connection_, "INSERT INTO meta (kind, position, name) VALUES ($1, $2, $3)",
+                      {row.kind, std::to_string(row.position), *row.name}));
+    if (!insert.Ok()) {
+      *error = DatabaseError(connection_, "cannot store the metadata");
+      return false;
     }
   }
   return true;

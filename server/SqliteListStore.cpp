@@ -166,22 +166,18 @@ bool SqliteListStore::SeedIfEmpty(const CommunityMeta& meta, std::vector<Communi
 }
 
 bool SqliteListStore::WriteMetaLocked(const CommunityMeta& meta, std::string* error) {
-  const std::pair<const char*, const std::vector<std::string>*> kinds[] = {
-      {"locale", &meta.locales}, {"language", &meta.languages}, {"category", &meta.categories}};
-  for (const auto& [kind, names] : kinds) {
-    for (size_t position = 0; position < names->size(); ++position) {
-      Statement insert(db_, "INSERT INTO meta (kind, position, name) VALUES (?, ?, ?)");
-      if (!insert.ok()) {
-        *error = DatabaseError(db_, "cannot store the metadata");
-        return false;
-      }
-      insert.BindText(1, kind);
-      insert.BindInt(2, static_cast<int64_t>(position));
-      insert.BindText(3, (*names)[position]);
-      if (sqlite3_step(insert.get()) != SQLITE_DONE) {
-        *error = DatabaseError(db_, "cannot store the metadata");
-        return false;
-      }
+  for (const MetaRow& row : MetaRows(meta)) {
+    Statement insert(db_, "INSERT INTO meta (kind, position, name) VALUES (?, ?, ?)");
+    if (!insert.ok()) {
+      *error = DatabaseError(db_, "cannot store the metadata");
+      return false;
+    }
+    insert.BindText(1, row.kind);
+    insert.BindInt(2, static_cast<int64_t>(row.position));
+    insert.BindText(3, *row.name);
+    if (sqlite3_step(insert.get()) != SQLITE_DONE) {
+      *error = DatabaseError(db_, "cannot store the metadata");
+      return false;
     }
   }
   return true;
@@ -192,11 +188,7 @@ CommunityMeta SqliteListStore::ReadMetaLocked() {
   Statement select(db_, "SELECT kind, name FROM meta ORDER BY kind, position");
   if (!select.ok()) return meta;
   while (sqlite3_step(select.get()) == SQLITE_ROW) {
-    const std::string_view kind = select.Text(0);
-    std::string name(select.Text(1));
-    if (kind == "locale") meta.locales.push_back(std::move(name));
-    if (kind == "language") meta.languages.push_back(std::move(name));
-    if (kind == "category") meta.categories.push_back(std::move(name));
+    AddMetaRow(&meta, select.Text(0), std::string(select.Text(1)));
   }
   return meta;
 }
