@@ -8,6 +8,7 @@
 # "postgres" user the package creates.
 server="${HUSHGROVE_SERVER:-$root/build/native/server/hushgrove-server}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
 pg_bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
 tmp=$(mktemp -d /tmp/hushgrove-hosting-XXXXXX)
 chmod 755 "$tmp"
@@ -96,8 +97,8 @@ deploy/render-site.sh localhost "127.0.0.1:$https_port" "127.0.0.1:$http_port" "
   "$tmp/tls.key" "$tmp/web" "$tmp/access.log" "${ports[@]}" >"$tmp/site.conf"
 [ -f "$brotli_module" ] || sed -i 's/^\(\s*brotli_static on;\)/# \1/' "$tmp/site.conf"
 sed -i "s/limit_conn hushgrove_per_address 256;/limit_conn hushgrove_per_address ${PER_ADDRESS_CAP:-256};/" "$tmp/site.conf"
-nginx -t -q -c "$tmp/nginx.conf" -p "$tmp" 2>"$tmp/nginx-check.log" || fail "nginx rejects the site"
-nginx -c "$tmp/nginx.conf" -p "$tmp"
+"$nginx_bin" -t -q -c "$tmp/nginx.conf" -p "$tmp" 2>"$tmp/nginx-check.log" || fail "nginx rejects the site"
+"$nginx_bin" -c "$tmp/nginx.conf" -p "$tmp"
 
 base="https://127.0.0.1:$https_port"
 code=$(python3 -c 'import json; print(json.load(open("server/config.default.json"))["community"]["accessCode"])')
