@@ -144,6 +144,7 @@ struct Tally {
   std::vector<double> milliseconds;
   std::atomic<int64_t> errors = 0;
   std::atomic<int64_t> connections = 0;
+  std::atomic<int64_t> running = 0;  // clients not finished when the run was stopped
 };
 
 asio::awaitable<void> KeepAliveClient(tcp::endpoint endpoint, Clock::time_point end, Tally* tally) {
@@ -176,6 +177,7 @@ asio::awaitable<void> KeepAliveClient(tcp::endpoint endpoint, Clock::time_point 
   }
   std::lock_guard lock(tally->mutex);
   tally->milliseconds.insert(tally->milliseconds.end(), local.begin(), local.end());
+  --tally->running;
 }
 
 // Sends one header byte a second and reconnects when the server's header time-out ends it.
@@ -217,15 +219,23 @@ void BM_CatalogueUnderLoad(benchmark::State& state) {
       asio::co_spawn(*loops[static_cast<size_t>(i % loadThreads)], SlowClient(endpoint, end),
                      asio::detached);
     }
+    tally.running = kClients;
     for (int i = 0; i < kClients; ++i) {
       asio::co_spawn(*loops[static_cast<size_t>(i % loadThreads)],
                      KeepAliveClient(endpoint, end, &tally), asio::detached);
+    }
+    // A client still waiting for a reply two seconds after the end is counted, not waited for.
+    std::vector<std::unique_ptr<asio::steady_timer>> stops;
+    for (auto& loop : loops) {
+      stops.push_back(std::make_unique<asio::steady_timer>(*loop, end + std::chrono::seconds(2)));
+      stops.back()->async_wait([loop = loop.get()](boost::system::error_code) { loop->stop(); });
     }
     const auto start = Clock::now();
     std::vector<std::thread> threads;
     for (auto& loop : loops) threads.emplace_back([loop = loop.get()] { loop->run(); });
     for (std::thread& thread : threads) thread.join();
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const double elapsed =
+        std::chrono::duration<double>(std::min(Clock::now(), end) - start).count();
     std::sort(tally.milliseconds.begin(), tally.milliseconds.end());
     const auto at = [&](double share) {
       if (tally.milliseconds.empty()) return 0.0;
@@ -239,6 +249,7 @@ void BM_CatalogueUnderLoad(benchmark::State& state) {
     state.counters["max_ms"] = tally.milliseconds.empty() ? 0 : tally.milliseconds.back();
     state.counters["errors"] = static_cast<double>(tally.errors.load());
     state.counters["connected"] = static_cast<double>(tally.connections.load());
+    state.counters["unfinished"] = static_cast<double>(tally.running.load());
     state.counters["peak_rss_MiB"] = server.PeakRssMiB();
     state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
   }
