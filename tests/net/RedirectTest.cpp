@@ -34,20 +34,20 @@ class RedirectTest : public NetFixture {
     server.server.Get("/temporary", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("/relative", 307);
     });
-    server.server.Get("/other-port", [sameHostOtherPort](const httplib::Request&,
-                                                         httplib::Response& res) {
-      res.set_redirect(sameHostOtherPort + "/landing?spw=secret", 302);
-    });
+    server.server.Get("/other-port",
+                      [sameHostOtherPort](const httplib::Request&, httplib::Response& res) {
+                        res.set_redirect(sameHostOtherPort + "/landing?spw=secret", 302);
+                      });
     server.server.Get("/other-host", [this](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("http://localhost:" + std::to_string(server.port()) + "/final", 302);
     });
     server.server.Get("/other-scheme", [this](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("https://127.0.0.1:" + std::to_string(server.port()) + "/final", 308);
     });
-    server.server.Get("/via-same", [sameHostOtherPort](const httplib::Request&,
-                                                       httplib::Response& res) {
-      res.set_redirect("/other-port", 302);
-    });
+    server.server.Get("/via-same",
+                      [sameHostOtherPort](const httplib::Request&, httplib::Response& res) {
+                        res.set_redirect("/other-port", 302);
+                      });
     server.server.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("/loop", 302);
     });
