@@ -20,7 +20,6 @@ class RedirectTest : public NetFixture {
       res.set_content("elsewhere", "text/plain");
     });
     other.Start();
-    const std::string otherUrl = other.Url();
     const std::string sameHostOtherPort = "http://127.0.0.1:" + std::to_string(other.port());
     server.server.Get("/final", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content("final " + req.get_header_value("X-Authorization"), "text/plain");
@@ -44,10 +43,9 @@ class RedirectTest : public NetFixture {
     server.server.Get("/other-scheme", [this](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("https://127.0.0.1:" + std::to_string(server.port()) + "/final", 308);
     });
-    server.server.Get("/via-same",
-                      [sameHostOtherPort](const httplib::Request&, httplib::Response& res) {
-                        res.set_redirect("/other-port", 302);
-                      });
+    server.server.Get("/via-same", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("/other-port", 302);
+    });
     server.server.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("/loop", 302);
     });
