@@ -492,6 +492,20 @@
 
   const requests = new Map();
 
+  // A request's own headers (the pack service's authorization) and its query (the community
+  // access code) never reach another origin: a request to this page's origin follows redirects
+  // only within it ('same-origin' mode fails the others), and one to another origin is not
+  // redirected at all.
+  function sameOriginOnly(url, init) {
+    let same = false;
+    try {
+      same = new URL(url, location.href).origin === location.origin;
+    } catch (e) {
+      same = false;
+    }
+    return same ? { ...init, mode: 'same-origin' } : { ...init, redirect: 'error' };
+  }
+
   function httpSend(id, method, url, headersJson, body, timeoutMs, maxBytes) {
     const ctl = new AbortController();
     let why = '';
@@ -509,7 +523,7 @@
       if (!M) return;
       withStrings([error], (err) => withBytes(bytes, (p, n) => M._hg_http_done(id, ok, status, err, p, n)));
     };
-    fetch(url, init)
+    fetch(url, sameOriginOnly(url, init))
       .then(async (resp) => {
         const total = Number(resp.headers.get('Content-Length')) || 0;
         if (total > maxBytes) {
@@ -790,7 +804,7 @@
 
   function packFetch(locale, manifestUrl, dataUrl, headersJson) {
     const headers = JSON.parse(headersJson);
-    const data = fetch(dataUrl, { headers }).then((r) => {
+    const data = fetch(dataUrl, sameOriginOnly(dataUrl, { headers })).then((r) => {
       if (!r.ok) throw new Error(`HTTP ${r.status}`);
       return r.arrayBuffer();
     });
@@ -803,7 +817,7 @@
       api.packs[locale] = 'failed: ' + err.message;
       if (M) withStrings([locale], (l) => M._hg_pack_data(l, 0));
     });
-    fetch(manifestUrl, { headers }).then((r) => {
+    fetch(manifestUrl, sameOriginOnly(manifestUrl, { headers })).then((r) => {
       if (!r.ok) throw new Error(`HTTP ${r.status}`);
       return r.text();
     }).then((text) => M && withStrings([locale, text], (l, t) => M._hg_pack_manifest(l, 1, t)), () => {
