@@ -20,14 +20,17 @@
 namespace hg {
 
 class GamePanel;
+class Session;
 
 class Game : public Singleton<Game> {
  public:
   NarrationPlayer narration;
   std::unique_ptr<AudioSource> backgroundAudioSource;  // background track and daytime music
-  // Entries 1..12: the background tracks chosen by Session::backgroundAudio; 13: daytime music.
+  // Entries 1..12: the background tracks chosen by the session's backgroundAudio; 13: daytime
+  // music.
   std::vector<AudioClipPtr> backgroundAudio;
   GamePanel* gamePanel = nullptr;
+  Session* session = nullptr;  // the app records' session, set by the scene factory
   FiniteStateMachine* fsm = nullptr;
 
   Routine PlayAudio(std::string tableEntryReference);

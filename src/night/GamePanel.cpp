@@ -226,13 +226,13 @@ void GamePanel::HidePartialWord() {
 // ---- Day timer ----
 
 void GamePanel::ShowMagicWordTimerPanel(int timer) {
-  const size_t edition = static_cast<size_t>(Session::edition);
+  const size_t edition = static_cast<size_t>(session->edition);
   if (edition < kEditionCount) {
     outOfTokensButton->SetSprite(outOfTokensSprites[edition]);
     correctButton->SetSprite(correctSprites[edition]);
   }
   UpdateTimer(timer);
-  const bool speedwords = Session::edition == Edition::Deluxe && Session::speedwordsEnabled &&
+  const bool speedwords = session->edition == Edition::Deluxe && session->speedwordsEnabled &&
                           settings->gameTimerEnabled;
   speedwordsPartialWord->SetActive(speedwords);
   magicWordTimerPanel->SetActive(true);
@@ -298,7 +298,7 @@ void GamePanel::SetActiveButtons(bool pause, bool stop, bool whoops, bool main, 
   mainButton->SetActive(main);
   playAgainButton->SetActive(playAgain);
   if (difficulty) {
-    BindCaption(difficultyButton, "DifficultyButton", {DifficultyName(Session::difficulty)});
+    BindCaption(difficultyButton, "DifficultyButton", {DifficultyName(session->difficulty)});
     difficultyButton->SetActive(true);
   } else {
     difficultyButton->SetActive(false);
@@ -340,11 +340,11 @@ void GamePanel::OnPlayAgainButtonClicked() {
 }
 
 void GamePanel::OnDifficultyButtonClicked() {
-  const int next = static_cast<int>(Session::difficulty) + 1;
-  Session::difficulty = static_cast<Difficulty>(next > 3 ? 0 : next);
+  const int next = static_cast<int>(session->difficulty) + 1;
+  session->difficulty = static_cast<Difficulty>(next > 3 ? 0 : next);
   difficultyButton->BindText(
       difficultyButton->textKey().empty() ? "DifficultyButton" : difficultyButton->textKey(),
-      {DifficultyName(Session::difficulty)});
+      {DifficultyName(session->difficulty)});
 }
 
 // ---- Routines ----
@@ -382,7 +382,7 @@ Routine GamePanel::EaseOutElastic(Element* label, float time) {
 
 Routine GamePanel::PlayAgain() {
   HideVotePanel();
-  Session::PlayAgain();
+  session->PlayAgain();
   std::shared_ptr<SceneLoad> load = engine().LoadSceneAsync("Game");
   co_await WaitUntil{[load] { return load->isDone; }};
 }

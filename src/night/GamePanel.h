@@ -23,6 +23,7 @@
 namespace hg {
 
 class PartialWord;
+class Session;
 class Settings;
 class UiDocument;
 
@@ -129,6 +130,7 @@ class GamePanel : public Component {
   Routine PlayAgain();
 
   Settings* settings = nullptr;  // the live settings record, set by the scene factory
+  Session* session = nullptr;    // the app records' session, set by the scene factory
 
  private:
   void BindCaption(Element* label, const std::string& key, std::vector<std::string> arguments);

@@ -20,7 +20,7 @@ void GameState::OnEnableState() {
 }
 
 bool GameState::TurnInPlay() {
-  if (IsTurnInPlay(name())) return true;
+  if (IsTurnInPlay(name(), *session)) return true;
   fsm->ChangeState(NextTurn(name(), false));
   return false;
 }
@@ -34,7 +34,7 @@ Routine GameState::Play(std::string key) {
 }
 
 Routine GameState::TimedDisplay() {
-  float timer = static_cast<float>(Session::roleTimer);
+  float timer = static_cast<float>(session->roleTimer);
   while (timer > 0) {
     co_await NextFrame{};
     timer -= GameDeltaTime();
@@ -66,7 +66,7 @@ Routine GameState::Word() {
 
 Routine GameState::FortuneTellerPartialWord() {
   gamePanel->partialWord->HideAllCharacters();
-  gamePanel->partialWord->ShowCharacters(Session::fortuneTellerLetters + Session::lossesInARow);
+  gamePanel->partialWord->ShowCharacters(session->fortuneTellerLetters + session->lossesInARow);
   gamePanel->ShowPartialWord();
   co_await TimedDisplay();
   gamePanel->HidePartialWord();
@@ -121,7 +121,7 @@ Routine GameState::TapRole(std::string roleDelayKey, float roleDelayTime) {
 void GameState::SpawnRoleButtons() {
   bool werewolfShown = false, masonShown = false, maleVillagerShown = false,
        femaleVillagerShown = false;
-  for (const RoleData* card : Session::playerRoles) {
+  for (const RoleData* card : session->playerRoles) {
     bool* shown = card->role == Role::Werewolf         ? &werewolfShown
                   : card->role == Role::Mason          ? &masonShown
                   : card->role == Role::MaleVillager   ? &maleVillagerShown

@@ -37,6 +37,7 @@ class GameRun {
 
   sim::SimRunner& runner() { return *runner_; }
   HeadlessApp& app() { return runner_->app(); }
+  Session& session() { return app().context.records.session; }
 
   // Queries on the events so far.
   std::vector<json> events;

@@ -442,7 +442,7 @@ TEST(Werewolves, TwoPlayersPickWithOneTapAndSeeTheLetterForOneSecond) {
       EXPECT_EQ(e["args"], json::parse(R"(["true"])"));
   EXPECT_EQ(run.Field("partialWord", "revealed"),
             (Keys{"banana", "_a_a_a", "_a_a_a"}));  // all, the pick, then beside the day timer
-  EXPECT_EQ(Session::speedwordsCharacter, "a");
+  EXPECT_EQ(run.session().speedwordsCharacter, "a");
   const double picked = run.TimeOf("partialWord", "revealed", "_a_a_a");
   const double hidden = run.TimeOf("hide", "slot", "lower");
   EXPECT_NEAR(hidden - picked, 1.0, 0.05);
@@ -458,7 +458,7 @@ TEST(Werewolves, ThreePlayersConfirmAndMayPickAgainBeforeThat) {
   // A second tap, on the B, replaces the pick.
   ASSERT_TRUE(run.app().Tap(panel.partialWord->partialWordLeftCharacterButtons[0]->button()));
   EXPECT_EQ(run.Field("partialWord", "revealed").back(), "b_____");
-  EXPECT_EQ(Session::speedwordsCharacter, "b");
+  EXPECT_EQ(run.session().speedwordsCharacter, "b");
   ASSERT_TRUE(run.app().Tap(panel.confirmButton));
   EXPECT_FALSE(panel.confirmButton->ActiveInHierarchy());
   ASSERT_TRUE(run.StepUntilState("MinionState"));

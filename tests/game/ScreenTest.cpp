@@ -143,10 +143,10 @@ TEST_F(Screen, RoleCardTogglesItsSelectionAndKeepsItsColours) {
   const Color c = card->portraitImage()->color();
   EXPECT_EQ(c, (Color{0.2f, 0.4f, 0.6f, 1}));
 
-  card->SetRoleData(Session::mayorRole);
+  card->SetRoleData(run->session().mayorRole);
   EXPECT_TRUE(card->IsSelected());
-  EXPECT_EQ(card->nameText()->textKey(), Session::mayorRole->localizedDisplayName);
-  EXPECT_EQ(card->portraitImage()->sprite(), Session::mayorRole->portrait);
+  EXPECT_EQ(card->nameText()->textKey(), run->session().mayorRole->localizedDisplayName);
+  EXPECT_EQ(card->portraitImage()->sprite(), run->session().mayorRole->portrait);
 
   Element* rolesPanel = panel->rolesPanel;
   const size_t count = rolesPanel->children().size();
@@ -155,7 +155,7 @@ TEST_F(Screen, RoleCardTogglesItsSelectionAndKeepsItsColours) {
 }
 
 TEST_F(Screen, DifficultyButtonCyclesTheNextGamesDifficulty) {
-  Session::difficulty = Difficulty::Hard;
+  run->session().difficulty = Difficulty::Hard;
   run->app().context.records.settings.difficulty = Difficulty::Hard;
   panel->SetActiveButtons(false, false, false, false, false, true);
   EXPECT_FALSE(panel->pauseButton->active() || panel->stopButton->active() ||
@@ -169,7 +169,7 @@ TEST_F(Screen, DifficultyButtonCyclesTheNextGamesDifficulty) {
     ASSERT_TRUE(run->app().Tap(panel->difficultyButton));
     EXPECT_EQ(panel->difficultyButton->textArgs(), std::vector<std::string>{next});
   }
-  EXPECT_EQ(Session::difficulty, Difficulty::Hard);
+  EXPECT_EQ(run->session().difficulty, Difficulty::Hard);
   EXPECT_EQ(run->app().context.records.settings.difficulty, Difficulty::Hard);
 }
 
@@ -223,8 +223,8 @@ TEST_F(Screen, SpeedWordsLettersShowWithTheTimerOnlyWhenTheDayIsTimed) {
   for (const Case& c :
        {Case{Edition::Deluxe, true, true, true}, Case{Edition::Deluxe, true, false, false},
         Case{Edition::Deluxe, false, true, false}, Case{Edition::Base, true, true, false}}) {
-    Session::edition = c.edition;
-    Session::speedwordsEnabled = c.speedwords;
+    run->session().edition = c.edition;
+    run->session().speedwordsEnabled = c.speedwords;
     run->app().context.records.settings.gameTimerEnabled = c.timerSetting;
     panel->ShowMagicWordTimerPanel(150);
     EXPECT_EQ(panel->speedwordsPartialWord->ActiveInHierarchy(), c.shown);
@@ -264,8 +264,8 @@ TEST(Scene, PlayAgainReloadsTheGameWithTheNextDifficulty) {
   ASSERT_TRUE(run.app().Tap(panel->difficultyButton));  // Easy -> Medium for the next game
   const size_t before = run.events.size();
   ASSERT_TRUE(run.app().Tap(panel->playAgainButton));
-  EXPECT_FALSE(Session::magicWord.has_value());
-  EXPECT_EQ(Session::sessionDifficulty, Difficulty::Medium);
+  EXPECT_FALSE(run.session().magicWord.has_value());
+  EXPECT_EQ(run.session().sessionDifficulty, Difficulty::Medium);
   auto pushedAgain = [&](const std::string& state) {
     for (size_t i = before; i < run.events.size(); ++i)
       if (run.events[i]["ev"] == "state" && run.events[i]["name"] == state) return true;
@@ -276,7 +276,7 @@ TEST(Scene, PlayAgainReloadsTheGameWithTheNextDifficulty) {
   EXPECT_NE(Game::Instance()->gamePanel, panel);
   EXPECT_EQ(run.Field("scene", "name").back(), "Game");
   // The new night starts afresh, with the played word out of the candidates.
-  EXPECT_EQ(Session::wordLists[Index(Difficulty::Easy)].size(), 1u);
+  EXPECT_EQ(run.session().wordLists[Index(Difficulty::Easy)].size(), 1u);
 }
 
 TEST(Scene, EveryTurnOfTheNightAndTheDayFindEveryElementTheyName) {

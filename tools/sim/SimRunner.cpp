@@ -136,8 +136,9 @@ void SimRunner::SetUpSession() {
   ChosenWords::Unload();
 
   records.settings = settings;
-  Session::lossesInARow = scenario_.lossesInARow;
-  Session::Initialize(settings, records);
+  records.settings.session = &records.session;
+  records.session.lossesInARow = scenario_.lossesInARow;
+  records.session.Initialize(settings, records);
   const int edition = Index(settings.edition);
   std::vector<const RoleData*> used;
   auto card = [&](Role role) -> const RoleData* {
@@ -149,8 +150,8 @@ void SimRunner::SetUpSession() {
     return content.AddCard(settings.edition, role);
   };
   const RoleData* mayor = content.mayorRoleData[edition];
-  Session::AddRole(mayor ? mayor : content.AddCard(settings.edition, Role::Mayor));
-  for (Role role : scenario_.roles) Session::AddRole(card(role));
+  records.session.AddRole(mayor ? mayor : content.AddCard(settings.edition, Role::Mayor));
+  for (Role role : scenario_.roles) records.session.AddRole(card(role));
 }
 
 void SimRunner::Start() {

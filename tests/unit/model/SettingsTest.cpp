@@ -1,12 +1,11 @@
 // Settings: setter rules, edition and language effects, events and the stored form.
-#include "model/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "SettingsRecords.h"
 #include "model/Session.h"
+#include "model/Settings.h"
 #include "platform/headless/HeadlessApp.h"
 
 namespace hg {
@@ -144,7 +143,9 @@ TEST(SettingsTest, LanguageChangeResetsListsAndLeavesNonBaseEditions) {
 
 TEST(SettingsTest, LettersResetTheLossesInARow) {
   Settings s;
-  Session::lossesInARow = 3;
+  Session session;
+  s.session = &session;
+  session.lossesInARow = 3;
   EXPECT_EQ(s.LettersNextGame(), 4);
   int letterEvents = 0;
   s.onLettersNextGameChanged.Add([&] { ++letterEvents; });
