@@ -105,6 +105,12 @@ void BuildGameScene(Engine& engine, AppContext& context) {
   game->session = &session;
   panel->session = &session;
   for (GameState* s : states) s->session = &session;
+  // The root and the clock are this scene's own; Play again builds new ones.
+  panel->clock = clock;
+  for (GameState* s : states) {
+    s->gameRoot = game;
+    s->clock = clock;
+  }
   // The live settings record (the game timer, the language) stays the menu's.
   Settings& settings = context.records.settings;
   panel->settings = &settings;

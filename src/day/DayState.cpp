@@ -59,7 +59,7 @@ Routine DayState::Day(bool whoops) {
         StartRoutine(ThirtySecondsLeft());
     }
     co_await NextFrame{};
-    gameTimer = std::max(gameTimer - GameDeltaTime(), 0.0f);
+    gameTimer = std::max(gameTimer - GameDeltaTime(clock), 0.0f);
   }
   game().StopBackgroundAudio();
   gamePanel->HideMagicWordTimerPanel();

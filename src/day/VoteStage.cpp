@@ -42,7 +42,7 @@ Routine DayState::HuntTimer(int seconds) {
       gamePanel->UpdateVoteTimer(t);
     }
     co_await NextFrame{};
-    timer = std::max(timer - GameDeltaTime(), 0.0f);
+    timer = std::max(timer - GameDeltaTime(clock), 0.0f);
     if (timer <= 0) break;
   }
   gamePanel->HideVotePanel();

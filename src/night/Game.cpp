@@ -10,12 +10,10 @@
 namespace hg {
 
 void Game::OnCreate() {
-  dontDestroyOnLoad = false;  // play again loads a fresh game scene with a fresh root
   if (!Bootstrapper::IsLoaded()) {
     Bootstrapper::Load(engine());
     return;
   }
-  if (!RegisterSingleton()) return;
   started_ = true;
   if (platform().audio) {
     narration.source = platform().audio->CreateSource();

@@ -316,13 +316,13 @@ void GamePanel::HideConfirmButton() {
 }
 
 void GamePanel::OnPauseButtonClicked() {
-  if (PlayTime* clock = PlayTime::Instance()) clock->Pause();
+  if (clock) clock->Pause();
   pauseButton->SetActive(false);
   resumeButton->SetActive(true);
 }
 
 void GamePanel::OnResumeButtonClicked() {
-  if (PlayTime* clock = PlayTime::Instance()) clock->Resume();
+  if (clock) clock->Resume();
   resumeButton->SetActive(false);
   pauseButton->SetActive(true);
 }
@@ -358,7 +358,7 @@ Routine GamePanel::EaseOutBack(Element* label, float time) {
     const float p = std::min(elapsed / time, 1.0f) - 1.0f;
     label->SetScale(1.0f + c3 * p * p * p + c1 * p * p);
     co_await NextFrame{};
-    elapsed += GameDeltaTime();
+    elapsed += GameDeltaTime(clock);
   }
   label->SetScale(1.0f);
 }
@@ -375,7 +375,7 @@ Routine GamePanel::EaseOutElastic(Element* label, float time) {
                         : std::pow(2.0f, -10.0f * p) * std::sin((10.0f * p - 0.75f) * c4) + 1;
     label->SetScale(s);
     co_await NextFrame{};
-    elapsed += GameDeltaTime();
+    elapsed += GameDeltaTime(clock);
   }
   label->SetScale(1.0f);
 }

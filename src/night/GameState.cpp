@@ -12,7 +12,7 @@
 namespace hg {
 
 Game& GameState::game() const {
-  return *Game::Instance();
+  return *gameRoot;
 }
 
 void GameState::OnEnableState() {
@@ -37,7 +37,7 @@ Routine GameState::TimedDisplay() {
   float timer = static_cast<float>(session->roleTimer);
   while (timer > 0) {
     co_await NextFrame{};
-    timer -= GameDeltaTime();
+    timer -= GameDeltaTime(clock);
   }
 }
 
@@ -105,7 +105,7 @@ Routine GameState::TapRole(std::string roleDelayKey, float roleDelayTime) {
   while (!tappedRole) {
     co_await NextFrame{};
     if (delayed) continue;
-    delayTimer -= GameDeltaTime();
+    delayTimer -= GameDeltaTime(clock);
     if (delayTimer <= 0) {
       delayed = true;
       reminder = StartRoutine(game().PlayAudio(roleDelayKey));

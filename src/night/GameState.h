@@ -22,6 +22,7 @@ namespace hg {
 
 class Game;
 class GamePanel;
+class PlayTime;
 class Session;
 
 class GameState : public State {
@@ -30,6 +31,8 @@ class GameState : public State {
   const RoleData* tappedRole = nullptr;
   GamePanel* gamePanel = nullptr;
   Session* session = nullptr;  // the app records' session, set by the scene factory
+  Game* gameRoot = nullptr;    // the scene's root and clock, set by the scene factory
+  PlayTime* clock = nullptr;
   std::vector<std::unique_ptr<RoleButton>> roleButtons;
 
   virtual Routine Wake(std::string key);

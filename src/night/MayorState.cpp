@@ -83,7 +83,7 @@ Routine MayorState::WordPick() {
   while (!session->magicWord) {
     co_await NextFrame{};
     if (delayed) continue;
-    delayTimer -= GameDeltaTime();
+    delayTimer -= GameDeltaTime(clock);
     if (delayTimer <= 0) {
       delayed = true;
       reminder = StartRoutine(game().PlayAudio("mayor_worddelay"));

@@ -42,7 +42,7 @@ Routine WerewolfState::PickLetter(std::string key) {
   RoutineHandle reminder;
   while (!confirmButtonClicked) {
     if (!hurried) {
-      hurryTimer -= GameDeltaTime();
+      hurryTimer -= GameDeltaTime(clock);
       if (hurryTimer <= 0) {
         hurried = true;
         reminder = StartRoutine(game().PlayAudio(key + "_hurry"));

@@ -12,12 +12,20 @@
 
 #include "SimRunner.h"
 
+namespace hg {
+class PlayTime;
+}
+
 namespace hg::test {
 
 using nlohmann::json;
 
 // The base scenario with `patch` merged in (JSON merge patch: arrays are replaced as a whole).
 std::string Scenario(const std::string& patch = "{}");
+
+// The running game root and its clock on the current engine (none outside a game).
+Game* RunningGame();
+PlayTime* RunningClock();
 
 class GameRun {
  public:

@@ -452,7 +452,7 @@ TEST(Werewolves, ThreePlayersConfirmAndMayPickAgainBeforeThat) {
   GameRun run(SpeedWords(3, "banana"));
   run.Start();
   ASSERT_TRUE(run.StepUntil([&] { return run.Field("partialWord", "revealed").size() == 2; }));
-  GamePanel& panel = *Game::Instance()->gamePanel;
+  GamePanel& panel = *RunningGame()->gamePanel;
   run.app().Step();  // the tap's frame is over; the confirm button is up
   ASSERT_TRUE(panel.confirmButton->ActiveInHierarchy());
   // A second tap, on the B, replaces the pick.
@@ -508,7 +508,7 @@ TEST(Werewolves, PauseHoldsTheHurryTimerButNotTheTwoPlayerSecond) {
   GamePanel* panel = nullptr;
   PartialWord* word = nullptr;
   ASSERT_TRUE(run.StepUntil([&] {
-    Game* game = Game::Instance();
+    Game* game = RunningGame();
     panel = game ? game->gamePanel : nullptr;
     word = panel ? panel->partialWord : nullptr;
     return word && !word->partialWordLeftCharacterButtons.empty() &&
