@@ -1,4 +1,6 @@
 // The session's roles, losses and play-again, and the magic-word selection.
+#include "model/Session.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -6,7 +8,6 @@
 #include "SettingsRecords.h"
 #include "model/AppRecords.h"
 #include "model/ChosenWords.h"
-#include "model/Session.h"
 #include "model/Settings.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "platform/headless/HeadlessApp.h"

@@ -1,11 +1,12 @@
 // Settings: setter rules, edition and language effects, events and the stored form.
+#include "model/Settings.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "SettingsRecords.h"
 #include "model/Session.h"
-#include "model/Settings.h"
 #include "platform/headless/HeadlessApp.h"
 
 namespace hg {
