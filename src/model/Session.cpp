@@ -26,7 +26,7 @@ std::vector<std::string> SplitWords(const std::string& text) {
   }
 }
 
-int Session::NumberOfWords() {
+int Session::NumberOfWords() const {
   return numberOfWords >= 1 ? numberOfWords : static_cast<int>(difficulty) + 2;
 }
 
@@ -35,7 +35,7 @@ void Session::Initialize(const Settings& s, AppRecords& records) {
   // Every field with a session copy. The word-list names are copied too, not shared: the copy is
   // refreshed on every Initialize, which is when the session reads them.
   ForEachSettingsField([&](const auto& field) {
-    if (field.sessionCopy) *field.sessionCopy = s.*field.member;
+    if (field.sessionCopy) this->*field.sessionCopy = s.*field.member;
   });
 
   playerRoles.clear();
@@ -106,7 +106,7 @@ void Session::AddLoss() {
   if (lettersAutoIncreaseEnabled) ++lossesInARow;
 }
 
-const BuiltinListData* Session::GetBuiltinList(const std::string& listName) {
+const BuiltinListData* Session::GetBuiltinList(const std::string& listName) const {
   if (!records_) return nullptr;
   const std::string locale =
       platform().localization ? platform().localization->SelectedLocale() : std::string();
@@ -122,11 +122,11 @@ static bool IsProperNoun(const std::string& word) {
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-bool Session::IsValidWordChoice(const std::string& word) {
+bool Session::IsValidWordChoice(const std::string& word) const {
   return IsValidWordChoice(word, IsProperNoun(word));
 }
 
-bool Session::IsValidWordChoice(const std::string& word, bool proper) {
+bool Session::IsValidWordChoice(const std::string& word, bool proper) const {
   if (wordChoice == WordChoice::AllWords) return true;
   const bool valid = wordChoice == WordChoice::NoProperNouns     ? !proper
                      : wordChoice == WordChoice::OnlyProperNouns ? proper
