@@ -10,7 +10,7 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { useServerAndBrowser, ROOT, ARTIFACTS, openApp, shown, mainScreen } = require('./harness');
+const { forEachEngine, ROOT, ARTIFACTS, openApp, started, pageErrors, shown, mainScreen } = require('./harness');
 const { layoutFindings } = require('./layout-checks');
 
 const VIEWPORTS = [[320, 568], [360, 640], [390, 844], [430, 932], [844, 390], [768, 1024], [1024, 768]]
@@ -33,26 +33,31 @@ function longestLocale() {
 }
 const LOCALES = ['en', 'de', longestLocale()];
 
-// ---- The driver: the few calls that depend on the browser automation library ----
+// ---- The page: the calls that touch the browser, all through the driver-neutral page ----
 
-async function newPage(browser, url, locale, viewport) {
-  const context = await browser.newContext({ viewport, locale });
-  const page = await openApp(context, url, '?nosw&timescale=20&seed=5');
-  return { page, close: () => context.close() };
+// The app in `locale` (stored as the player's choice, so every engine can take it) at `viewport`.
+async function newPage(env, locale, viewport) {
+  const page = await openApp(env, '?nosw&timescale=20&seed=5', { size: viewport });
+  await run(page, (code) => {
+    localStorage.setItem('hushgrove-locale', code);
+    return true;
+  }, locale);
+  await reload(page);
+  return page;
 }
-const resize = (page, viewport) => page.setViewportSize(viewport);
+const resize = (page, viewport) => page.resize(viewport);
 const run = (page, fn, arg) => page.evaluate(fn, arg);
 const tap = (page, name) => shown(page, name).click({ timeout: 20000 });
 const tapIn = (page, panel, name) => shown(page, panel).locator(`[data-name="${name}"]:visible`).first().click({ timeout: 20000 });
 const pressBack = (page) => page.keyboard.press('Escape');
 const isShown = (page, name) => shown(page, name).isVisible();
 const waitShown = (page, name, timeout = 60000) => shown(page, name).waitFor({ timeout });
-const capture = (page, file) => page.screenshot({ path: file });
+const capture = (page, dir, name) => page.screenshot(dir, name);
 const reload = async (page) => {
   await page.reload();
-  await page.waitForFunction(() => window.hushgrove && window.hushgrove.started, null, { timeout: 20000 });
+  await started(page);
 };
-const waitUntil = (page, fn, arg, timeout = 120000) => page.waitForFunction(fn, arg, { timeout, polling: 'raf' });
+const waitUntil = (page, fn, arg, timeout = 120000) => page.waitForFunction(fn, arg, { timeout, polling: 50 });
 
 // ---- Holding a screen still ----
 
@@ -102,7 +107,7 @@ async function auditScreen(page, locale, screen, findings) {
     const cell = `${screen} ${vp.width}x${vp.height} ${locale}`;
     for (const f of await run(page, layoutFindings)) findings.push(`${cell}: ${f}`);
     if (vp === VIEWPORTS[1]) for (const f of await axeFindings(page)) findings.push(`${cell}: ${f}`);
-    await capture(page, path.join(dir, `${screen}-${vp.width}x${vp.height}.png`));
+    await capture(page, dir, `${screen}-${vp.width}x${vp.height}`);
   }
   await resize(page, VIEWPORTS[2]);
 }
@@ -230,14 +235,22 @@ async function configure(page, edition, count) {
   assert.equal(Number((/\d+/.exec(await caption()) || [])[0]), count, 'the player count');
 }
 
-// Waits for a game moment and holds the clock in the same frame, before it can pass.
-function holdWhen(page, predicate, arg) {
-  return waitUntil(page, ({ source, arg: a, crawl }) => {
-    // eslint-disable-next-line no-new-func
-    const ok = new Function('arg', `return (${source})(arg);`)(a);
-    if (ok) window.hushgrove.setTimeScale(crawl);
-    return ok;
-  }, { source: predicate.toString(), arg, crawl: CRAWL });
+// Waits for a game moment and holds the clock in the frame it came, before it can pass: a watcher
+// in the page tests `predicate(arg)` on every animation frame and slows the clock when it holds.
+async function holdWhen(page, predicate, arg) {
+  await run(page, ({ source, a, crawl }) => {
+    window.hgHeld = false;
+    const test = new Function('arg', `return (${source})(arg);`);
+    const watch = () => {
+      if (test(a)) {
+        window.hushgrove.setTimeScale(crawl);
+        window.hgHeld = true;
+      } else requestAnimationFrame(watch);
+    };
+    watch();
+    return true;
+  }, { source: predicate.toString(), a: arg === undefined ? null : arg, crawl: CRAWL });
+  await waitUntil(page, () => window.hgHeld === true);
 }
 
 const shownNow = (name) => [...document.querySelectorAll(`[data-name="${name}"]`)].some((e) => e.offsetParent);
@@ -282,21 +295,23 @@ async function auditGames(page, locale, findings) {
   await auditScreen(page, locale, 'end', findings);
 }
 
-const env = useServerAndBrowser();
-
-for (const locale of LOCALES) {
-  test(`every screen fits every size in ${locale}`, { timeout: 600000 }, async () => {
-    const { page, close } = await newPage(env.browser, env.server.url, locale, VIEWPORTS[2]);
-    const findings = [];
-    try {
-      await auditMenus(page, locale, findings);
-      await auditGames(page, locale, findings);
-    } finally {
-      fs.mkdirSync(OUT, { recursive: true });
-      fs.writeFileSync(path.join(OUT, `findings-${locale}.txt`), findings.join('\n') + '\n');
-      await close();
-    }
-    assert.deepEqual(page.pageErrors, []);
-    assert.deepEqual(findings, [], `${findings.length} layout findings (test-artifacts/layout/findings-${locale}.txt)`);
-  });
-}
+forEachEngine((env) => {
+  // One browser: the matrix is checked in Chromium, where it stays within a few minutes.
+  const skip = env.name !== 'chromium' && 'the layout audit runs in one browser (Chromium)';
+  for (const locale of LOCALES) {
+    test(`every screen fits every size in ${locale}`, { timeout: 600000, skip }, async () => {
+      const page = await newPage(env, locale, VIEWPORTS[2]);
+      const findings = [];
+      try {
+        await auditMenus(page, locale, findings);
+        await auditGames(page, locale, findings);
+        assert.deepEqual(await pageErrors(page), []);
+      } finally {
+        fs.mkdirSync(OUT, { recursive: true });
+        fs.writeFileSync(path.join(OUT, `findings-${locale}.txt`), findings.join('\n') + '\n');
+        await page.close();
+      }
+      assert.deepEqual(findings, [], `${findings.length} layout findings (test-artifacts/layout/findings-${locale}.txt)`);
+    });
+  }
+});
