@@ -273,7 +273,8 @@ async function layoutFindings() {
 
     if (!el.closest('.user-text')) {
       const text = t.textContent;
-      for (const m of text.matchAll(/[^\s\u00ad-]+/g)) {
+      // A hyphen, a dash, a slash or a soft hyphen is a place where a line may break.
+      for (const m of text.matchAll(/[^\s\u00ad\u2010-\u2014/-]+/g)) {
         if (m[0].length < 2) continue;
         range.setStart(t, m.index);
         range.setEnd(t, m.index + m[0].length);
