@@ -35,8 +35,8 @@ forEachEngine((env) => {
 
   test('history back on the main screen goes to the page before the app; from the settings it stays',
     { todo: env.knownFault('historyBack') }, async () => {
-      // A page of the same origin before the app (any page will do; this one is a 404).
-      const page = await env.engine.open(env.server.url + 'e2e-blank', { size: PHONE });
+      // A page of the same origin before the app (any will do: the app's icon).
+      const page = await env.engine.open(env.server.url + 'icons/icon.svg', { size: PHONE });
       await page.goto(env.server.url + '?nosw&timescale=20');
       await started(page);
       await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
@@ -45,8 +45,16 @@ forEachEngine((env) => {
       await page.goBack();
       await shown(page, 'mainPanel').waitFor({ timeout: 10000 });
       assert.equal(new URL(await page.url()).pathname, '/', 'Back from the settings stays in the app');
-      await page.goBack();
-      await page.waitForFunction(() => location.pathname === '/e2e-blank', null, { timeout: 10000 });
+      // A tap puts the app's entry back above the page's (as any tap does), and the page's own
+      // back, as the browser's button gives it, returns to the app's entry: the app then leaves
+      // the page, a navigation no driver's back call would wait for.
+      await shown(page, 'logoImage').click();
+      await page.waitForFunction(() => history.state && history.state.hushgrove === 1, null, { timeout: 5000 });
+      await page.evaluate(() => {
+        history.back();
+        return true;
+      });
+      await page.waitForFunction(() => location.pathname.endsWith('/icons/icon.svg'), null, { timeout: 10000 });
       await page.close();
     });
 

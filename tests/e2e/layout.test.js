@@ -130,6 +130,13 @@ const OTHER = [
   ['language', 'languageButton', 'languageSettingsPanel'],
 ];
 
+// Taps `button`, waits for `panel` and checks the screen as `screen`.
+async function visit(page, button, panel, locale, screen, findings) {
+  await tap(page, button);
+  await waitShown(page, panel);
+  await auditScreen(page, locale, screen, findings);
+}
+
 // Back on the screen `from` (screens may lie over each other), until `to` is shown.
 async function back(page, from, to) {
   await tapIn(page, from, 'backButton');
@@ -139,40 +146,24 @@ async function back(page, from, to) {
 async function auditMenus(page, locale, findings) {
   await mainScreen(page);
   await auditScreen(page, locale, 'main', findings);
-  await tap(page, 'settingsButton');
-  await waitShown(page, 'settingsPanel');
-  await auditScreen(page, locale, 'settings', findings);
+  await visit(page, 'settingsButton', 'settingsPanel', locale, 'settings', findings);
   for (const [screen, button, panel] of SETTINGS) {
-    await tap(page, button);
-    await waitShown(page, panel);
-    await auditScreen(page, locale, screen, findings);
+    await visit(page, button, panel, locale, screen, findings);
     await back(page, panel, 'settingsPanel');
   }
-  await tap(page, 'otherEditButton');
-  await waitShown(page, 'otherSettingsPanel');
-  await auditScreen(page, locale, 'other', findings);
+  await visit(page, 'otherEditButton', 'otherSettingsPanel', locale, 'other', findings);
   for (const [screen, button, panel] of OTHER) {
     if (!(await isShown(page, button))) continue;
-    await tap(page, button);
-    await waitShown(page, panel);
-    await auditScreen(page, locale, screen, findings);
+    await visit(page, button, panel, locale, screen, findings);
     await back(page, panel, 'otherSettingsPanel');
   }
   await back(page, 'otherSettingsPanel', 'settingsPanel');
 
-  await tap(page, 'wordListsEditButton');
-  await waitShown(page, 'wordListsSettingsPanel');
-  await auditScreen(page, locale, 'word-lists', findings);
-  await tap(page, 'builtinListsButton');
-  await waitShown(page, 'builtinListsSettingsPanel');
-  await auditScreen(page, locale, 'builtin-lists', findings);
+  await visit(page, 'wordListsEditButton', 'wordListsSettingsPanel', locale, 'word-lists', findings);
+  await visit(page, 'builtinListsButton', 'builtinListsSettingsPanel', locale, 'builtin-lists', findings);
   await back(page, 'builtinListsSettingsPanel', 'wordListsSettingsPanel');
-  await tap(page, 'customListsButton');
-  await waitShown(page, 'customListsSettingsPanel');
-  await auditScreen(page, locale, 'custom-lists-empty', findings);
-  await tap(page, 'newButton');
-  await waitShown(page, 'editCustomListSettingsPanel');
-  await auditScreen(page, locale, 'editor', findings);
+  await visit(page, 'customListsButton', 'customListsSettingsPanel', locale, 'custom-lists-empty', findings);
+  await visit(page, 'newButton', 'editCustomListSettingsPanel', locale, 'editor', findings);
   await back(page, 'editCustomListSettingsPanel', 'customListsSettingsPanel');
   await back(page, 'customListsSettingsPanel', 'wordListsSettingsPanel');
   await tap(page, 'communityListsButton');
@@ -182,17 +173,13 @@ async function auditMenus(page, locale, findings) {
     return !loading && document.querySelector('[data-name="communityListButtonTemplate"]:not(.hg-template)');
   }, null, 60000);
   await auditScreen(page, locale, 'community-lists', findings);
-  await tap(page, 'filterButton');
-  await waitShown(page, 'communityListsFilterSettingsPanel');
-  await auditScreen(page, locale, 'community-filter', findings);
+  await visit(page, 'filterButton', 'communityListsFilterSettingsPanel', locale, 'community-filter', findings);
   await tapIn(page, 'communityListsFilterSettingsPanel', 'applyButton');
   await waitShown(page, 'communityListsSettingsPanel');
   await shown(page, 'communityListContent').locator('[data-name="listButton"]:visible').first().click();
   await waitShown(page, 'communityListViewSettingsPanel');
   await waitUntil(page, loadingGone, null, 60000);
-  await tap(page, 'previewButton');
-  await waitShown(page, 'previewText');
-  await auditScreen(page, locale, 'community-list', findings);
+  await visit(page, 'previewButton', 'previewText', locale, 'community-list', findings);
   // The list's screen leaves by Close where it shows one, else by the back key (Escape).
   for (let i = 0; i < 3 && !(await isShown(page, 'communityListsSettingsPanel')); i++) {
     if (await isShown(page, 'closeButton')) await tapIn(page, 'communityListViewSettingsPanel', 'closeButton');
