@@ -1,7 +1,8 @@
 // The layout audit: every screen a table sees, at the phone, landscape and tablet sizes, in English,
 // German and the locale with the longest texts, checked by layout-checks.js (placement, fit, words,
 // overlap, icons, contrast, target size) and by axe-core (no serious or critical violation).
-// Screenshots of the matrix go to test-artifacts/layout/<locale>/. One browser, one page per
+// Screenshots of the matrix go to test-artifacts/layout/<locale>/, the findings of a locale to
+// test-artifacts/layout/findings-<locale>.txt. One browser (Chromium), one page per
 // locale: the screens are reached by tapping, each is checked at every size by resizing the page,
 // and a game's screens hold still while they are checked (the frame clock is slowed to a crawl).
 'use strict';
@@ -62,7 +63,6 @@ const waitUntil = (page, fn, arg, timeout = 120000) => page.waitForFunction(fn, 
 // ---- Holding a screen still ----
 
 const CRAWL = 1e-4;
-const freeze = (page) => run(page, (s) => window.hushgrove.setTimeScale(s), CRAWL);
 const thaw = (page) => run(page, () => window.hushgrove.setTimeScale(20));
 
 // Waits until the page has drawn and its DOM stayed the same for a few frames.
