@@ -18,7 +18,6 @@ const ENGINES = {
     },
     // Known faults still open in this engine: the test runs and reports, and does not fail the run.
     open: {
-      starts: 'about 1 load in 100 still fails a JSON parse in the core (WebKit\'s optimizing wasm tier)',
       historyBack: 'the driver\'s back does not return to the app\'s own history entry',
       packAfterReload: 'after a reload the start locale\'s pack is fetched besides the chosen one',
     },
