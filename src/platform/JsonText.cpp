@@ -9,7 +9,7 @@ nlohmann::json ParseJson(const std::string& text) {
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (!j.is_discarded()) return j;
   j = nlohmann::json::parse(text, nullptr, false);
-  if (!j.is_discarded()) log::Warning("A JSON text was read only on a second try");
+  if (!j.is_discarded()) log::Info("A JSON text was read only on a second try");
   return j;
 }
 

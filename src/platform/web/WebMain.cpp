@@ -142,7 +142,10 @@ EMSCRIPTEN_KEEPALIVE void hg_frame(double seconds) {
   if (!g_app) return;
   hg::WebApp& app = *g_app;
   const double frame = std::clamp(seconds, 0.0, hg::kMaxFrameSeconds);
-  const double total = frame * app.timeScale;
+  // The test time scale speeds the frame clock, not the network or the decoder: while a clip
+  // loads, a frame is its own length, so a clip's load limit stays in seconds of real time.
+  const bool loading = app.audio.Loading() || app.localization.LoadingClips();
+  const double total = frame * (loading ? 1 : app.timeScale);
   int steps = static_cast<int>(std::ceil(total / std::max(hg::kMaxStepSeconds, frame)));
   steps = std::clamp(steps, 1, hg::kMaxStepsPerFrame);
   for (int i = 0; i < steps; ++i) app.Step(total / steps);
