@@ -425,7 +425,7 @@
   window.addEventListener('click', unlockAudio);
 
   appRoot.addEventListener('pointerdown', (e) => {
-    unlockAudio();
+    unlockAudio(e);
     const id = elementIdOf(e.target);
     if (id < 0 || !M) return;
     pressed.set(e.pointerId, { id, x: e.clientX, y: e.clientY });
@@ -479,7 +479,7 @@
   }
 
   window.addEventListener('keydown', (e) => {
-    unlockAudio();
+    unlockAudio(e);
     if (!M) return;
     if (e.key === 'Escape') {
       if (typing()) document.activeElement.blur();
@@ -776,9 +776,10 @@
     return ctx;
   }
 
-  function unlockAudio() {
+  // `tap`: the user's event, when there is one (the start is none).
+  function unlockAudio(tap) {
     requestWakeLock(); // a tap is also when a refused screen lock may be granted
-    armHistoryBack();
+    if (tap) armHistoryBack();
     const c = audioContext();
     if (!c) return;
     if (api.audioUnlocked) {

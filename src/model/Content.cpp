@@ -5,6 +5,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonText.h"
 #include "platform/Platform.h"
 
 namespace hg {
@@ -17,7 +18,7 @@ static bool ReadJson(const std::string& path, json* out) {
     log::Error("Content file missing: " + path);
     return false;
   }
-  *out = json::parse(text, nullptr, false);
+  *out = ParseJson(text);
   if (out->is_discarded()) {
     log::Error("Content file is not valid JSON: " + path);
     return false;
@@ -89,7 +90,7 @@ std::unique_ptr<GameContent> GameContent::Load() {
   std::string localesText;
   json locales = json::array();
   if (platform().files && platform().files->ReadContent("strings/locales.json", &localesText)) {
-    locales = json::parse(localesText, nullptr, false);
+    locales = ParseJson(localesText);
     if (!locales.is_array()) locales = json::array();
   }
   for (const json& l : locales) {

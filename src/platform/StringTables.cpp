@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 
 namespace hg {
@@ -13,7 +14,7 @@ std::vector<Locale> ReadLocales(const Files* files) {
   std::vector<Locale> locales;
   std::string text;
   if (files && files->ReadContent("strings/locales.json", &text)) {
-    const json j = json::parse(text, nullptr, false);
+    const json j = ParseJson(text);
     if (j.is_array())
       for (const json& l : j)
         if (l.is_object() && l.contains("code") && l["code"].is_string())
@@ -36,7 +37,7 @@ bool ReadStringTable(const Files* files, const std::string& code,
     log::Error("String table not found for locale " + code);
     return false;
   }
-  const json j = json::parse(text, nullptr, false);
+  const json j = ParseJson(text);
   if (!j.is_object()) {
     log::Error("String table of locale " + code + " is not a JSON object");
     return false;

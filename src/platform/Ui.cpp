@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 
 namespace hg {
@@ -330,7 +331,7 @@ bool LayoutReader::Build(UiTree* tree, const json& j, Element* parent, Element**
 }
 
 Element* UiTree::LoadLayout(const std::string& jsonText, Element* parent) {
-  json j = json::parse(jsonText, nullptr, false);
+  json j = ParseJson(jsonText);
   if (j.is_discarded()) {
     log::Error("Layout is not valid JSON");
     return nullptr;

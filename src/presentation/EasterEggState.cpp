@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "frame/FiniteStateMachine.h"
+#include "platform/JsonText.h"
 #include "platform/Platform.h"
 #include "presentation/LayoutBinding.h"
 
@@ -28,7 +29,7 @@ bool EasterEggState::LoadFragments() {
     log::Warning("Easter egg fragments not found");
     return false;
   }
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  const nlohmann::json j = ParseJson(text);
   if (!j.is_object()) {
     log::Warning("Easter egg fragments are not readable");
     return false;

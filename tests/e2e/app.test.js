@@ -14,8 +14,7 @@ forEachEngine((env) => {
   ];
 
   for (const [name, pressBack] of backs) {
-    const todo = name === 'history back' && env.knownFault('historyBack');
-  test(`${name} leaves the settings for the main screen, and the page stays in the app`, { todo }, async () => {
+    test(`${name} leaves the settings for the main screen, and the page stays in the app`, async () => {
       const page = await openApp(env, '?nosw&timescale=20');
       await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
       await shown(page, 'settingsButton').click();

@@ -71,7 +71,7 @@ forEachEngine((env) => {
 
   // Phones let a page make sound only from inside a tap: nothing sounds before the first one, and the
   // first one (here: Play) lets the night's narration sound.
-  test('the sound starts with the first tap, not before it', { todo: env.knownFault('untapped') }, async () => {
+  test('the sound starts with the first tap, not before it', async () => {
     const page = await openApp(env, '?nosw&timescale=4');
     await shown(page, 'splashPanel').waitFor({ timeout: 30000 });
     const state = () => page.evaluate(() => [window.hushgrove.audioUnlocked, window.hushgrove.soundsStarted]);

@@ -13,7 +13,7 @@ const table = (code) => JSON.parse(fs.readFileSync(path.join(ROOT, 'content/stri
 const locales = JSON.parse(fs.readFileSync(path.join(ROOT, 'content/strings/locales.json'), 'utf8'));
 
 forEachEngine((env) => {
-  test('German chosen on the language screen is spoken, narrated and kept across a reload', { todo: env.knownFault('packAfterReload') }, async () => {
+  test('German chosen on the language screen is spoken, narrated and kept across a reload', async () => {
     const german = locales.find((l) => l.code === 'de');
     const settingsCaption = (code) => table(code).main_settings;
     const page = await openApp(env, '?nosw&timescale=20', { locale: 'en-US' });
@@ -35,7 +35,7 @@ forEachEngine((env) => {
     await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
     assert.equal((await shown(page, 'settingsButton').textContent()).trim(), settingsCaption('de'));
     await page.waitForFunction(() => window.hushgrove.packs.de === 'ready');
-    assert.equal(await page.evaluate(() => window.hushgrove.packs.en), undefined, 'only the chosen pack');
+    assert.deepEqual(await page.evaluate(() => Object.keys(window.hushgrove.packs)), ['de'], 'only the chosen pack');
     assert.ok(!(await coreLog(page)).some((l) => l.level === 'error'));
     await page.close();
   });

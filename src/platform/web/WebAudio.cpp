@@ -162,6 +162,11 @@ void WebAudio::OnClipReady(int clipId, bool ok, double seconds) {
   }
 }
 
+bool WebAudio::Loading() const {
+  return std::any_of(clips_.begin(), clips_.end(),
+                     [](const auto& c) { return c.second.state == ClipState::Loading; });
+}
+
 int WebAudio::ClipId(const AudioClip* clip) const {
   auto it = idsByClip_.find(clip);
   return it == idsByClip_.end() ? 0 : it->second;

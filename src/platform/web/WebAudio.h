@@ -64,6 +64,8 @@ class WebAudio : public Audio {
 
   int ClipId(const AudioClip* clip) const;
   ClipState StateOf(const AudioClip* clip) const;
+  // Some clip is still being fetched or decoded.
+  bool Loading() const;
   double rate = 1;  // playback rate: the test time scale
 
  private:

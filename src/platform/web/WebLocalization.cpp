@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 #include "platform/StringFormat.h"
 #include "platform/StringTables.h"
@@ -76,7 +77,7 @@ void WebLocalization::OnPackManifest(const std::string& locale, bool ok, const s
   if (it == packs_.end()) return;
   Pack& pack = it->second;
   pack.manifestDone = true;
-  json j = ok ? json::parse(text, nullptr, false) : json();
+  json j = ok ? ParseJson(text) : json();
   if (!j.is_object() || !j.contains("entries") || !j["entries"].is_object()) {
     log::Warning(ok ? "Narration pack manifest of " + locale + " is not valid"
                     : "Narration pack manifest of " + locale + " could not be loaded");

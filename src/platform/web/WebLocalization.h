@@ -32,6 +32,8 @@ class WebLocalization : public Localization {
                         const std::vector<std::string>& args) const override;
   std::shared_ptr<ClipLoad> LoadClip(const std::string& entry) override;
   void Tick() override;
+  // Some clip asked for still waits for its locale's pack.
+  bool LoadingClips() const { return !pendingClips_.empty(); }
 
   // The browser's preferred language codes, best first ("de-AT", "en").
   std::vector<std::string> preferredLanguages;

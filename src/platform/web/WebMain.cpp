@@ -50,6 +50,7 @@ struct WebApp {
   AppContext context;  // before the engine: the scenes' objects refer to it
   Engine engine;
   double timeScale = 1;
+  int pressedPointers = 0;
   bool wasInitialized = false;
 
   void Step(double seconds) {
@@ -142,7 +143,12 @@ EMSCRIPTEN_KEEPALIVE void hg_frame(double seconds) {
   if (!g_app) return;
   hg::WebApp& app = *g_app;
   const double frame = std::clamp(seconds, 0.0, hg::kMaxFrameSeconds);
-  const double total = frame * app.timeScale;
+  // The test time scale speeds the frame clock, not a finger, the network or the decoder: while
+  // a pointer is down or a clip loads, a frame is its own length, so a long press and a clip's
+  // load limit stay in seconds of real time.
+  const bool waiting =
+      app.pressedPointers > 0 || app.audio.Loading() || app.localization.LoadingClips();
+  const double total = frame * (waiting ? 1 : app.timeScale);
   int steps = static_cast<int>(std::ceil(total / std::max(hg::kMaxStepSeconds, frame)));
   steps = std::clamp(steps, 1, hg::kMaxStepsPerFrame);
   for (int i = 0; i < steps; ++i) app.Step(total / steps);
@@ -163,6 +169,8 @@ EMSCRIPTEN_KEEPALIVE double hg_time_scale() {
 // Pointer input on element `id`: 0 press, 1 release, 2 click, 3 drag by (dx, dy) screen pixels.
 EMSCRIPTEN_KEEPALIVE void hg_pointer(int kind, int id, double dx, double dy) {
   if (!g_app || kind < 0 || kind > 3) return;
+  if (kind == 0) ++g_app->pressedPointers;
+  if (kind == 1 && g_app->pressedPointers > 0) --g_app->pressedPointers;
   hg::QueuePointerInput(g_app->engine, static_cast<hg::PointerInput>(kind), id,
                         static_cast<float>(dx), static_cast<float>(dy));
 }

@@ -11,10 +11,23 @@ function firefoxPath() {
   return found;
 }
 
+// The expression's value, awaited when it is a promise. Puppeteer's own evaluate hands the page a
+// user activation, as a tap would, and a page could then sound before its first tap; so the script
+// runs in the frame's realm without one, its value coming back as JSON.
+async function evaluate(page, expr) {
+  const realm = page.mainFrame().browsingContext.defaultRealm;
+  const r = await realm.evaluate(`Promise.resolve().then(() => ${expr})
+    .then((v) => (v === undefined ? '{"u":1}' : JSON.stringify({ v })))`, true,
+  { resultOwnership: 'none', userActivation: false });
+  if (r.type === 'exception') throw new Error(r.exceptionDetails.text);
+  const value = JSON.parse(r.result.value);
+  return value.u ? undefined : value.v;
+}
+
 function adapterFor(context, page) {
   return {
     raw: page,
-    evaluate: (expr) => page.evaluate(expr),
+    evaluate: (expr) => evaluate(page, expr),
     elementHandle: async (expr) => {
       const handle = await page.evaluateHandle(expr);
       const el = handle.asElement();
@@ -51,7 +64,9 @@ async function launch() {
       // A phone's rule: no sound, Web Audio included, before the user's first tap.
       'media.autoplay.default': 5,
       'media.autoplay.block-webaudio': true,
-      'media.autoplay.blocking_policy': 2,
+      // Sticky activation: a page sounds once it was tapped (with 2, this Firefox lets an
+      // AudioContext run untapped).
+      'media.autoplay.blocking_policy': 0,
       // This machine has no sound device, and without one Firefox never lets an AudioContext run;
       // its mock output stands in for the device (decoding, the audio graph and the rule are real).
       'media.cubeb.force_mock_context': true,

@@ -16,21 +16,15 @@ const ENGINES = {
       intercept: 'WebKitWebDriver has no request interception',
       phoneSize: 'MiniBrowser\'s window is at least 447 CSS pixels wide',
     },
-    // Known faults still open in this engine: the test runs and reports, and does not fail the run.
-    open: {
-      starts: 'about 1 load in 100 still fails a JSON parse in the core (WebKit\'s optimizing wasm tier)',
-      historyBack: 'the driver\'s back does not return to the app\'s own history entry',
-      packAfterReload: 'after a reload the start locale\'s pack is fetched besides the chosen one',
-    },
+    // Known faults still open in this engine, by name: the test runs and reports, and does not
+    // fail the run (none now).
+    open: {},
   },
   firefox: {
     adapter: './firefox',
     cannot: {
       locale: 'Firefox\'s page languages are one browser-wide preference',
       intercept: 'request interception over WebDriver BiDi is not used here',
-    },
-    open: {
-      untapped: 'a fresh context on an origin tapped before in the session starts with sound allowed',
     },
   },
 };

@@ -52,12 +52,13 @@ async function launch() {
     throw e;
   }
   // The script's value, awaited when it is a promise; a page exception becomes the caller's.
+  // WebDriver's JSON has no undefined: it comes as a mark, so it is not mistaken for null.
   const evaluate = async (expr) => {
     const r = await driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
-      Promise.resolve().then(() => ${expr}).then((v) => done({ v: v === undefined ? null : v }),
+      Promise.resolve().then(() => ${expr}).then((v) => done(v === undefined ? { u: 1 } : { v }),
         (e) => done({ e: String(e && e.message || e) }));`);
     if (r && r.e !== undefined) throw new Error(r.e);
-    return r ? r.v : r;
+    return r && !r.u ? r.v : undefined;
   };
 
   async function sizeWindow(size) {
