@@ -9,6 +9,7 @@
 #include "frame/FiniteStateMachine.h"
 #include "frame/UiDocument.h"
 #include "model/PlayTime.h"
+#include "model/Session.h"
 #include "night/DoppelgangerState.h"
 #include "night/Game.h"
 #include "night/GamePanel.h"
@@ -91,10 +92,14 @@ void BuildGameScene(Engine& engine, AppContext& context) {
 
   game->gamePanel = panel;
   game->backgroundAudio.assign(kBackgroundTracks + 2, nullptr);
+  // Only the sounds this game's settings play are loaded: in the browser each one is a download.
   if (Audio* audio = context.services.audio) {
-    for (int i = 1; i <= kBackgroundTracks; ++i)
-      game->backgroundAudio[i] = audio->LoadClip("audio/background" + std::to_string(i) + ".mp3");
-    game->backgroundAudio[kBackgroundTracks + 1] = audio->LoadClip(kDaytimeMusic);
+    const int track = Session::backgroundAudio;
+    if (track >= 1 && track <= kBackgroundTracks)
+      game->backgroundAudio[track] =
+          audio->LoadClip("audio/background" + std::to_string(track) + ".mp3");
+    if (Session::daytimeMusic != 0)
+      game->backgroundAudio[kBackgroundTracks + 1] = audio->LoadClip(kDaytimeMusic);
   }
   clock->onPause.Add([game] { game->OnPause(); });
   clock->onUnpause.Add([game] { game->OnUnpause(); });

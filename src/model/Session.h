@@ -22,6 +22,8 @@ using WordsByDifficulty = std::array<std::vector<std::string>, kDifficultyCount>
 class Session {
  public:
   static inline bool showAnimatedSplash = true;
+  // The message that the chosen device voice is missing is shown once a run.
+  static inline bool narratorVoiceMissingShown = false;
 
   // The copied settings.
   static inline Edition edition = Edition::Base;
@@ -29,6 +31,7 @@ class Session {
   static inline Difficulty difficulty = Difficulty::Easy;
   static inline bool narrationEnabled = true;
   static inline int narrationVolume = 10;
+  static inline std::string narratorVoice;  // empty: the built-in pack
   static inline int backgroundAudio = 1;
   static inline int backgroundAudioVolume = 5;
   static inline int daytimeMusic = 1;

@@ -21,6 +21,7 @@ void Game::OnCreate() {
     narration.source = platform().audio->CreateSource();
     backgroundAudioSource = platform().audio->CreateSource();
   }
+  narration.speech = platform().speech;
 }
 
 void Game::OnFirstFrame() {
@@ -33,6 +34,7 @@ Routine Game::PlayAudio(std::string key) {
   if (GameTrace* trace = CurrentGameTrace()) trace->OnNarration(key);
   if (narration.source)
     narration.source->volume = Session::narrationEnabled ? Session::narrationVolume * 0.1f : 0.0f;
+  narration.deviceVoice = Session::narratorVoice;
   return narration.Play(engine(), platform().localization, std::move(key), true);
 }
 

@@ -8,6 +8,7 @@
 #include "presentation/ButtonClickSoundEffect.h"
 #include "presentation/DifficultyColors.h"
 #include "presentation/LayoutBinding.h"
+#include "presentation/NarrationPlayer.h"
 #include "settings/NativeAudioManager.h"
 #include "settings/TimersSettingsState.h"
 
@@ -310,21 +311,69 @@ void MainState::OnPlayButtonClicked() {
           kNoWordsKey, [this] { messagePanel->Hide(); }, nullptr, true, false);
     return;
   }
+  withoutNarration_ = false;
   if (NativeAudioManager::GetSystemVolume() != 0.0f) {
-    StartLoadGame();
+    StartWhenNarrationReady();
     return;
   }
   if (!messagePanel) {
-    StartLoadGame();
+    StartWhenNarrationReady();
     return;
   }
   messagePanel->Show(
       "VolumeNotification",
       [this] {
         messagePanel->Hide();
-        StartLoadGame();
+        StartWhenNarrationReady();
       },
       nullptr, true, false);
+}
+
+void MainState::StartWhenNarrationReady() {
+  const std::string& voice = settings->narratorVoice;
+  const bool voiceMissing = !voice.empty() && !NarrationPlayer::HasVoice(speech, voice);
+  if (voiceMissing && !Session::narratorVoiceMissingShown) {
+    Session::narratorVoiceMissingShown = true;
+    messagePanel->Show(
+        kVoiceMissingKey, {voice},
+        [this] {
+          messagePanel->Hide();
+          StartWhenNarrationReady();
+        },
+        nullptr, true, false);
+    return;
+  }
+  const bool packSpeaks = settings->narrationEnabled && (voice.empty() || voiceMissing);
+  if (packSpeaks && localization && localization->ClipsProgress() < 1) {
+    if (routineOwner)
+      routineOwner->StartRoutine(WaitForNarration());
+    else
+      StartRoutine(WaitForNarration());
+    return;
+  }
+  StartLoadGame();
+}
+
+// The pack's progress in the message panel until it is there; its other button plays at once,
+// without narration.
+Routine MainState::WaitForNarration() {
+  bool skip = false;
+  messagePanel->Show(
+      kNarrationLoadingKey, {"0"}, nullptr, [&skip] { skip = true; }, false, true);
+  messagePanel->cancelButton->BindText("button_play_without_narration", {});
+  int shown = 0;
+  while (!skip && localization->ClipsProgress() < 1) {
+    const int percent = static_cast<int>(localization->ClipsProgress() * 100);
+    if (percent != shown) {
+      shown = percent;
+      messagePanel->message->BindText(kNarrationLoadingKey, {std::to_string(percent)});
+    }
+    co_await NextFrame{};
+  }
+  messagePanel->Hide();
+  messagePanel->cancelButton->BindText("button_cancel", {});
+  withoutNarration_ = skip;
+  StartLoadGame();
 }
 
 // Run by the menu root: popping this screen stops the screen's own routines.
@@ -340,6 +389,8 @@ Routine MainState::LoadGame() {
   if (fsm) fsm->PopState(false);
   settings->Save();
   Session::Initialize(*settings, *records_);
+  if (withoutNarration_) Session::narrationEnabled = false;
+  if (!NarrationPlayer::HasVoice(speech, Session::narratorVoice)) Session::narratorVoice.clear();
   Session::AddRole(mayorRoleData[static_cast<size_t>(Index(settings->edition))]);
   for (const auto& b : roleButtons)
     if (b->IsSelected()) Session::AddRole(b->GetRoleData());

@@ -75,7 +75,9 @@ function startServer({ db } = {}) {
 async function launchBrowser({ autoplay = true } = {}) {
   const executablePath = process.env.CHROMIUM || findOnPath(['chromium', 'chromium-browser']);
   if (!executablePath) throw new Error('chromium was not found on PATH (scripts/setup.sh installs it)');
-  const args = ['--disable-background-networking', '--disable-component-update', '--no-first-run'];
+  // Device voices (speechSynthesis) through speech-dispatcher, set up by scripts/test.d/50-web.sh.
+  const args = ['--disable-background-networking', '--disable-component-update', '--no-first-run',
+    '--enable-speech-dispatcher'];
   // Playwright itself turns the rule off; the quiet browser keeps the browser's own default.
   const noRule = '--autoplay-policy=no-user-gesture-required';
   if (autoplay) args.push(noRule);

@@ -1,5 +1,6 @@
 // After one visit the app runs with the network cut off: the service worker serves the app, its
-// content and the narration pack of the locale in use.
+// content, the narration pack of the locale in use (the variant the page chose) and the
+// background track the visit's game played; tracks no game played are not fetched at all.
 'use strict';
 
 const { test } = require('node:test');
@@ -18,11 +19,26 @@ test('a second visit plays with the network cut off: app, content and narration 
   await page.reload();
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   await page.waitForFunction(() => window.hushgrove.started);
-  // The pack of the locale in use has been fetched through the worker, so it is cached.
-  await page.waitForFunction(async () => {
+  // The pack of the locale in use has been fetched through the worker, so it is cached: only the
+  // variant the page chose.
+  const format = await page.evaluate(() => window.hushgrove.packFormat);
+  const clipsFile = format === 'opus' ? '/clips.opus.bin' : '/clips.bin';
+  await page.waitForFunction(async (file) => {
     const cache = await caches.open('hushgrove-packs');
-    return (await cache.keys()).some((r) => r.url.endsWith('/clips.bin'));
-  });
+    return (await cache.keys()).some((r) => r.url.endsWith(file));
+  }, clipsFile);
+  const packFiles = await page.evaluate(async () =>
+    (await (await caches.open('hushgrove-packs')).keys()).map((r) => r.url.replace(/.*\//, '')).sort());
+  assert.deepEqual(packFiles, format === 'opus' ? ['clips.opus.bin', 'manifest.opus.json'] : ['clips.bin', 'manifest.json']);
+  // The visit's game: its night fetches the selected background track and nothing else.
+  await shown(page, 'playButton').click({ timeout: 60000 });
+  await page.waitForFunction(() => window.hushgrove.narrationsStarted > 0, null, { timeout: 60000 });
+  const tracks = await page.evaluate(async () =>
+    (await (await caches.open('hushgrove-tracks')).keys()).map((r) => r.url.replace(/.*\//, '')));
+  assert.deepEqual(tracks, ['background1.mp3']);
+  const fetchedTracks = await page.evaluate(() => performance.getEntriesByType('resource')
+    .filter((e) => /background\d+\.mp3$/.test(e.name)).length);
+  assert.equal(fetchedTracks, 1);
 
   await context.setOffline(true);
   await page.reload();
