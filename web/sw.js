@@ -1,22 +1,23 @@
 // The service worker: after the first visit the app, its content and the narration pack of the
 // locale in use are played from the cache, so a table without a connection can still play.
 // The app's files are cached on install, all at once, under this build's version (stage.py writes
-// the version and the file list). Narration packs (only the variant the page chose) and the
-// background tracks (only the one a game played; stage.py leaves them out of the list) are cached
-// as they are fetched, kept across builds and refreshed when the network answers; the community
-// word-list service is always live.
+// the version and the file list). Narration packs (only the variant the page chose), the
+// background tracks (only the one a game played) and the daytime music are left out of that list
+// (stage.py) and cached as they are fetched, kept across builds and refreshed when the network
+// answers; the community word-list service is always live.
 const VERSION = '__VERSION__';
 const APP_FILES = ['__FILES__'];
 const APP_CACHE = 'hushgrove-app-' + VERSION;
 const PACK_CACHE = 'hushgrove-packs';
-const TRACK_CACHE = 'hushgrove-tracks';
-const TRACK = /\/content\/audio\/background\d+\.mp3$/;
+const TRACK_CACHE = 'hushgrove-tracks'; // background tracks and the daytime music
+const TRACK = /\/content\/audio\/(background\d+|daytime)\.mp3$/;
 
-// The files come from the server, not the browser's HTTP cache, which may still hold the previous
-// build's copies for a few minutes.
+// Every file is checked with the server, not taken from the browser's HTTP cache unchecked (it may
+// still hold the previous build's copies): the server answers "not modified" for the ones the page
+// has just fetched, so a first visit does not download them twice.
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(APP_CACHE)
-    .then((cache) => cache.addAll(APP_FILES.map((url) => new Request(url, { cache: 'reload' }))))
+    .then((cache) => cache.addAll(APP_FILES.map((url) => new Request(url, { cache: 'no-cache' }))))
     .then(() => self.skipWaiting()));
 });
 

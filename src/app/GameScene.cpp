@@ -92,15 +92,15 @@ void BuildGameScene(Engine& engine, AppContext& context) {
 
   game->gamePanel = panel;
   game->backgroundAudio.assign(kBackgroundTracks + 2, nullptr);
-  // Only the sounds this game's settings play are loaded: in the browser each one is a download.
+  // Only the sounds this game's settings play are loaded: in the browser each one is a download
+  // (the daytime music later, see Game::LoadDaytimeMusic).
   if (Audio* audio = context.services.audio) {
     const int track = Session::backgroundAudio;
     if (track >= 1 && track <= kBackgroundTracks)
       game->backgroundAudio[track] =
           audio->LoadClip("audio/background" + std::to_string(track) + ".mp3");
-    if (Session::daytimeMusic != 0)
-      game->backgroundAudio[kBackgroundTracks + 1] = audio->LoadClip(kDaytimeMusic);
   }
+  if (Session::daytimeMusic != 0) game->daytimeMusicPath = kDaytimeMusic;
   clock->onPause.Add([game] { game->OnPause(); });
   clock->onUnpause.Add([game] { game->OnUnpause(); });
 

@@ -60,8 +60,14 @@ void Game::PlayBackgroundAudio() {
   backgroundAudioSource->Play();
 }
 
+void Game::LoadDaytimeMusic() {
+  if (daytimeMusicPath.empty() || backgroundAudio.size() < 14 || backgroundAudio[13]) return;
+  if (platform().audio) backgroundAudio[13] = platform().audio->LoadClip(daytimeMusicPath);
+}
+
 void Game::PlayDaytimeMusic(int time) {
   if (Session::daytimeMusic == 0 || !backgroundAudioSource || backgroundAudio.size() < 14) return;
+  LoadDaytimeMusic();
   backgroundAudioSource->volume = Session::daytimeMusicVolume * 0.1f;
   backgroundAudioSource->clip = backgroundAudio[13];
   // Play restarts a clip from its start, so the position is set once it plays.

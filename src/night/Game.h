@@ -27,6 +27,11 @@ class Game : public Singleton<Game> {
   std::unique_ptr<AudioSource> backgroundAudioSource;  // background track and daytime music
   // Entries 1..12: the background tracks chosen by Session::backgroundAudio; 13: daytime music.
   std::vector<AudioClipPtr> backgroundAudio;
+  // The daytime music's file, loaded by LoadDaytimeMusic once the night's first line has been
+  // said (in the browser it is a download that should not hold up the first narration); empty
+  // when the music is off.
+  std::string daytimeMusicPath;
+  void LoadDaytimeMusic();
   GamePanel* gamePanel = nullptr;
   FiniteStateMachine* fsm = nullptr;
 

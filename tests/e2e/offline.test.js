@@ -22,20 +22,20 @@ test('a second visit plays with the network cut off: app, content and narration 
   // The pack of the locale in use has been fetched through the worker, so it is cached: only the
   // variant the page chose.
   const format = await page.evaluate(() => window.hushgrove.packFormat);
-  const clipsFile = format === 'opus' ? '/clips.opus.bin' : '/clips.bin';
-  await page.waitForFunction(async (file) => {
-    const cache = await caches.open('hushgrove-packs');
-    return (await cache.keys()).some((r) => r.url.endsWith(file));
-  }, clipsFile);
-  const packFiles = await page.evaluate(async () =>
-    (await (await caches.open('hushgrove-packs')).keys()).map((r) => r.url.replace(/.*\//, '')).sort());
-  assert.deepEqual(packFiles, format === 'opus' ? ['clips.opus.bin', 'manifest.opus.json'] : ['clips.bin', 'manifest.json']);
+  // (Polled from here: a page function's promise is not waited for by waitForFunction.)
+  const cached = (name) => page.evaluate(async (cacheName) =>
+    (await (await caches.open(cacheName)).keys()).map((r) => r.url.replace(/.*\//, '')).sort(), name);
+  const settle = async (name, count) => {
+    for (let i = 0; i < 600 && (await cached(name)).length < count; i++) await page.waitForTimeout(100);
+    return cached(name);
+  };
+  assert.deepEqual(await settle('hushgrove-packs', 2),
+    format === 'opus' ? ['clips.opus.bin', 'manifest.opus.json'] : ['clips.bin', 'manifest.json']);
   // The visit's game: its night fetches the selected background track and nothing else.
   await shown(page, 'playButton').click({ timeout: 60000 });
   await page.waitForFunction(() => window.hushgrove.narrationsStarted > 0, null, { timeout: 60000 });
-  const tracks = await page.evaluate(async () =>
-    (await (await caches.open('hushgrove-tracks')).keys()).map((r) => r.url.replace(/.*\//, '')));
-  assert.deepEqual(tracks, ['background1.mp3']);
+  // The daytime music follows once the night's first line has been said.
+  assert.deepEqual(await settle('hushgrove-tracks', 2), ['background1.mp3', 'daytime.mp3']);
   const fetchedTracks = await page.evaluate(() => performance.getEntriesByType('resource')
     .filter((e) => /background\d+\.mp3$/.test(e.name)).length);
   assert.equal(fetchedTracks, 1);

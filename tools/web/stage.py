@@ -30,7 +30,7 @@ import icons  # noqa: E402
 NOT_BUNDLED_DIRS = {"community", "images", "audio", "scenarios"}
 NOT_BUNDLED_NAMES = {"keys.txt", "README.md"}
 # Staged files fetched only when a game needs them, and then cached by the service worker.
-ON_DEMAND = re.compile(r"content/audio/background\d+\.mp3$")
+ON_DEMAND = re.compile(r"content/audio/(background\d+|daytime)\.mp3$")
 
 
 def bundle_content(content: Path) -> dict:
@@ -95,8 +95,9 @@ def main() -> int:
         digest.update(rel.encode())
         digest.update((out / rel).read_bytes())
     version = digest.hexdigest()[:16]
-    # The background tracks are not cached up front: a game fetches only its selected one, and
-    # the worker keeps what was fetched (a table that played with a track has it offline).
+    # The background tracks and the daytime music are not cached up front: a game fetches only
+    # what its settings play, and the worker keeps what was fetched (a table that played with a
+    # track has it offline).
     files = ["./"] + [rel for rel in staged if rel != "index.html" and not ON_DEMAND.match(rel)]
     sw = (web / "sw.js").read_text(encoding="utf-8")
     sw = sw.replace("'__VERSION__'", json.dumps(version)).replace("['__FILES__']", json.dumps(files))
