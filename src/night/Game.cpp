@@ -35,6 +35,7 @@ Routine Game::PlayAudio(std::string key) {
   if (narration.source)
     narration.source->volume = Session::narrationEnabled ? Session::narrationVolume * 0.1f : 0.0f;
   narration.deviceVoice = Session::narratorVoice;
+  narration.muted = !Session::narrationEnabled;
   return narration.Play(engine(), platform().localization, std::move(key), true);
 }
 

@@ -29,8 +29,23 @@ Routine NarrationPlayer::Speak(const Engine& engine, std::string text) {
   if (utterance_ == utterance) utterance_ = 0;
 }
 
+Routine NarrationPlayer::Read(const Engine& engine, std::string text) {
+  const float time = ReadingTime(text);
+  float waited = 0;
+  reading_ = true;
+  while (reading_ && (waited < time || paused)) {
+    co_await NextFrame{};
+    if (!paused) waited += engine.time().unscaledDeltaTime;
+  }
+  reading_ = false;
+}
+
 Routine NarrationPlayer::Play(const Engine& engine, Localization* localization, std::string key,
                               bool logMissing) {
+  if (muted && localization && localization->ClipsProgress() < 1) {
+    co_await Read(engine, localization->SpeechText(key));
+    co_return;
+  }
   if (localization && HasVoice(speech, deviceVoice)) {
     const std::string text = localization->SpeechText(key);
     if (!text.empty()) co_await Speak(engine, text);
@@ -55,7 +70,9 @@ Routine NarrationPlayer::Play(const Engine& engine, Localization* localization, 
 }
 
 void NarrationPlayer::Pause() {
-  if (utterance_ && speech) {
+  if (reading_) {
+    paused = true;
+  } else if (utterance_ && speech) {
     speech->Pause();
     paused = true;
   } else if (source && source->IsPlaying()) {
@@ -66,10 +83,12 @@ void NarrationPlayer::Pause() {
 
 void NarrationPlayer::UnPause() {
   if (!paused) return;
-  if (utterance_ && speech)
-    speech->Resume();
-  else if (source)
-    source->UnPause();
+  if (!reading_) {
+    if (utterance_ && speech)
+      speech->Resume();
+    else if (source)
+      source->UnPause();
+  }
   paused = false;
 }
 
@@ -77,6 +96,7 @@ void NarrationPlayer::Stop() {
   if (source) source->Stop();
   if (utterance_ && speech) speech->Cancel();
   utterance_ = 0;
+  reading_ = false;
 }
 
 }  // namespace hg

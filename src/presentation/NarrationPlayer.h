@@ -26,6 +26,12 @@ class NarrationPlayer {
   float clipLoadTimeLimit = 5.0f;
   Speech* speech = nullptr;  // the device's voices; none where it has none
   std::string deviceVoice;   // the name of the voice to speak with; empty: the pack
+  // Narration off: while the clips are still downloading (the table chose to play without
+  // waiting for them) Play waits as long as its caption takes to read instead of for a clip.
+  bool muted = false;
+  static float ReadingTime(const std::string& text) {
+    return 0.5f + 0.06f * static_cast<float>(text.size());
+  }
   // The longest an utterance may take: this much per character of its text and a second more.
   static constexpr float kSpeechSecondsPerCharacter = 0.15f;
   static float SpeechTimeLimit(const std::string& text) {
@@ -43,11 +49,13 @@ class NarrationPlayer {
   void Pause();
   void UnPause();
   void Stop();
-  bool IsPlaying() const { return (source && source->IsPlaying()) || utterance_ != 0; }
+  bool IsPlaying() const { return (source && source->IsPlaying()) || utterance_ != 0 || reading_; }
 
  private:
   Routine Speak(const Engine& engine, std::string text);
-  int utterance_ = 0;  // the utterance being spoken, 0 for none
+  Routine Read(const Engine& engine, std::string text);
+  int utterance_ = 0;     // the utterance being spoken, 0 for none
+  bool reading_ = false;  // a muted line is being waited out
 };
 
 }  // namespace hg

@@ -25,6 +25,7 @@ MainState* MainState::Create(Engine& engine, Element* ui, AppRecords& records,
   s->roleButtonTemplate = Child(panel, "roleButtonTemplate");
   s->mainControls = Child(panel, "mainControls");
   s->playerCountControls = Child(panel, "playerCountControls");
+  s->narrationProgressText = Child(panel, "narrationProgressText");
   s->playerCountButton = o->AddComponent<HoldTimeButton>();
   s->playerCountButton->SetButton(Child(panel, "playerCountButton"));
   s->playerCountButtonText = Child(panel, "playerCountButtonText");
@@ -91,6 +92,22 @@ void MainState::OnEnableState() {
 
 void MainState::OnDisableState() {
   mainPanel->SetActive(false);
+}
+
+void MainState::OnUpdate() {
+  if (!settings || !localization) return;
+  const float progress = localization->ClipsProgress();
+  const int percent = progress < 1 && PackSpeaks() ? static_cast<int>(progress * 100) : -1;
+  if (percent == shownProgress_) return;
+  shownProgress_ = percent;
+  narrationProgressText->SetActive(percent >= 0);
+  if (percent >= 0)
+    narrationProgressText->BindText(kNarrationProgressKey, {std::to_string(percent)});
+}
+
+bool MainState::PackSpeaks() const {
+  const std::string& voice = settings->narratorVoice;
+  return settings->narrationEnabled && !NarrationPlayer::HasVoice(speech, voice);
 }
 
 void MainState::SetUp() {
@@ -343,8 +360,7 @@ void MainState::StartWhenNarrationReady() {
         nullptr, true, false);
     return;
   }
-  const bool packSpeaks = settings->narrationEnabled && (voice.empty() || voiceMissing);
-  if (packSpeaks && localization && localization->ClipsProgress() < 1) {
+  if (PackSpeaks() && localization && localization->ClipsProgress() < 1) {
     if (routineOwner)
       routineOwner->StartRoutine(WaitForNarration());
     else

@@ -59,6 +59,8 @@ class MainState : public State {
   // is still downloading, and says once when the chosen device voice is not on this device.
   Localization* localization = nullptr;
   Speech* speech = nullptr;
+  // The pack's download progress, shown while it is on its way and the pack is what will speak.
+  Element* narrationProgressText = nullptr;
   // Runs the game load, which outlives this screen's pop (the menu root); none: the screen.
   Component* routineOwner = nullptr;
   std::vector<RolePreset> classicRolePresets, baseRolePresets, deluxeRolePresets,
@@ -74,6 +76,7 @@ class MainState : public State {
   static constexpr const char* kNoWordsKey = "main_no_words";
   static constexpr const char* kVoiceMissingKey = "narrator_voice_missing";
   static constexpr const char* kNarrationLoadingKey = "narration_loading";
+  static constexpr const char* kNarrationProgressKey = "main_narration_progress";
 
   // Builds the screen from the menu layout (`ui`), with the cards and presets of the records'
   // content; it edits the records' settings and starts the session with the records.
@@ -83,6 +86,7 @@ class MainState : public State {
 
   void OnEnableState() override;
   void OnDisableState() override;
+  void OnUpdate() override;
 
   // Handlers bound in the layout.
   void OnPlayerCountButtonClicked();
@@ -129,6 +133,8 @@ class MainState : public State {
   void StartLoadGame();
   Routine LoadGame();
   bool withoutNarration_ = false;  // the user chose to play while the pack was downloading
+  bool PackSpeaks() const;
+  int shownProgress_ = -1;  // the percentage in narrationProgressText; -1 while it is hidden
 
   AppRecords* records_ = nullptr;
   Settings* settings = nullptr;  // records_->settings once set up

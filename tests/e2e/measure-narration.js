@@ -12,21 +12,9 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const { startServer, launchBrowser, PHONE, ROOT } = require('./harness');
+const { throttle, withoutOpus } = require('./conditions');
 
 const RUNS = 3;
-
-function withoutOpus() {
-  const real = BaseAudioContext.prototype.decodeAudioData;
-  BaseAudioContext.prototype.decodeAudioData = function (buffer, ok, fail) {
-    const head = new Uint8Array(buffer, 0, Math.min(4, buffer.byteLength));
-    if (String.fromCharCode(...head) === 'OggS') {
-      const error = new DOMException('Unable to decode audio data', 'EncodingError');
-      if (fail) setTimeout(() => fail(error));
-      return Promise.reject(error);
-    }
-    return real.call(this, buffer, ok, fail);
-  };
-}
 
 async function clickPlay(page) {
   await page.locator('[data-name="mainPanel"]:visible').first().waitFor({ timeout: 120000 });
@@ -65,11 +53,7 @@ async function firstVisitBytes(browser, url, { mp3 }) {
 async function playToNarrationThrottled(browser, url) {
   const context = await browser.newContext({ viewport: PHONE });
   const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Network.enable');
-  await cdp.send('Network.emulateNetworkConditions', {
-    offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8,
-  });
+  await throttle(page);
   await page.goto(url + '?nosw');
   const pressed = await clickPlay(page);
   await page.waitForFunction(() => window.hushgrove.firstNarrationAt > 0, null, { timeout: 180000 });

@@ -10,33 +10,9 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { useServerAndBrowser, openApp, coreLog, shown, mainScreen, PHONE, ROOT } = require('./harness');
 const { playToTheEnd } = require('./play');
+const { throttle, withoutOpus } = require('./conditions');
 
 const env = useServerAndBrowser();
-
-// ---- Engine-specific pieces (Chromium through Playwright) ----
-
-// The link of a slow phone network: 1.6 Mbit/s down, 150 ms round trip.
-async function throttle(page) {
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Network.enable');
-  await cdp.send('Network.emulateNetworkConditions', {
-    offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8,
-  });
-}
-
-// A browser that cannot decode Ogg Opus: every decode of an Ogg stream fails, as it would there.
-function withoutOpus() {
-  const real = BaseAudioContext.prototype.decodeAudioData;
-  BaseAudioContext.prototype.decodeAudioData = function (buffer, ok, fail) {
-    const head = new Uint8Array(buffer, 0, Math.min(4, buffer.byteLength));
-    if (String.fromCharCode(...head) === 'OggS') {
-      const error = new DOMException('Unable to decode audio data', 'EncodingError');
-      if (fail) setTimeout(() => fail(error));
-      return Promise.reject(error);
-    }
-    return real.call(this, buffer, ok, fail);
-  };
-}
 
 // Every text shown in a label of the page, in order, as the player saw it appear.
 function recordShownTexts() {
@@ -104,16 +80,21 @@ test('the pack is Ogg Opus where the browser decodes it and MP3 where it does no
   }
 });
 
-test('a game started on a slow link waits for the pack and narrates every clip', async () => {
+async function openThrottled(bitsPerSecond, query) {
   const context = await env.browser.newContext({ viewport: PHONE });
   const page = await context.newPage();
   page.pageErrors = [];
   page.on('pageerror', (e) => page.pageErrors.push(e.message));
-  await throttle(page);
-  await page.goto(env.server.url + '?nosw&timescale=10&seed=5');
+  await throttle(page, bitsPerSecond);
+  await page.goto(env.server.url + query);
   await page.waitForFunction(() => window.hushgrove && window.hushgrove.started, null, { timeout: 60000 });
   await mainScreen(page);
-  // Pressed as soon as it can be: the pack is still on its way.
+  return { context, page };
+}
+
+test('a game started on a slow link waits for the pack and narrates every clip', async () => {
+  const { context, page } = await openThrottled(1.6e6, '?nosw&timescale=10&seed=5');
+  // Pressed as soon as it can be: the pack may still be on its way.
   await shown(page, 'playButton').click();
   const arrived = await page.evaluate(() => Object.values(window.hushgrove.packs).every((s) => s === 'ready'));
   if (!arrived) {
@@ -123,6 +104,24 @@ test('a game started on a slow link waits for the pack and narrates every clip',
   await playToTheEnd(page, { screenshots: false });
   assert.deepEqual(await errorsAndWarnings(page), [], 'no clip was lost to the load limit');
   assert.ok(await page.evaluate(() => window.hushgrove.narrationsStarted) >= 10);
+  assert.deepEqual(page.pageErrors, []);
+  await context.close();
+});
+
+test('on a very slow link the main screen shows the download, and a table may play without narration', async () => {
+  const { context, page } = await openThrottled(0.25e6, '?nosw&timescale=10&seed=5');
+  const progress = shown(page, 'narrationProgressText');
+  await progress.waitFor({ timeout: 10000 });
+  assert.match(await progress.textContent(), /^Narration: \d+ %$/);
+  await shown(page, 'playButton').click();
+  await shown(page, 'messagePanel').waitFor({ timeout: 10000 });
+  assert.match(await shown(page, 'message').textContent(), /^Downloading the narration: \d+ %$/);
+  assert.equal(await shown(page, 'cancelButton').textContent(), 'Play without narration');
+  await shown(page, 'cancelButton').click();
+  await shown(page, 'rolesPanel').locator('button:visible').first().waitFor({ timeout: 60000 });
+  assert.notEqual(await page.evaluate(() => window.hushgrove.packs.en), 'ready', 'playing before the pack came');
+  await playToTheEnd(page, { screenshots: false });
+  assert.deepEqual(await errorsAndWarnings(page), []);
   assert.deepEqual(page.pageErrors, []);
   await context.close();
 });
