@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The web app's stage of scripts/test.sh: builds the web preset, stages it with the native test
-# build's generated audio, and runs the browser tests (tests/e2e) in Debian's Chromium against
-# hushgrove-server from that build. Screenshots go to test-artifacts/.
-# The browser's device voices come from speech-dispatcher's espeak-ng module, which plays into a
+# build's generated audio, and runs the browser tests (tests/e2e) against hushgrove-server from
+# that build in each engine a phone brings: Debian's Chromium, WebKitGTK (MiniBrowser under Xvfb)
+# and firefox-esr; HUSHGROVE_ENGINES=chromium,webkit,firefox picks some. Screenshots go to
+# test-artifacts/.
+# Chromium's device voices come from speech-dispatcher's espeak-ng module, which plays into a
 # PulseAudio null sink: speech then takes its real time (a pause can be seen to hold it) and ends
 # although the machine has no sound card. Both run in a runtime folder of this run's own.
 set -euo pipefail
@@ -31,9 +33,8 @@ export XDG_CONFIG_HOME="$speech/config" XDG_RUNTIME_DIR="$speech/run"
 HOME="$speech" pulseaudio --daemonize=yes --exit-idle-time=-1 -n --use-pid-file=yes \
   --load="module-null-sink sink_name=silent" --load="module-native-protocol-unix" \
   --log-target=file:"$speech/pulse.log"
-
 cd tests/e2e
-if [ ! -d node_modules/playwright-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+if [ ! -d node_modules/selenium-webdriver ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   npm ci --no-audit --no-fund
 fi
 node --test --test-concurrency=1 --test-reporter=spec ./*.test.js

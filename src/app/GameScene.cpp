@@ -95,16 +95,27 @@ void BuildGameScene(Engine& engine, AppContext& context) {
   // Only the sounds this game's settings play are loaded: in the browser each one is a download
   // (the daytime music later, see Game::LoadDaytimeMusic).
   if (Audio* audio = context.services.audio) {
-    const int track = Session::backgroundAudio;
+    const int track = context.records.session.backgroundAudio;
     if (track >= 1 && track <= kBackgroundTracks)
       game->backgroundAudio[track] =
           audio->LoadClip("audio/background" + std::to_string(track) + ".mp3");
   }
-  if (Session::daytimeMusic != 0) game->daytimeMusicPath = kDaytimeMusic;
+  if (context.records.session.daytimeMusic != 0) game->daytimeMusicPath = kDaytimeMusic;
   clock->onPause.Add([game] { game->OnPause(); });
   clock->onUnpause.Add([game] { game->OnUnpause(); });
 
   for (GameState* s : states) s->gamePanel = panel;
+  // The session is the records': the menu filled it, and Play again reloads this scene over it.
+  Session& session = context.records.session;
+  game->session = &session;
+  panel->session = &session;
+  for (GameState* s : states) s->session = &session;
+  // The root and the clock are this scene's own; Play again builds new ones.
+  panel->clock = clock;
+  for (GameState* s : states) {
+    s->gameRoot = game;
+    s->clock = clock;
+  }
   // The live settings record (the game timer, the language) stays the menu's.
   Settings& settings = context.records.settings;
   panel->settings = &settings;

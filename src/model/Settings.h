@@ -12,6 +12,7 @@
 
 namespace hg {
 
+class Session;
 struct WordListData;
 
 // The player counts an edition is played with. Counting up past `max` starts again at `min`.
@@ -57,6 +58,9 @@ class Settings {
   // The device voice that narrates, by name; empty for the built-in pack (as in a record stored
   // before there was a choice).
   std::string narratorVoice;
+  // Whose losses in a row the record shows and resets (not stored): the records' session, set by
+  // the records; none in a record of its own.
+  Session* session = nullptr;
 
   // Change events.
   Event<> onEditionChanged, onPlayerCountChanged, onDifficultyChanged, onNarrationEnabledChanged,

@@ -48,14 +48,14 @@ TEST(DeviceVoice, PauseHoldsTheUtteranceAndTheScript) {
   run.app().speech.voices = {{"Ada", "en-GB"}};
   run.Start();
   ASSERT_TRUE(run.StepUntil([&] { return !run.NarrationIn("SeerState").empty(); }));
-  ASSERT_TRUE(run.app().Tap(Game::Instance()->gamePanel->pauseButton));
+  ASSERT_TRUE(run.app().Tap(RunningGame()->gamePanel->pauseButton));
   EXPECT_TRUE(run.app().speech.paused);
   const size_t events = run.events.size();
   const size_t said = run.app().speech.spoken.size();
   run.StepSeconds(10);  // longer than the utterance's limit: paused time does not count
   EXPECT_EQ(run.events.size(), events);
   EXPECT_EQ(run.app().speech.spoken.size(), said);
-  ASSERT_TRUE(run.app().Tap(Game::Instance()->gamePanel->resumeButton));
+  ASSERT_TRUE(run.app().Tap(RunningGame()->gamePanel->resumeButton));
   EXPECT_FALSE(run.app().speech.paused);
   ASSERT_TRUE(run.StepUntil([&] { return run.app().speech.spoken.size() > said; }, 30));
 }
