@@ -5,10 +5,12 @@
 
 #include "frame/FiniteStateMachine.h"
 #include "model/Session.h"
+#include "platform/Platform.h"
 #include "presentation/ButtonClickSoundEffect.h"
 #include "presentation/DifficultyColors.h"
 #include "presentation/LayoutBinding.h"
 #include "presentation/NarrationPlayer.h"
+#include "settings/BackKey.h"
 #include "settings/NativeAudioManager.h"
 #include "settings/TimersSettingsState.h"
 
@@ -34,6 +36,7 @@ MainState* MainState::Create(Engine& engine, Element* ui, AppRecords& records,
       {s->playerCountButtonText, "main_player_count", count},
       {Child(panel, "playerCountControlsText"), "main_player_count", count}};
   s->difficultyButtonText = Child(panel, "difficultyButtonText");
+  s->difficultyMark = Child(panel, "difficultyMark");
   s->difficultyStringEvent = {s->difficultyButtonText, "main_difficulty", [s] {
                                 return std::vector{Arg(static_cast<int>(s->settings->difficulty))};
                               }};
@@ -94,7 +97,7 @@ void MainState::OnDisableState() {
   mainPanel->SetActive(false);
 }
 
-void MainState::OnUpdate() {
+void MainState::UpdateNarrationProgress() {
   if (!settings || !localization) return;
   const float progress = localization->ClipsProgress();
   const int percent = progress < 1 && PackSpeaks() ? static_cast<int>(progress * 100) : -1;
@@ -241,6 +244,18 @@ bool MainState::IsValidRoleSelection(int numPlayers) const {
   return werewolf && seer && (selected == 2 || (selected > 2 && villager));
 }
 
+// A back press that began on another screen (a held key walking back) ends here; only a new
+// press on this screen acts.
+void MainState::OnUpdate() {
+  UpdateNarrationProgress();
+  Keys* keys = platform().keys;
+  if (!keys || !keys->WentDown(Key::Back) || !TakeBackKeyStep(engine())) return;
+  if (playerCountControls->active())
+    OnConfirmButtonClicked();
+  else if (Device* device = platform().device)
+    device->QuitApplication();
+}
+
 void MainState::OnPlayerCountButtonClicked() {
   const int n = settings->playerCount;
   const int min = PlayerCountLimits(settings->edition).min;
@@ -298,6 +313,7 @@ void MainState::OnEditionChanged() {
 void MainState::OnDifficultyChanged() {
   difficultyStringEvent.Refresh();
   playButton->SetColor(DifficultyColor(settings->difficulty));
+  difficultyMark->SetColor(DifficultyColor(settings->difficulty));
 }
 
 void MainState::OnGameTimerEnabledChanged() {

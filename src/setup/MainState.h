@@ -39,6 +39,7 @@ class MainState : public State {
   Element* playerCountButtonText = nullptr;
   std::vector<TextBinding> playerCountStringEvents;
   Element* difficultyButtonText = nullptr;
+  Element* difficultyMark = nullptr;  // the difficulty's colour beside its name
   TextBinding difficultyStringEvent;
   Element* gameTimerButton = nullptr;
   std::array<std::string, 2> gameTimerButtonSprites;  // 0 timer off, 1 timer on
@@ -86,6 +87,8 @@ class MainState : public State {
 
   void OnEnableState() override;
   void OnDisableState() override;
+  // The back key closes the player-count stepper; on the main screen itself it leaves the app
+  // (in a browser: the page before it).
   void OnUpdate() override;
 
   // Handlers bound in the layout.
@@ -134,6 +137,7 @@ class MainState : public State {
   Routine LoadGame();
   bool withoutNarration_ = false;  // the user chose to play while the pack was downloading
   bool PackSpeaks() const;
+  void UpdateNarrationProgress();
   int shownProgress_ = -1;  // the percentage in narrationProgressText; -1 while it is hidden
 
   AppRecords* records_ = nullptr;

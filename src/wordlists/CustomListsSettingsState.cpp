@@ -56,6 +56,7 @@ void CustomListsSettingsState::SpawnCustomListButtons() {
     }
   }
   editButton->SetInteractable(!customListButtons.empty());
+  emptyText->SetActive(customListButtons.empty());
 }
 
 void CustomListsSettingsState::SpawnCustomListButton(
@@ -136,6 +137,7 @@ void CustomListsSettingsState::OnCustomListDeleteButtonClicked(WordListButton* w
   if (customListButtons.empty()) {
     OnDoneButtonClicked();
     editButton->SetInteractable(false);
+    emptyText->SetActive(true);
   }
 }
 
