@@ -5,7 +5,8 @@ PKGS=(cmake ninja-build pkg-config g++ clang libclang-rt-14-dev libgtest-dev lib
       libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
       libboost-dev libpq-dev postgresql nginx libnginx-mod-http-brotli-static brotli wrk
       emscripten espeak-ng festival festvox-us-slt-hts opus-tools sox lame chromium python3 ca-certificates
-      unicode-data webkit2gtk-driver xvfb firefox-esr)
+      unicode-data webkit2gtk-driver xvfb firefox-esr
+      speech-dispatcher speech-dispatcher-espeak-ng pulseaudio)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

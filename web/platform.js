@@ -6,8 +6,9 @@
 //
 // Test hooks: ?timescale=N runs the frame clock N times faster (also window.hushgrove.setTimeScale),
 // ?seed=N seeds the core's random numbers, window.hushgrove.logs holds the core's log lines and
-// window.hushgrove.packs the state of each narration pack, window.hushgrove.pageErrors the page's
-// uncaught errors.
+// window.hushgrove.packs the state of each narration pack, packFormat the variant the page's
+// decode test chose, narrationsStarted / firstNarrationAt the narration clips that sounded,
+// spoken the texts said by a device voice, window.hushgrove.pageErrors the page's uncaught errors.
 (function () {
   'use strict';
 
@@ -28,6 +29,11 @@
     },
     audioUnlocked: false,
     packs: {}, // locale -> 'loading' | 'ready' | 'failed: why'
+    packProgress: {}, // locale -> share of the clips file received, 0..1
+    packFormat: '', // 'opus' or 'mp3', by the decode test
+    narrationsStarted: 0, // narration clips the page has started playing
+    firstNarrationAt: 0, // performance.now() when the first one started
+    spoken: [], // every text given to a device voice, in order
     screenAwake: false, // a Wake Lock is held
     soundsStarted: 0, // sources the page has started playing (narration, tracks, music)
     pageErrors: [], // uncaught errors and rejections, for tests in any browser
@@ -837,6 +843,7 @@
   function audioLoadPackClip(id, locale, offset, size) {
     const data = packData.get(locale) || Promise.reject(new Error('no pack'));
     clipLoaded(id, data.then((all) => decode(all.slice(offset, offset + size))));
+    clips.get(id).narration = true;
   }
 
   function positionOf(s, duration) {
@@ -870,6 +877,10 @@
     s.node = node;
     s.gain = gain;
     api.soundsStarted++;
+    if (entry.narration) {
+      api.narrationsStarted++;
+      if (!api.firstNarrationAt) api.firstNarrationAt = performance.now();
+    }
   }
 
   function audioStop(source) {
@@ -920,14 +931,57 @@
 
   // ---- Narration packs ----
 
+  // Ogg Opus is half the size of MP3 at the same clarity of speech, but not every browser decodes
+  // it. The test is the decoding itself, of this 20 ms clip of silence (mono, 48 kHz, empty tags),
+  // so a browser is never judged by its name.
+  const OPUS_PROBE = 'T2dnUwACAAAAAAAAAAABAAAAAAAAAByf9dkBE09wdXNIZWFkAQE4AYC7AAAAAABPZ2dTAAAAAAAAAAAAAAEAAAABAAAA' +
+    'h1hgGgEQT3B1c1RhZ3MAAAAAAAAAAE9nZ1MABPgEAAAAAAAAAQAAAAIAAABSpV1YAgcICAvrP/QYkAgJUUrkw+Zg';
+
+  function decodesOpus() {
+    const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+    if (!Offline) return Promise.resolve(false);
+    const bytes = Uint8Array.from(atob(OPUS_PROBE), (c) => c.charCodeAt(0));
+    return new Promise((resolve) => {
+      try {
+        const c = new Offline(1, 1, 48000);
+        const p = c.decodeAudioData(bytes.buffer, (b) => resolve(b.duration > 0), () => resolve(false));
+        if (p && p.catch) p.catch(() => resolve(false));
+      } catch (e) {
+        resolve(false);
+      }
+    });
+  }
+
+  // The clips file arrives in pieces so its progress can be shown while a table waits for it.
+  async function fetchWithProgress(url, headers, progress) {
+    const r = await fetch(url, sameOriginOnly(url, { headers }));
+    if (!r.ok) throw new Error(`HTTP ${r.status}`);
+    const total = Number(r.headers.get('Content-Length')) || 0;
+    if (!r.body || !r.body.getReader || !total) return r.arrayBuffer();
+    const all = new Uint8Array(total);
+    const reader = r.body.getReader();
+    let received = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      if (received + value.length > total) throw new Error('longer than its Content-Length');
+      all.set(value, received);
+      received += value.length;
+      progress(received, total);
+    }
+    if (received !== total) throw new Error('cut short');
+    return all.buffer;
+  }
+
   function packFetch(locale, manifestUrl, dataUrl, headersJson) {
     const headers = JSON.parse(headersJson);
-    const data = fetch(dataUrl, sameOriginOnly(dataUrl, { headers })).then((r) => {
-      if (!r.ok) throw new Error(`HTTP ${r.status}`);
-      return r.arrayBuffer();
+    api.packs[locale] = 'loading';
+    api.packProgress[locale] = 0;
+    const data = fetchWithProgress(dataUrl, headers, (received, total) => {
+      api.packProgress[locale] = received / total;
+      if (M) withStrings([locale], (l) => M._hg_pack_progress(l, received, total));
     });
     packData.set(locale, data);
-    api.packs[locale] = 'loading';
     data.then(() => {
       api.packs[locale] = 'ready';
       if (M) withStrings([locale], (l) => M._hg_pack_data(l, 1));
@@ -941,6 +995,86 @@
     }).then((text) => M && withStrings([locale, text], (l, t) => M._hg_pack_manifest(l, 1, t)), () => {
       if (M) withStrings([locale, ''], (l, t) => M._hg_pack_manifest(l, 0, t));
     });
+  }
+
+  // ---- Device voices ----
+  // One utterance at a time, said sentence by sentence: pausing cuts the sentence being said and
+  // resuming says it again from its start, as speechSynthesis.pause() is ignored on some phones
+  // and loses the end event with others. The end of the last sentence ends the utterance.
+
+  const synth = window.speechSynthesis || null;
+  let speaking = null; // {id, sentences, at, voice, volume, rate, paused, utterance}
+
+  function reportVoices() {
+    if (!synth || !M) return;
+    const list = synth.getVoices().map((v) => [v.name, v.lang]);
+    withStrings([JSON.stringify(list)], (j) => M._hg_speech_voices(j));
+  }
+
+  function speechEnded(s) {
+    if (speaking !== s) return;
+    speaking = null;
+    if (M) M._hg_speech_ended(s.id);
+  }
+
+  function saySentence(s) {
+    if (speaking !== s || s.paused) return;
+    if (s.at >= s.sentences.length) {
+      speechEnded(s);
+      return;
+    }
+    const u = new SpeechSynthesisUtterance(s.sentences[s.at]);
+    if (s.voice) {
+      u.voice = s.voice;
+      u.lang = s.voice.lang;
+    }
+    u.volume = s.volume;
+    u.rate = s.rate;
+    const next = () => {
+      if (s.utterance !== u) return; // cut off by a pause or the next utterance
+      s.utterance = null;
+      s.at++;
+      saySentence(s);
+    };
+    u.onend = next;
+    u.onerror = next;
+    s.utterance = u; // held here: an utterance the page drops may never report its end
+    synth.speak(u);
+  }
+
+  function speechSpeak(id, text, voiceName, volume, rate) {
+    if (speaking) speechEnded(speaking);
+    if (synth) synth.cancel();
+    const voice = synth ? synth.getVoices().find((v) => v.name === voiceName) : null;
+    const sentences = (text.match(/[^.!?…。]+[.!?…。]*\s*/g) || [text]).map((t) => t.trim()).filter((t) => t);
+    const s = { id, sentences, at: 0, voice, volume, rate: Math.min(10, Math.max(0.1, rate)), paused: false, utterance: null };
+    speaking = s;
+    api.spoken.push(text);
+    if (!synth || !sentences.length) {
+      Promise.resolve().then(() => speechEnded(s));
+      return;
+    }
+    saySentence(s);
+  }
+
+  function speechPause() {
+    const s = speaking;
+    if (!s || s.paused) return;
+    s.paused = true;
+    s.utterance = null;
+    synth.cancel();
+  }
+
+  function speechResume() {
+    const s = speaking;
+    if (!s || !s.paused) return;
+    s.paused = false;
+    saySentence(s);
+  }
+
+  function speechCancel() {
+    speaking = null;
+    if (synth) synth.cancel();
   }
 
   // ---- Device ----
@@ -984,6 +1118,7 @@
   const host = {
     render, log, newString, prefsGet, prefsSet, prefsDelete, httpSend, httpAbort, sha256,
     audioLoadFile, audioLoadPackClip, audioPlay, audioStop, audioVolume, audioOneShot, audioFree, packFetch,
+    speechSpeak, speechPause, speechResume, speechCancel,
     localeSaved, localeSave, openUrl, keepAwake, leave, setLanguage,
   };
 
@@ -1009,7 +1144,8 @@
       return r.text();
     });
     const core = window.createHushgrove({ hg: host, print: (t) => console.info(t), printErr: (t) => console.warn(t) });
-    Promise.all([bundle, core]).then(([text, module]) => {
+    Promise.all([bundle, core, decodesOpus()]).then(([text, module, opus]) => {
+      api.packFormat = opus ? 'opus' : 'mp3';
       M = module;
       M.hg = host;
       const languages = (navigator.languages || [navigator.language || '']).join(',');
@@ -1024,9 +1160,13 @@
       for (const [path, body] of Object.entries(files || {})) {
         if (typeof body === 'string') withStrings([path, body], (p, b) => M._hg_content(p, b));
       }
-      const ok = withStrings([languages], (l) => M._hg_start(l, seed, api.timeScale));
+      const ok = withStrings([languages], (l) => M._hg_start(l, seed, api.timeScale, opus ? 1 : 0));
       if (!ok) throw new Error('the app could not start');
       api.started = true;
+      if (synth) {
+        synth.addEventListener('voiceschanged', reportVoices);
+        reportVoices();
+      }
       reportScreen();
       const boot = document.getElementById('boot');
       if (boot) boot.remove();

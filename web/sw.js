@@ -1,18 +1,23 @@
 // The service worker: after the first visit the app, its content and the narration pack of the
 // locale in use are played from the cache, so a table without a connection can still play.
 // The app's files are cached on install, all at once, under this build's version (stage.py writes
-// the version and the file list); packs are cached as they are fetched and refreshed when the
-// network answers; the community word-list service is always live.
+// the version and the file list). Narration packs (only the variant the page chose), the
+// background tracks (only the one a game played) and the daytime music are left out of that list
+// (stage.py) and cached as they are fetched, kept across builds and refreshed when the network
+// answers; the community word-list service is always live.
 const VERSION = '__VERSION__';
 const APP_FILES = ['__FILES__'];
 const APP_CACHE = 'hushgrove-app-' + VERSION;
 const PACK_CACHE = 'hushgrove-packs';
+const TRACK_CACHE = 'hushgrove-tracks'; // background tracks and the daytime music
+const TRACK = /\/content\/audio\/(background\d+|daytime)\.mp3$/;
 
-// The files come from the server, not the browser's HTTP cache, which may still hold the previous
-// build's copies for a few minutes.
+// Every file is checked with the server, not taken from the browser's HTTP cache unchecked (it may
+// still hold the previous build's copies): the server answers "not modified" for the ones the page
+// has just fetched, so a first visit does not download them twice.
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(APP_CACHE)
-    .then((cache) => cache.addAll(APP_FILES.map((url) => new Request(url, { cache: 'reload' }))))
+    .then((cache) => cache.addAll(APP_FILES.map((url) => new Request(url, { cache: 'no-cache' }))))
     .then(() => self.skipWaiting()));
 });
 
@@ -23,9 +28,9 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
-// Packs: the network first, so a rebuilt pack arrives; the cached copy when offline.
-function networkFirst(request) {
-  return caches.open(PACK_CACHE).then((cache) => fetch(request).then((response) => {
+// Packs and tracks: the network first, so a rebuilt one arrives; the cached copy when offline.
+function networkFirst(request, cacheName) {
+  return caches.open(cacheName).then((cache) => fetch(request).then((response) => {
     if (response.ok) cache.put(request, response.clone());
     return response;
   }).catch(() => cache.match(request).then((hit) => hit || Promise.reject(new Error('offline')))));
@@ -47,7 +52,9 @@ self.addEventListener('fetch', (event) => {
   const url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
   if (url.pathname.includes('/api/asset-bundles/')) {
-    event.respondWith(networkFirst(request));
+    event.respondWith(networkFirst(request, PACK_CACHE));
+  } else if (TRACK.test(url.pathname)) {
+    event.respondWith(networkFirst(request, TRACK_CACHE));
   } else if (!url.pathname.endsWith('/bridge.php')) {
     event.respondWith(cacheFirst(request));
   }

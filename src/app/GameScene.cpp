@@ -9,6 +9,7 @@
 #include "frame/FiniteStateMachine.h"
 #include "frame/UiDocument.h"
 #include "model/PlayTime.h"
+#include "model/Session.h"
 #include "night/DoppelgangerState.h"
 #include "night/Game.h"
 #include "night/GamePanel.h"
@@ -91,11 +92,15 @@ void BuildGameScene(Engine& engine, AppContext& context) {
 
   game->gamePanel = panel;
   game->backgroundAudio.assign(kBackgroundTracks + 2, nullptr);
+  // Only the sounds this game's settings play are loaded: in the browser each one is a download
+  // (the daytime music later, see Game::LoadDaytimeMusic).
   if (Audio* audio = context.services.audio) {
-    for (int i = 1; i <= kBackgroundTracks; ++i)
-      game->backgroundAudio[i] = audio->LoadClip("audio/background" + std::to_string(i) + ".mp3");
-    game->backgroundAudio[kBackgroundTracks + 1] = audio->LoadClip(kDaytimeMusic);
+    const int track = context.records.session.backgroundAudio;
+    if (track >= 1 && track <= kBackgroundTracks)
+      game->backgroundAudio[track] =
+          audio->LoadClip("audio/background" + std::to_string(track) + ".mp3");
   }
+  if (context.records.session.daytimeMusic != 0) game->daytimeMusicPath = kDaytimeMusic;
   clock->onPause.Add([game] { game->OnPause(); });
   clock->onUnpause.Add([game] { game->OnUnpause(); });
 

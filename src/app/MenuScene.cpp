@@ -90,13 +90,16 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
       MainState::Create(engine, ui, records, messagePanel, loadingPanel, root->logoImage);
   mainState->routineOwner = root;
   mainState->soundEffects = context.soundEffects();
+  mainState->localization = context.services.localization;
+  mainState->speech = context.services.speech;
   mainState->roleButtonClickSound = click;
   mainState->roleButtonClickVolume = kClickVolume;
   states.push_back(mainState);
   states.push_back(EasterEggState::Create(engine, ui, root->logoImage, root->narration));
   states.push_back(MainSettingsState::Create(engine, ui, settings, messagePanel));
   states.push_back(HelpState::Create(engine, ui));
-  states.push_back(AudioSettingsState::Create(engine, ui, settings));
+  states.push_back(AudioSettingsState::Create(engine, ui, settings, context.services.speech,
+                                              context.services.localization));
   states.push_back(TimersSettingsState::Create(engine, ui, settings));
   states.push_back(OtherSettingsState::Create(engine, ui, settings, messagePanel));
   states.push_back(DifficultySettingsState::Create(engine, ui, settings));

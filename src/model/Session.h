@@ -23,6 +23,8 @@ using WordsByDifficulty = std::array<std::vector<std::string>, kDifficultyCount>
 class Session {
  public:
   bool showAnimatedSplash = true;
+  // The message that the chosen device voice is missing is shown once a run.
+  bool narratorVoiceMissingShown = false;
 
   // The copied settings.
   Edition edition = Edition::Base;
@@ -30,6 +32,7 @@ class Session {
   Difficulty difficulty = Difficulty::Easy;
   bool narrationEnabled = true;
   int narrationVolume = 10;
+  std::string narratorVoice;  // empty: the built-in pack
   int backgroundAudio = 1;
   int backgroundAudioVolume = 5;
   int daytimeMusic = 1;

@@ -149,6 +149,11 @@ int Settings::LettersNextGame() const {
   return fortuneTellerLetters + LossesInARow();
 }
 
+void Settings::SetNarratorVoice(const std::string& value) {
+  narratorVoice = value;
+  onNarratorVoiceChanged.Raise();
+}
+
 void Settings::SetLanguageCode(const std::string& value,
                                const std::vector<BuiltinListData>& builtinLists) {
   if (value == languageCode) return;

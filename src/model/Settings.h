@@ -55,6 +55,9 @@ class Settings {
   std::vector<std::string> enabledCustomLists;
   std::vector<int> selectedRoles;
   std::string languageCode;
+  // The device voice that narrates, by name; empty for the built-in pack (as in a record stored
+  // before there was a choice).
+  std::string narratorVoice;
   // Whose losses in a row the record shows and resets (not stored): the records' session, set by
   // the records; none in a record of its own.
   Session* session = nullptr;
@@ -67,7 +70,8 @@ class Settings {
       onRoleTimerChanged, onSpeedwordsEnabledChanged, onNumberOfWordsChanged, onWordChoiceChanged,
       onColorCodeWordsEnabledChanged, onRandomWordNotesChanged, onRandomCongratsChanged,
       onRandomFailChanged, onFortuneTellerLettersChanged, onLettersAutoIncreaseEnabledChanged,
-      onLanguageCodeChanged, onLossesInARowChanged, onLettersNextGameChanged;
+      onLanguageCodeChanged, onLossesInARowChanged, onLettersNextGameChanged,
+      onNarratorVoiceChanged;
   Event<const std::string&, bool> onEnabledBuiltinListsChanged, onEnabledCustomListsChanged;
 
   // Setters (every one raises its event, also when nothing changed, except SetLanguageCode).
@@ -97,6 +101,7 @@ class Settings {
   void SetFortuneTellerLetters(int value);
   void SetLettersAutoIncreaseEnabled(bool value);
   void SetLossesInARow(int value);
+  void SetNarratorVoice(const std::string& value);
   // A new language enables the default lists of that language among `builtinLists`.
   void SetLanguageCode(const std::string& value, const std::vector<BuiltinListData>& builtinLists);
 

@@ -64,7 +64,8 @@ inline constexpr auto kSettingsFields = std::make_tuple(
     SettingsField{"enabledCustomLists", &Settings::enabledCustomLists,
                   &Session::enabledCustomLists},
     SettingsField{"selectedRoles", &Settings::selectedRoles},
-    SettingsField{"languageCode", &Settings::languageCode});
+    SettingsField{"languageCode", &Settings::languageCode},
+    SettingsField{"narratorVoice", &Settings::narratorVoice, &Session::narratorVoice});
 
 // Calls `visit(field)` for every row, in stored order.
 template <class Visit>

@@ -19,6 +19,7 @@ void Game::OnCreate() {
     narration.source = platform().audio->CreateSource();
     backgroundAudioSource = platform().audio->CreateSource();
   }
+  narration.speech = platform().speech;
 }
 
 void Game::OnFirstFrame() {
@@ -31,6 +32,8 @@ Routine Game::PlayAudio(std::string key) {
   if (GameTrace* trace = CurrentGameTrace()) trace->OnNarration(key);
   if (narration.source)
     narration.source->volume = session->narrationEnabled ? session->narrationVolume * 0.1f : 0.0f;
+  narration.deviceVoice = session->narratorVoice;
+  narration.muted = !session->narrationEnabled;
   return narration.Play(engine(), platform().localization, std::move(key), true);
 }
 
@@ -56,8 +59,14 @@ void Game::PlayBackgroundAudio() {
   backgroundAudioSource->Play();
 }
 
+void Game::LoadDaytimeMusic() {
+  if (daytimeMusicPath.empty() || backgroundAudio.size() < 14 || backgroundAudio[13]) return;
+  if (platform().audio) backgroundAudio[13] = platform().audio->LoadClip(daytimeMusicPath);
+}
+
 void Game::PlayDaytimeMusic(int time) {
   if (session->daytimeMusic == 0 || !backgroundAudioSource || backgroundAudio.size() < 14) return;
+  LoadDaytimeMusic();
   backgroundAudioSource->volume = session->daytimeMusicVolume * 0.1f;
   backgroundAudioSource->clip = backgroundAudio[13];
   // Play restarts a clip from its start, so the position is set once it plays.

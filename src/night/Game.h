@@ -28,6 +28,11 @@ class Game : public Component {
   // Entries 1..12: the background tracks chosen by the session's backgroundAudio; 13: daytime
   // music.
   std::vector<AudioClipPtr> backgroundAudio;
+  // The daytime music's file, loaded by LoadDaytimeMusic once the night's first line has been
+  // said (in the browser it is a download that should not hold up the first narration); empty
+  // when the music is off.
+  std::string daytimeMusicPath;
+  void LoadDaytimeMusic();
   GamePanel* gamePanel = nullptr;
   Session* session = nullptr;  // the app records' session, set by the scene factory
   FiniteStateMachine* fsm = nullptr;

@@ -43,8 +43,18 @@ class Localization {
   // The formatted text of `key`; the key itself when the table has no entry.
   virtual std::string GetString(const std::string& key,
                                 const std::vector<std::string>& args) const = 0;
+  // What a device voice says for a narration key: the key's spoken variant where the locale has
+  // one, else its caption.
+  static constexpr const char* kSpokenSuffix = "#spoken";
+  std::string SpeechText(const std::string& key) const {
+    const std::string spoken = key + kSpokenSuffix;
+    return GetString(HasString(spoken) ? spoken : key, {});
+  }
   // Starts loading the clip of `entry` for the selected locale.
   virtual std::shared_ptr<ClipLoad> LoadClip(const std::string& entry) = 0;
+  // How much of the selected locale's clips has arrived, 0..1: below 1 while they are still being
+  // downloaded, 1 once they are there (or their download failed, so waiting longer gains nothing).
+  virtual float ClipsProgress() const { return 1; }
   // Advances asynchronous work; called once per frame by the frame loop's backend.
   virtual void Tick() {}
 };

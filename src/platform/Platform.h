@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
+#include "platform/Speech.h"
 
 namespace hg {
 
@@ -18,6 +19,7 @@ struct Platform {
   Preferences* prefs = nullptr;
   Localization* localization = nullptr;
   Audio* audio = nullptr;
+  Speech* speech = nullptr;  // none where the device has no voices to offer
   Files* files = nullptr;
   Random* random = nullptr;
   Http* http = nullptr;

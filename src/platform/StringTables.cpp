@@ -44,6 +44,15 @@ bool ReadStringTable(const Files* files, const std::string& code,
   }
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.value().is_string()) (*table)[it.key()] = it.value().get<std::string>();
+  // The spoken variants, where a caption reads differently from what a voice should say.
+  if (files->ReadContent("strings/" + code + ".speech.json", &text)) {
+    const json spoken = json::parse(text, nullptr, false);
+    if (spoken.is_object()) {
+      for (auto it = spoken.begin(); it != spoken.end(); ++it)
+        if (it.value().is_string())
+          (*table)[it.key() + Localization::kSpokenSuffix] = it.value().get<std::string>();
+    }
+  }
   return true;
 }
 

@@ -13,7 +13,9 @@ namespace hg {
 
 // The shipped locales in file order; English alone (and an error line) when none can be read.
 std::vector<Locale> ReadLocales(const Files* files);
-// Fills `table` with the locale's messages; false (and an error line) when it cannot be read.
+// Fills `table` with the locale's messages, and the spoken variants of
+// strings/<code>.speech.json under their key + Localization::kSpokenSuffix; false (and an error
+// line) when the messages cannot be read.
 bool ReadStringTable(const Files* files, const std::string& code,
                      std::map<std::string, std::string>* table);
 // The shipped locale for a browser's language tag ("de-AT", "pt", "pt-br"), or "" when none

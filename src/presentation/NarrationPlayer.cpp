@@ -5,8 +5,52 @@
 
 namespace hg {
 
+bool NarrationPlayer::HasVoice(const Speech* speech, const std::string& name) {
+  if (!speech || name.empty()) return false;
+  for (const SpeechVoice& v : speech->Voices())
+    if (v.name == name) return true;
+  return false;
+}
+
+Routine NarrationPlayer::Speak(const Engine& engine, std::string text) {
+  const int utterance = speech->Speak(text, deviceVoice, source ? source->volume : 1.0f);
+  utterance_ = utterance;
+  const float limit = SpeechTimeLimit(text);
+  float spoken = 0;  // frame time while not paused
+  while (speech->IsSpeaking(utterance) || paused) {
+    co_await NextFrame{};
+    if (!paused) spoken += engine.time().unscaledDeltaTime;
+    if (spoken > limit) {
+      log::Warning("The device voice did not finish in time: " + text);
+      speech->Cancel();
+      break;
+    }
+  }
+  if (utterance_ == utterance) utterance_ = 0;
+}
+
+Routine NarrationPlayer::Read(const Engine& engine, std::string text) {
+  const float time = ReadingTime(text);
+  float waited = 0;
+  reading_ = true;
+  while (reading_ && (waited < time || paused)) {
+    co_await NextFrame{};
+    if (!paused) waited += engine.time().unscaledDeltaTime;
+  }
+  reading_ = false;
+}
+
 Routine NarrationPlayer::Play(const Engine& engine, Localization* localization, std::string key,
                               bool logMissing) {
+  if (muted && localization && localization->ClipsProgress() < 1) {
+    co_await Read(engine, localization->SpeechText(key));
+    co_return;
+  }
+  if (localization && HasVoice(speech, deviceVoice)) {
+    const std::string text = localization->SpeechText(key);
+    if (!text.empty()) co_await Speak(engine, text);
+    co_return;
+  }
   std::shared_ptr<ClipLoad> load;
   if (localization) load = localization->LoadClip(voice + "_" + key);
   float waited = 0;
@@ -26,7 +70,12 @@ Routine NarrationPlayer::Play(const Engine& engine, Localization* localization, 
 }
 
 void NarrationPlayer::Pause() {
-  if (source && source->IsPlaying()) {
+  if (reading_) {
+    paused = true;
+  } else if (utterance_ && speech) {
+    speech->Pause();
+    paused = true;
+  } else if (source && source->IsPlaying()) {
     source->Pause();
     paused = true;
   }
@@ -34,12 +83,20 @@ void NarrationPlayer::Pause() {
 
 void NarrationPlayer::UnPause() {
   if (!paused) return;
-  if (source) source->UnPause();
+  if (!reading_) {
+    if (utterance_ && speech)
+      speech->Resume();
+    else if (source)
+      source->UnPause();
+  }
   paused = false;
 }
 
 void NarrationPlayer::Stop() {
   if (source) source->Stop();
+  if (utterance_ && speech) speech->Cancel();
+  utterance_ = 0;
+  reading_ = false;
 }
 
 }  // namespace hg

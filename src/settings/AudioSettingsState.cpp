@@ -5,9 +5,12 @@
 
 namespace hg {
 
-AudioSettingsState* AudioSettingsState::Create(Engine& engine, Element* ui, Settings& settings) {
+AudioSettingsState* AudioSettingsState::Create(Engine& engine, Element* ui, Settings& settings,
+                                               Speech* speech, Localization* localization) {
   auto* s = CreateComponentObject<AudioSettingsState>(engine, "AudioSettingsState");
   s->settings = &settings;
+  s->speech = speech;
+  s->localization = localization;
   Element* panel = s->panel = Child(ui, "audioSettingsPanel");
   s->backButton = Child(panel, "backButton");
   s->mainButton = Child(panel, "mainButton");
@@ -29,6 +32,17 @@ AudioSettingsState* AudioSettingsState::Create(Engine& engine, Element* ui, Sett
   s->daytimeMusicVolumeStringEvent = {
       Child(panel, "daytimeMusicVolumeText"), "audio_daytime_music_volume",
       [s] { return std::vector{Arg(s->settings->daytimeMusicVolume)}; }};
+  s->narratorVoiceRow = Child(panel, "narratorVoiceRow");
+  s->narratorVoiceSampleRow = Child(panel, "narratorVoiceSampleRow");
+  s->narratorVoiceStringEvent = {
+      Child(panel, "narratorVoiceText"), "audio_narrator_voice", [s] {
+        const std::string& name = s->settings->narratorVoice;
+        if (!name.empty() || !s->localization) return std::vector{name};
+        return std::vector{s->localization->GetString("audio_voice_builtin", {})};
+      }};
+  BindClick(panel, "narratorVoicePreviousButton", [s] { s->OnNarratorVoiceStepClicked(-1); });
+  BindClick(panel, "narratorVoiceNextButton", [s] { s->OnNarratorVoiceStepClicked(1); });
+  BindClick(panel, "narratorVoiceSampleButton", [s] { s->OnNarratorVoiceSampleClicked(); });
   BindClick(panel, "narrationEnabledButton", [s] { s->OnNarrationEnabledButtonClicked(); });
   BindClick(panel, "narrationVolumeSubtractButton",
             [s] { s->OnNarrationVolumeSubtractButtonClicked(); });
@@ -57,8 +71,11 @@ void AudioSettingsState::OnFirstFrame() {
                     [this] { backgroundAudioVolumeStringEvent.Refresh(); });
   subscriptions.Add(settings->onDaytimeMusicVolumeChanged,
                     [this] { daytimeMusicVolumeStringEvent.Refresh(); });
+  subscriptions.Add(settings->onNarratorVoiceChanged, [this] { OnNarratorVoiceChanged(); });
+  if (speech) subscriptions.Add(speech->onVoicesChanged, [this] { OnNarratorVoiceChanged(); });
   OnNarrationEnabledChanged();
   narrationVolumeStringEvent.Refresh();
+  OnNarratorVoiceChanged();
   OnBackgroundAudioChanged();
   OnDaytimeMusicChanged();
   backgroundAudioVolumeStringEvent.Refresh();
@@ -68,6 +85,36 @@ void AudioSettingsState::OnFirstFrame() {
 void AudioSettingsState::OnNarrationEnabledChanged() {
   narrationEnabledStringEvent.Refresh();
   narrationEnabledButton.SetToggleButtonState(settings->narrationEnabled);
+}
+
+std::vector<std::string> AudioSettingsState::VoiceChoices() const {
+  std::vector<std::string> choices{""};
+  if (!speech) return choices;
+  for (const SpeechVoice& v : VoicesForLocale(speech->Voices(), settings->languageCode))
+    choices.push_back(v.name);
+  return choices;
+}
+
+void AudioSettingsState::OnNarratorVoiceChanged() {
+  const bool offered = VoiceChoices().size() > 1 || !settings->narratorVoice.empty();
+  narratorVoiceRow->SetActive(offered);
+  narratorVoiceSampleRow->SetActive(offered && !settings->narratorVoice.empty());
+  narratorVoiceStringEvent.Refresh();
+}
+
+void AudioSettingsState::OnNarratorVoiceStepClicked(int step) {
+  const std::vector<std::string> choices = VoiceChoices();
+  const int n = static_cast<int>(choices.size());
+  int at = 0;  // a stored voice this device lacks counts as the built-in pack
+  for (int i = 0; i < n; ++i)
+    if (choices[static_cast<size_t>(i)] == settings->narratorVoice) at = i;
+  settings->SetNarratorVoice(choices[static_cast<size_t>(((at + step) % n + n) % n)]);
+}
+
+void AudioSettingsState::OnNarratorVoiceSampleClicked() {
+  if (!speech || !localization || settings->narratorVoice.empty()) return;
+  speech->Speak(localization->GetString("audio_voice_sample_text", {}), settings->narratorVoice,
+                settings->narrationVolume * 0.1f);
 }
 
 void AudioSettingsState::OnBackgroundAudioChanged() {

@@ -1,8 +1,15 @@
 // The audio settings: narration on/off and volume, the background track (off or one of twelve)
-// and its volume, the daytime music on/off and its volume. The buttons only call the settings'
-// setters; the change handlers redraw the captions and toggles.
+// and its volume, the daytime music on/off and its volume, and the narrator's voice: the built-in
+// pack or one of the device's voices for the selected language, by name, with a button that says
+// a sample (the voice rows are hidden where the device offers no voice for the language). The
+// buttons only call the settings' setters; the change handlers redraw the captions and toggles.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "platform/Localization.h"
+#include "platform/Speech.h"
 #include "presentation/TextBinding.h"
 #include "presentation/ToggleButton.h"
 #include "settings/SettingsState.h"
@@ -20,8 +27,20 @@ class AudioSettingsState : public SettingsState {
   TextBinding daytimeMusicStringEvent;
   TextBinding backgroundAudioVolumeStringEvent;
   TextBinding daytimeMusicVolumeStringEvent;
+  TextBinding narratorVoiceStringEvent;
+  Element* narratorVoiceRow = nullptr;
+  Element* narratorVoiceSampleRow = nullptr;
+  Speech* speech = nullptr;
+  Localization* localization = nullptr;
 
-  static AudioSettingsState* Create(Engine& engine, Element* ui, Settings& settings);
+  static AudioSettingsState* Create(Engine& engine, Element* ui, Settings& settings, Speech* speech,
+                                    Localization* localization);
+
+  // The choices in order: "" (the built-in pack), then the device's voices for the language.
+  std::vector<std::string> VoiceChoices() const;
+  void OnNarratorVoiceChanged();
+  void OnNarratorVoiceStepClicked(int step);
+  void OnNarratorVoiceSampleClicked();
 
   void OnFirstFrame() override;
   void OnNarrationEnabledChanged();

@@ -9,6 +9,7 @@
 #include "presentation/ButtonClickSoundEffect.h"
 #include "presentation/DifficultyColors.h"
 #include "presentation/LayoutBinding.h"
+#include "presentation/NarrationPlayer.h"
 #include "settings/BackKey.h"
 #include "settings/NativeAudioManager.h"
 #include "settings/TimersSettingsState.h"
@@ -26,6 +27,7 @@ MainState* MainState::Create(Engine& engine, Element* ui, AppRecords& records,
   s->roleButtonTemplate = Child(panel, "roleButtonTemplate");
   s->mainControls = Child(panel, "mainControls");
   s->playerCountControls = Child(panel, "playerCountControls");
+  s->narrationProgressText = Child(panel, "narrationProgressText");
   s->playerCountButton = o->AddComponent<HoldTimeButton>();
   s->playerCountButton->SetButton(Child(panel, "playerCountButton"));
   s->playerCountButtonText = Child(panel, "playerCountButtonText");
@@ -93,6 +95,22 @@ void MainState::OnEnableState() {
 
 void MainState::OnDisableState() {
   mainPanel->SetActive(false);
+}
+
+void MainState::UpdateNarrationProgress() {
+  if (!settings || !localization) return;
+  const float progress = localization->ClipsProgress();
+  const int percent = progress < 1 && PackSpeaks() ? static_cast<int>(progress * 100) : -1;
+  if (percent == shownProgress_) return;
+  shownProgress_ = percent;
+  narrationProgressText->SetActive(percent >= 0);
+  if (percent >= 0)
+    narrationProgressText->BindText(kNarrationProgressKey, {std::to_string(percent)});
+}
+
+bool MainState::PackSpeaks() const {
+  const std::string& voice = settings->narratorVoice;
+  return settings->narrationEnabled && !NarrationPlayer::HasVoice(speech, voice);
 }
 
 void MainState::SetUp() {
@@ -229,6 +247,7 @@ bool MainState::IsValidRoleSelection(int numPlayers) const {
 // A back press that began on another screen (a held key walking back) ends here; only a new
 // press on this screen acts.
 void MainState::OnUpdate() {
+  UpdateNarrationProgress();
   Keys* keys = platform().keys;
   if (!keys || !keys->WentDown(Key::Back) || !TakeBackKeyStep(engine())) return;
   if (playerCountControls->active())
@@ -325,21 +344,68 @@ void MainState::OnPlayButtonClicked() {
           kNoWordsKey, [this] { messagePanel->Hide(); }, nullptr, true, false);
     return;
   }
+  withoutNarration_ = false;
   if (NativeAudioManager::GetSystemVolume() != 0.0f) {
-    StartLoadGame();
+    StartWhenNarrationReady();
     return;
   }
   if (!messagePanel) {
-    StartLoadGame();
+    StartWhenNarrationReady();
     return;
   }
   messagePanel->Show(
       "VolumeNotification",
       [this] {
         messagePanel->Hide();
-        StartLoadGame();
+        StartWhenNarrationReady();
       },
       nullptr, true, false);
+}
+
+void MainState::StartWhenNarrationReady() {
+  const std::string& voice = settings->narratorVoice;
+  const bool voiceMissing = !voice.empty() && !NarrationPlayer::HasVoice(speech, voice);
+  if (voiceMissing && !records_->session.narratorVoiceMissingShown) {
+    records_->session.narratorVoiceMissingShown = true;
+    messagePanel->Show(
+        kVoiceMissingKey, {voice},
+        [this] {
+          messagePanel->Hide();
+          StartWhenNarrationReady();
+        },
+        nullptr, true, false);
+    return;
+  }
+  if (PackSpeaks() && localization && localization->ClipsProgress() < 1) {
+    if (routineOwner)
+      routineOwner->StartRoutine(WaitForNarration());
+    else
+      StartRoutine(WaitForNarration());
+    return;
+  }
+  StartLoadGame();
+}
+
+// The pack's progress in the message panel until it is there; its other button plays at once,
+// without narration.
+Routine MainState::WaitForNarration() {
+  bool skip = false;
+  messagePanel->Show(
+      kNarrationLoadingKey, {"0"}, nullptr, [&skip] { skip = true; }, false, true);
+  messagePanel->cancelButton->BindText("button_play_without_narration", {});
+  int shown = 0;
+  while (!skip && localization->ClipsProgress() < 1) {
+    const int percent = static_cast<int>(localization->ClipsProgress() * 100);
+    if (percent != shown) {
+      shown = percent;
+      messagePanel->message->BindText(kNarrationLoadingKey, {std::to_string(percent)});
+    }
+    co_await NextFrame{};
+  }
+  messagePanel->Hide();
+  messagePanel->cancelButton->BindText("button_cancel", {});
+  withoutNarration_ = skip;
+  StartLoadGame();
 }
 
 // Run by the menu root: popping this screen stops the screen's own routines.
@@ -355,6 +421,9 @@ Routine MainState::LoadGame() {
   if (fsm) fsm->PopState(false);
   settings->Save();
   records_->session.Initialize(*settings, *records_);
+  if (withoutNarration_) records_->session.narrationEnabled = false;
+  if (!NarrationPlayer::HasVoice(speech, records_->session.narratorVoice))
+    records_->session.narratorVoice.clear();
   records_->session.AddRole(mayorRoleData[static_cast<size_t>(Index(settings->edition))]);
   for (const auto& b : roleButtons)
     if (b->IsSelected()) records_->session.AddRole(b->GetRoleData());

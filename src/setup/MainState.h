@@ -18,6 +18,8 @@
 #include "model/Content.h"
 #include "model/Settings.h"
 #include "platform/Audio.h"
+#include "platform/Localization.h"
+#include "platform/Speech.h"
 #include "platform/Ui.h"
 #include "presentation/AudioPlayer.h"
 #include "presentation/HoldTimeButton.h"
@@ -54,6 +56,12 @@ class MainState : public State {
   Element* roleButtonTemplate = nullptr;
   Element* loadingPanel = nullptr;
   MessagePanel* messagePanel = nullptr;
+  // The narration's sources, set by the menu scene: a Play waits for the narration pack while it
+  // is still downloading, and says once when the chosen device voice is not on this device.
+  Localization* localization = nullptr;
+  Speech* speech = nullptr;
+  // The pack's download progress, shown while it is on its way and the pack is what will speak.
+  Element* narrationProgressText = nullptr;
   // Runs the game load, which outlives this screen's pop (the menu root); none: the screen.
   Component* routineOwner = nullptr;
   std::vector<RolePreset> classicRolePresets, baseRolePresets, deluxeRolePresets,
@@ -67,6 +75,9 @@ class MainState : public State {
   static constexpr float ALPHA = 0.4f;
   // Shown instead of starting when the enabled lists hold no usable word of the difficulty.
   static constexpr const char* kNoWordsKey = "main_no_words";
+  static constexpr const char* kVoiceMissingKey = "narrator_voice_missing";
+  static constexpr const char* kNarrationLoadingKey = "narration_loading";
+  static constexpr const char* kNarrationProgressKey = "main_narration_progress";
 
   // Builds the screen from the menu layout (`ui`), with the cards and presets of the records'
   // content; it edits the records' settings and starts the session with the records.
@@ -118,8 +129,16 @@ class MainState : public State {
   const std::vector<const RoleData*>* RolesOf(Edition edition) const;
   const std::vector<RolePreset>& PresetsOf(Edition edition) const;
   void SetSelected(int position, bool selected);
+  // Before the game loads: the one message about a missing device voice, and the wait for a
+  // narration pack that is still downloading.
+  void StartWhenNarrationReady();
+  Routine WaitForNarration();
   void StartLoadGame();
   Routine LoadGame();
+  bool withoutNarration_ = false;  // the user chose to play while the pack was downloading
+  bool PackSpeaks() const;
+  void UpdateNarrationProgress();
+  int shownProgress_ = -1;  // the percentage in narrationProgressText; -1 while it is hidden
 
   AppRecords* records_ = nullptr;
   Settings* settings = nullptr;  // records_->settings once set up

@@ -7,7 +7,8 @@ std::vector<std::string> AllScreenKeys() {
   return {// Main screen.
           "main_player_count", "main_difficulty", "main_game_timer", "main_play", "main_speedwords",
           "main_settings", "main_confirm", "main_loading", "main_no_words", "VolumeNotification",
-          "menu_logo",
+          "narrator_voice_missing", "narration_loading", "button_play_without_narration",
+          "main_narration_progress", "menu_logo",
           // Shared buttons and the message panel.
           "button_back", "button_main", "button_ok", "button_cancel", "button_close",
           // Settings hub and other settings.
@@ -19,8 +20,10 @@ std::vector<std::string> AllScreenKeys() {
           // Audio and timers.
           "audio_title", "audio_narration", "audio_narration_volume", "audio_background",
           "audio_background_volume", "audio_daytime_music", "audio_daytime_music_volume",
-          "timers_title", "timers_game_timer_enabled", "timers_game_timer",
-          "timers_one_min_warning", "timers_thirty_sec_warning", "timers_role_timer",
+          "audio_narrator_voice", "audio_voice_builtin", "audio_voice_sample",
+          "audio_voice_sample_text", "timers_title", "timers_game_timer_enabled",
+          "timers_game_timer", "timers_one_min_warning", "timers_thirty_sec_warning",
+          "timers_role_timer",
           // Game options.
           "difficulty_title", "difficulty_easy", "difficulty_medium", "difficulty_hard",
           "difficulty_ridiculous", "difficulty_wordlists", "mayorchoice_title",

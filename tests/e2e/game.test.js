@@ -13,10 +13,11 @@ const FAST = '?nosw&timescale=20&seed=7';
 
 forEachEngine((env) => {
   test('splash, main screen, a whole game to the end buttons, and Play again', async () => {
-    // The splash is seen at the normal speed, the rest runs fast.
+    // The splash and the night's first caption are seen at the normal speed, the rest runs fast
+    // (at 20 times the speed the first line, a second of speech, is shown for less than the
+    // driver's polling interval).
     const page = await openApp(env, FAST.replace('timescale=20', 'timescale=1'));
     await shown(page, 'splashPanel').waitFor({ timeout: 30000 });
-    await page.evaluate(() => window.hushgrove.setTimeScale(20));
     await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
     await shown(page, 'splashPanel').waitFor({ state: 'hidden' });
     const play = shown(page, 'playButton');
@@ -32,6 +33,7 @@ forEachEngine((env) => {
 
     await play.click();
     await shown(page, 'middleCenterText').waitFor({ timeout: 60000 });
+    await page.evaluate(() => window.hushgrove.setTimeScale(20));
     await page.waitForFunction(() => window.hushgrove.soundsStarted > 0, null, { timeout: 30000 });
     await shown(page, 'rolesPanel').locator('button:visible').first().waitFor({ timeout: 60000 });
     await screenshot(page, 'night-caption');

@@ -1,6 +1,8 @@
 // After one visit the app runs with the network cut off: the service worker serves the app, its
-// content and the narration pack of the locale in use. The network is cut by stopping the server
-// that served the first visit, which every engine's page sees the same way.
+// content, the narration pack of the locale in use (the variant the page chose) and the
+// background track and daytime music the visit's game played; tracks no game played are not
+// fetched at all. The network is cut by stopping the server that served the first visit, which
+// every engine's page sees the same way.
 'use strict';
 
 const { test } = require('node:test');
@@ -20,11 +22,26 @@ forEachEngine((env) => {
       await page.reload();
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
       await started(page);
-      // The pack of the locale in use has been fetched through the worker, so it is cached.
-      await page.waitForFunction(async () => {
-        const cache = await caches.open('hushgrove-packs');
-        return (await cache.keys()).some((r) => r.url.endsWith('/clips.bin'));
-      });
+      // The pack of the locale in use has been fetched through the worker, so it is cached: only
+      // the variant the page chose.
+      const format = await page.evaluate(() => window.hushgrove.packFormat);
+      const cached = (name) => page.evaluate(async (cacheName) =>
+        (await (await caches.open(cacheName)).keys()).map((r) => r.url.replace(/.*\//, '')).sort(), name);
+      const settle = async (name, count) => {
+        await page.waitForFunction(async (n) => (await (await caches.open(n[0])).keys()).length >= n[1],
+          [name, count], { timeout: 60000 });
+        return cached(name);
+      };
+      assert.deepEqual(await settle('hushgrove-packs', 2),
+        format === 'opus' ? ['clips.opus.bin', 'manifest.opus.json'] : ['clips.bin', 'manifest.json']);
+      // The visit's game: its night fetches the selected background track and nothing else, and
+      // the daytime music once the night's first line has been said.
+      await shown(page, 'playButton').click({ timeout: 60000 });
+      await page.waitForFunction(() => window.hushgrove.narrationsStarted > 0, null, { timeout: 60000 });
+      assert.deepEqual(await settle('hushgrove-tracks', 2), ['background1.mp3', 'daytime.mp3']);
+      const fetchedTracks = await page.evaluate(() => performance.getEntriesByType('resource')
+        .filter((e) => /background\d+\.mp3$/.test(e.name)).length);
+      assert.equal(fetchedTracks, 1);
     } finally {
       await server.stop();
     }

@@ -12,11 +12,13 @@ async function clickFirstShown(page, containerName) {
 }
 
 // Plays from the first night caption to the end buttons; returns what was seen on the way.
-async function playToTheEnd(page, { screenshots = true } = {}) {
+// `afterWord` runs once the Mayor has picked the word (a test's own steps in the night).
+async function playToTheEnd(page, { screenshots = true, afterWord = null } = {}) {
   const seen = { hunts: 0 };
   // The Mayor taps a secret role card, then picks the first candidate word.
   await clickFirstShown(page, 'rolesPanel');
   await clickFirstShown(page, 'magicWordChoicesPanel');
+  if (afterWord) await afterWord();
   await shown(page, 'magicWordTextRight').waitFor({ timeout: 60000 });
   seen.word = await shown(page, 'magicWordTextRight').textContent();
   seen.wordLeft = await shown(page, 'magicWordTextLeft').textContent();

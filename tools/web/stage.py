@@ -16,6 +16,7 @@ import argparse
 import gzip
 import hashlib
 import json
+import re
 import shutil
 import subprocess
 import sys
@@ -26,11 +27,12 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, str(HERE))
 import icons  # noqa: E402
 
-# Content the app does not read at run time: the server's seed lists, the narration builder's
-# spoken variants and key list, notes.
+# Content the app does not read at run time: the server's seed lists, the narration builder's key
+# list, notes. (The spoken variants are read: a device voice says them.)
 NOT_BUNDLED_DIRS = {"community", "images", "audio", "scenarios"}
-NOT_BUNDLED_SUFFIXES = (".speech.json",)
 NOT_BUNDLED_NAMES = {"keys.txt", "README.md"}
+# Staged files fetched only when a game needs them, and then cached by the service worker.
+ON_DEMAND = re.compile(r"content/audio/(background\d+|daytime)\.mp3$")
 
 
 def bundle_content(content: Path) -> dict:
@@ -39,7 +41,7 @@ def bundle_content(content: Path) -> dict:
         rel = path.relative_to(content).as_posix()
         if not path.is_file() or rel.split("/")[0] in NOT_BUNDLED_DIRS:
             continue
-        if path.name in NOT_BUNDLED_NAMES or path.name.endswith(NOT_BUNDLED_SUFFIXES):
+        if path.name in NOT_BUNDLED_NAMES:
             continue
         if path.suffix not in (".json", ".txt"):
             continue
@@ -123,7 +125,10 @@ def main() -> int:
         digest.update(rel.encode())
         digest.update((out / rel).read_bytes())
     version = digest.hexdigest()[:16]
-    files = ["./"] + [rel for rel in staged if rel != "index.html"]
+    # The background tracks and the daytime music are not cached up front: a game fetches only
+    # what its settings play, and the worker keeps what was fetched (a table that played with a
+    # track has it offline).
+    files = ["./"] + [rel for rel in staged if rel != "index.html" and not ON_DEMAND.match(rel)]
     sw = (web / "sw.js").read_text(encoding="utf-8")
     sw = sw.replace("'__VERSION__'", json.dumps(version)).replace("['__FILES__']", json.dumps(files))
     (out / "sw.js").write_text(sw, encoding="utf-8")

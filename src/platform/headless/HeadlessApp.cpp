@@ -27,6 +27,7 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& o)
   p.prefs = o.prefs ? o.prefs : &memoryPrefs;
   p.localization = &localization;
   p.audio = &audio;
+  p.speech = &speech;
   p.files = &files;
   p.random = &random;
   p.http = o.http;
@@ -57,6 +58,7 @@ void HeadlessApp::Step(int frames) {
     localization.Tick();
     if (!wasInitialized && localization.IsInitialized()) engine.ui().RefreshBindings();
     audio.Tick(frameSeconds);
+    speech.Tick(frameSeconds);
     if (context.services.http) context.services.http->Poll();
     engine.Step(frameSeconds);
     keys.EndFrame();

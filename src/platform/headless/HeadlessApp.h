@@ -15,6 +15,7 @@
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDevice.h"
 #include "platform/headless/HeadlessLocalization.h"
+#include "platform/headless/HeadlessSpeech.h"
 #include "platform/headless/MemoryPreferences.h"
 #include "platform/native/OpenSslCrypto.h"
 
@@ -48,6 +49,7 @@ class HeadlessApp {
   DiskFiles files;
   HeadlessLocalization localization;
   HeadlessAudio audio;
+  HeadlessSpeech speech;  // no device voices unless a test gives it some
   Random random;
   OpenSslCrypto crypto;
   HeadlessDevice device;

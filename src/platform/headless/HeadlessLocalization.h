@@ -28,13 +28,15 @@ class HeadlessLocalization : public Localization {
   void Tick() override;
 
   // Test knobs.
-  std::string startLocale;             // the locale chosen at start (default: the first available)
-  int initFrames = 1;                  // ticks before IsInitialized
-  bool stallLocaleSwitch = false;      // a switch is never reported
-  bool stallClipLoads = false;         // clip loads never finish
-  float clipSeconds = 1.0f;            // length of every clip
-  bool clipsNeedCaption = true;        // "male_" + key exists only when key has a caption
-  std::set<std::string> missingClips;  // entries that do not exist
+  std::string startLocale;         // the locale chosen at start (default: the first available)
+  int initFrames = 1;              // ticks before IsInitialized
+  bool stallLocaleSwitch = false;  // a switch is never reported
+  bool stallClipLoads = false;     // clip loads never finish
+  float clipsProgress = 1;         // below 1: the clips are still "downloading"
+  float ClipsProgress() const override { return clipsProgress; }
+  float clipSeconds = 1.0f;               // length of every clip
+  bool clipsNeedCaption = true;           // "male_" + key exists only when key has a caption
+  std::set<std::string> missingClips;     // entries that do not exist
   std::vector<std::string> clipRequests;  // every entry asked for, in order
 
  private:

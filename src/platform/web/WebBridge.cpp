@@ -52,6 +52,13 @@ EM_JS(void, js_pack_fetch, (const char* locale, const char* manifestUrl, const c
   Module.hg.packFetch(UTF8ToString(locale), UTF8ToString(manifestUrl), UTF8ToString(dataUrl),
                       UTF8ToString(headers));
 });
+EM_JS(void, js_speech_speak, (int utterance, const char* text, const char* voice, double volume,
+                              double rate), {
+  Module.hg.speechSpeak(utterance, UTF8ToString(text), UTF8ToString(voice), volume, rate);
+});
+EM_JS(void, js_speech_pause, (), { Module.hg.speechPause(); });
+EM_JS(void, js_speech_resume, (), { Module.hg.speechResume(); });
+EM_JS(void, js_speech_cancel, (), { Module.hg.speechCancel(); });
 EM_JS(char*, js_locale_saved, (), { return Module.hg.newString(Module.hg.localeSaved()); });
 EM_JS(void, js_locale_save, (const char* code), { Module.hg.localeSave(UTF8ToString(code)); });
 EM_JS(void, js_set_language, (const char* code), { Module.hg.setLanguage(UTF8ToString(code)); });

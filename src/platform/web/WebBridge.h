@@ -36,6 +36,13 @@ void js_audio_free(int clip);  // the core dropped the clip: the page forgets it
 // hg_pack_data.
 void js_pack_fetch(const char* locale, const char* manifestUrl, const char* dataUrl,
                    const char* headersJson);
+// Device voices. The page lists them with hg_speech_voices and ends utterances with
+// hg_speech_ended (also when one fails or is cut off by the next).
+void js_speech_speak(int utterance, const char* text, const char* voice, double volume,
+                     double rate);
+void js_speech_pause();
+void js_speech_resume();
+void js_speech_cancel();
 // The locale the user chose last time (null when none) and storing a new choice.
 char* js_locale_saved();
 void js_locale_save(const char* code);

@@ -1,6 +1,7 @@
 // String tables from the loaded content; narration packs fetched per locale.
 #include "platform/web/WebLocalization.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -112,12 +113,30 @@ void WebLocalization::OnPackData(const std::string& locale, bool ok) {
   }
 }
 
+void WebLocalization::OnPackProgress(const std::string& locale, double received, double total) {
+  auto it = packs_.find(locale);
+  if (it == packs_.end() || !(total > 0)) return;
+  it->second.progress = static_cast<float>(std::min(1.0, received / total));
+}
+
+float WebLocalization::ClipsProgress() const {
+  auto it = packs_.find(selected_);
+  if (it == packs_.end()) return initialized_ ? 1 : 0;
+  switch (it->second.state) {
+    case PackState::Ready:
+    case PackState::Failed:
+      return 1;
+    default:
+      return std::min(it->second.progress, 0.99f);  // the manifest may still be on its way
+  }
+}
+
 void WebLocalization::AdvancePack(const std::string& locale, Pack& pack) {
   if (pack.state != PackState::Waiting) return;
   const bool credentialsReady = !packRequestReady || packRequestReady();
   if (!credentialsReady && ++pack.waitedFrames < packWaitFrames) return;
-  HttpRequest manifest = packRequest(locale, "manifest.json");
-  HttpRequest data = packRequest(locale, "clips.bin");
+  HttpRequest manifest = packRequest(locale, opus ? "manifest.opus.json" : "manifest.json");
+  HttpRequest data = packRequest(locale, opus ? "clips.opus.bin" : "clips.bin");
   pack.state = PackState::Fetching;
   js_pack_fetch(locale.c_str(), manifest.url.c_str(), data.url.c_str(),
                 HeadersJson(manifest).c_str());

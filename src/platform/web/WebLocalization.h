@@ -1,7 +1,9 @@
 // Localization in the browser. String tables come from the content the page loaded before the
-// core started, so the service is ready on its first tick. A locale's narration pack (manifest +
-// clips.bin) is fetched when the locale becomes selected, after the first screen is up; a clip
-// load waits for the pack and for the page to decode the clip. The user's locale choice is
+// core started, so the service is ready on its first tick. A locale's narration pack is fetched
+// when the locale becomes selected, after the first screen is up: the Ogg Opus variant
+// (manifest.opus.json + clips.opus.bin) where the page found that the browser decodes Opus, else
+// the MP3 one (manifest.json + clips.bin). A clip load waits for the pack and for the page to
+// decode the clip. The user's locale choice is
 // remembered by the page; without one, the browser's preferred languages pick the start locale.
 #pragma once
 
@@ -31,12 +33,15 @@ class WebLocalization : public Localization {
   std::string GetString(const std::string& key,
                         const std::vector<std::string>& args) const override;
   std::shared_ptr<ClipLoad> LoadClip(const std::string& entry) override;
+  float ClipsProgress() const override;
   void Tick() override;
   // Some clip asked for still waits for its locale's pack.
   bool LoadingClips() const { return !pendingClips_.empty(); }
 
   // The browser's preferred language codes, best first ("de-AT", "en").
   std::vector<std::string> preferredLanguages;
+  // Which variant of the packs to fetch; the page's decode test decides before the core starts.
+  bool opus = false;
   // The request for one file of a locale's pack ("manifest.json", "clips.bin"); set by the app to
   // reach the content-pack service. Default: packs/<locale>/<file> on the page's origin.
   std::function<HttpRequest(const std::string& locale, const std::string& file)> packRequest;
@@ -48,6 +53,7 @@ class WebLocalization : public Localization {
   // From the page.
   void OnPackManifest(const std::string& locale, bool ok, const std::string& text);
   void OnPackData(const std::string& locale, bool ok);
+  void OnPackProgress(const std::string& locale, double received, double total);
 
  private:
   struct Entry {
@@ -59,6 +65,7 @@ class WebLocalization : public Localization {
     PackState state = PackState::Waiting;
     bool manifestDone = false, dataDone = false, dataOk = false;
     int waitedFrames = 0;
+    float progress = 0;  // of the clips file, 0..1
     std::map<std::string, Entry> entries;
   };
   struct PendingClip {

@@ -22,6 +22,7 @@
 #include "platform/web/WebHttp.h"
 #include "platform/web/WebLocalization.h"
 #include "platform/web/WebPreferences.h"
+#include "platform/web/WebSpeech.h"
 #include "platform/web/WebUi.h"
 
 namespace hg {
@@ -41,6 +42,7 @@ struct WebApp {
   WebPreferences prefs;
   WebFiles files;
   WebAudio audio;
+  WebSpeech speech;
   WebLocalization localization{&files, &audio};
   Random random;
   WebHttp http;
@@ -87,8 +89,10 @@ EMSCRIPTEN_KEEPALIVE void hg_content(const char* path, const char* text) {
 }
 
 // Starts the core with the content handed over: `languages` the browser's preferred languages
-// joined by ",", `seed` the random seed, `timeScale` the test time scale (1 for play).
-EMSCRIPTEN_KEEPALIVE int hg_start(const char* languages, double seed, double timeScale) {
+// joined by ",", `seed` the random seed, `timeScale` the test time scale (1 for play), `opus`
+// whether the browser decodes Ogg Opus (the page's decode test).
+EMSCRIPTEN_KEEPALIVE int hg_start(const char* languages, double seed, double timeScale,
+                                  int opus) {
   using namespace hg;
   if (g_app) return 1;
   g_app = new WebApp();
@@ -116,11 +120,14 @@ EMSCRIPTEN_KEEPALIVE int hg_start(const char* languages, double seed, double tim
   app.random.Seed(static_cast<uint64_t>(seed));
   app.timeScale = timeScale > 0 ? timeScale : 1;
   app.audio.rate = app.timeScale;
+  app.speech.rate = app.timeScale;
+  app.localization.opus = opus != 0;
 
   Platform p;
   p.prefs = &app.prefs;
   p.localization = &app.localization;
   p.audio = &app.audio;
+  p.speech = &app.speech;
   p.files = &app.files;
   p.random = &app.random;
   p.http = &app.http;
@@ -160,6 +167,7 @@ EMSCRIPTEN_KEEPALIVE void hg_set_time_scale(double scale) {
   if (!g_app || !(scale > 0)) return;
   g_app->timeScale = scale;
   g_app->audio.rate = scale;
+  g_app->speech.rate = scale;
 }
 
 EMSCRIPTEN_KEEPALIVE double hg_time_scale() {
@@ -213,8 +221,20 @@ EMSCRIPTEN_KEEPALIVE void hg_clip_ready(int clip, int ok, double seconds) {
   if (g_app) g_app->audio.OnClipReady(clip, ok != 0, seconds);
 }
 
+EMSCRIPTEN_KEEPALIVE void hg_speech_voices(const char* json) {
+  if (g_app) g_app->speech.OnVoices(json ? json : "");
+}
+
+EMSCRIPTEN_KEEPALIVE void hg_speech_ended(int utterance) {
+  if (g_app) g_app->speech.OnEnded(utterance);
+}
+
 EMSCRIPTEN_KEEPALIVE void hg_pack_manifest(const char* locale, int ok, const char* text) {
   if (g_app) g_app->localization.OnPackManifest(locale, ok != 0, text ? text : "");
+}
+
+EMSCRIPTEN_KEEPALIVE void hg_pack_progress(const char* locale, double received, double total) {
+  if (g_app) g_app->localization.OnPackProgress(locale, received, total);
 }
 
 EMSCRIPTEN_KEEPALIVE void hg_pack_data(const char* locale, int ok) {

@@ -35,13 +35,18 @@ function adapterFor(context, page) {
 async function launch() {
   const browser = await chromium.launch({
     executablePath: chromiumPath(),
-    args: ['--disable-background-networking', '--disable-component-update', '--no-first-run'],
+    // Device voices (speechSynthesis) through speech-dispatcher, set up by scripts/test.d/50-web.sh.
+    args: ['--disable-background-networking', '--disable-component-update', '--no-first-run',
+      '--enable-speech-dispatcher'],
     ignoreDefaultArgs: [NO_AUTOPLAY_RULE],
   });
   return {
     // intercept: [url glob, answer(url) -> {status, contentType, body} | 'abort' | 'hang'].
-    async open(url, { size, locale, intercept } = {}) {
+    // initScripts: [[fn, arg], ...] run in every document before the page's own scripts.
+    // downlink: bits per second of an emulated slow link (150 ms round trip).
+    async open(url, { size, locale, intercept, initScripts = [], downlink } = {}) {
       const context = await browser.newContext({ viewport: size, locale });
+      for (const [fn, arg] of initScripts) await context.addInitScript(fn, arg);
       if (intercept) {
         const [pattern, answerOf] = intercept;
         await context.route(pattern, (route) => {
@@ -52,6 +57,13 @@ async function launch() {
         });
       }
       const page = await context.newPage();
+      if (downlink) {
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Network.enable');
+        await cdp.send('Network.emulateNetworkConditions', {
+          offline: false, latency: 150, downloadThroughput: downlink / 8, uploadThroughput: 0.75e6 / 8,
+        });
+      }
       await page.goto(url);
       return adapterFor(context, page);
     },

@@ -15,6 +15,9 @@ const ENGINES = {
       locale: 'WebKitGTK takes the page\'s languages from its process locale, one per session',
       intercept: 'WebKitWebDriver has no request interception',
       phoneSize: 'MiniBrowser\'s window is at least 447 CSS pixels wide',
+      initScripts: 'scripts before the page\'s own are not used over WebDriver here',
+      downlink: 'no network emulation over WebDriver',
+      deviceVoices: 'MiniBrowser is not given speech-dispatcher voices here',
     },
     // Known faults still open in this engine, by name: the test runs and reports, and does not
     // fail the run (none now).
@@ -25,6 +28,9 @@ const ENGINES = {
     cannot: {
       locale: 'Firefox\'s page languages are one browser-wide preference',
       intercept: 'request interception over WebDriver BiDi is not used here',
+      initScripts: 'scripts before the page\'s own are not used over WebDriver BiDi here',
+      downlink: 'no network emulation over WebDriver BiDi',
+      deviceVoices: 'firefox-esr is not given speech-dispatcher voices here',
     },
   },
 };
@@ -55,6 +61,8 @@ async function launchEngine(name) {
       // The engines that cannot choose the page's languages run with en-US.
       if (options.locale && options.locale !== 'en-US' && cannot(name, 'locale')) throw new Error(cannot(name, 'locale'));
       if (options.intercept && cannot(name, 'intercept')) throw new Error(cannot(name, 'intercept'));
+      if (options.initScripts && cannot(name, 'initScripts')) throw new Error(cannot(name, 'initScripts'));
+      if (options.downlink && cannot(name, 'downlink')) throw new Error(cannot(name, 'downlink'));
       return new Page(name, await engine.open(url, options));
     },
     close: () => engine.close(),

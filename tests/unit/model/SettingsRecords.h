@@ -35,6 +35,7 @@ inline Settings EveryFieldChanged() {
   s.enabledCustomLists = {"say \"hi\"\\-2", "tab\there-0"};
   s.selectedRoles = {0, 8, 8, -1};
   s.languageCode = "de";
+  s.narratorVoice = "Kate English";
   return s;
 }
 

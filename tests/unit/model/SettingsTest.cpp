@@ -197,7 +197,8 @@ constexpr const char* kDefaultStoredText =
     R"("thirtySecWarningEnabled":true,"roleTimer":5,"speedwordsEnabled":false,"numberOfWords":0,)"
     R"("wordChoice":0,"colorCodeWordsEnabled":false,"randomWordNotes":10,"randomCongrats":10,)"
     R"("randomFail":10,"fortuneTellerLetters":1,"lettersAutoIncreaseEnabled":true,)"
-    R"("enabledBuiltinLists":[],"enabledCustomLists":[],"selectedRoles":[],"languageCode":""})";
+    R"("enabledBuiltinLists":[],"enabledCustomLists":[],"selectedRoles":[],"languageCode":"",)"
+    R"("narratorVoice":""})";
 
 constexpr const char* kChangedStoredText =
     R"({"edition":3,"playerCount":20,"difficulty":3,"narrationEnabled":false,)"
@@ -209,7 +210,7 @@ constexpr const char* kChangedStoredText =
     R"("fortuneTellerLetters":7,"lettersAutoIncreaseEnabled":false,)"
     R"("enabledBuiltinLists":["Animals","Wörter"],)"
     R"("enabledCustomLists":["say \"hi\"\\-2","tab\there-0"],"selectedRoles":[0,8,8,-1],)"
-    R"("languageCode":"de"})";
+    R"("languageCode":"de","narratorVoice":"Kate English"})";
 
 TEST(SettingsTest, StoredTextIsExactlyTheKnownForm) {
   EXPECT_EQ(Settings().Serialize(), kDefaultStoredText);
@@ -230,6 +231,13 @@ TEST(SettingsTest, ReadingKeepsWhatIsMissingOrOfTheWrongType) {
   };
   const Case cases[] = {
       {"empty object", "{}", true, [](Settings&) {}},
+      {"a record stored before the narrator's voice could be chosen: the built-in pack",
+       R"({"narrationEnabled":false,"languageCode":"de"})", true,
+       [](Settings& s) {
+         s.narrationEnabled = false;
+         s.languageCode = "de";
+         s.narratorVoice = "";
+       }},
       {"some members", R"({"roleTimer":9,"languageCode":"fr","selectedRoles":[2]})", true,
        [](Settings& s) {
          s.roleTimer = 9;
