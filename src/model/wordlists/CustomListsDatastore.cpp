@@ -15,15 +15,17 @@ static Preferences& Prefs() {
 }
 
 // Keeps an unreadable value under its backup key and removes the original, so a new save under
-// the same key is not refused because of text nobody can read.
-static void KeepUnreadable(const std::string& key, const std::string& text) {
+// the same key is not refused because of text nobody can read. False when no copy could be
+// written: the original then stays as it is.
+static bool KeepUnreadable(const std::string& key, const std::string& text) {
   const std::string backup = CustomListsDatastore::BackupKey(key);
-  if (Prefs().SetString(backup, text)) {
-    log::Error("Could not read the stored value " + key + "; kept it under " + backup);
-    if (key != CustomListsDatastore::CustomListsDatastoreKey) Prefs().DeleteKey(key);
-  } else {
+  if (!Prefs().SetString(backup, text)) {
     log::Error("Could not read the stored value " + key + " and could not keep a copy of it");
+    return false;
   }
+  log::Error("Could not read the stored value " + key + "; kept it under " + backup);
+  if (key != CustomListsDatastore::CustomListsDatastoreKey) Prefs().DeleteKey(key);
+  return true;
 }
 
 std::string CustomListsDatastore::BackupKey(const std::string& key) {
@@ -37,9 +39,8 @@ std::unique_ptr<CustomListsDatastore> CustomListsDatastore::Load() {
   if (!Prefs().HasKey(CustomListsDatastoreKey)) store->Save();
   const std::string text = Prefs().GetString(CustomListsDatastoreKey, "");
   if (!store->Deserialize(text)) {
-    KeepUnreadable(CustomListsDatastoreKey, text);
     store->listKeys.clear();
-    store->Save();
+    if (KeepUnreadable(CustomListsDatastoreKey, text)) store->Save();
   }
   store->LoadCustomLists();
   LegacyCustomWordListImporter(store.get()).Import();
