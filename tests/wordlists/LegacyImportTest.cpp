@@ -156,7 +156,9 @@ TEST_F(LegacyImportTest, ListDataThatIsNoObjectIsIgnoredAndAnExistingKeyIsNotOve
       WordListData{"", "Animals (Imported)", "", "1", "", "", "old"}.Serialize());
   auto store = CustomListsDatastore::Load();
   EXPECT_EQ(Flag(), 1);
-  EXPECT_EQ(store->ListCount(), 0);  // skipped: the key is taken, and the old value stays
+  // The key is taken, so the old value stays; the index lacked it, so it is listed again.
+  ASSERT_EQ(store->listKeys, (std::vector<std::string>{"Animals (Imported)-1"}));
+  EXPECT_EQ(store->GetCustomList("Animals (Imported)-1")->wordlist, "old");
   EXPECT_NE(app_.memoryPrefs.GetString("Animals (Imported)-1", "").find("old"), std::string::npos);
 }
 
