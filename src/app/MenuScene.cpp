@@ -82,7 +82,6 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
   BindClick(ui, "learnMoreButton", [learnMore] { learnMore->Redirect(); });
   Audio* audio = context.services.audio;
   const AudioClipPtr click = audio ? audio->LoadClip(kClickSound) : nullptr;
-  AddClickSounds(rootObject, ui, context.soundEffects(), click, kClickVolume);
 
   std::vector<State*> states;
   states.push_back(SplashState::Create(engine, ui, records, messagePanel, loadingPanel));
@@ -110,6 +109,9 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
   const WordListServices services{records, context.communityLists(), context.deployment()};
   for (State* s : CreateWordListStates(engine, Child(ui, "screens"), services, messagePanel))
     states.push_back(s);
+
+  // Once every screen's layout and long-press detector exists, so that each of them clicks.
+  AddClickSounds(rootObject, ui, context.soundEffects(), click, kClickVolume);
 
   fsm->states = states;
   engine.Instantiate(rootObject);
