@@ -38,8 +38,6 @@ constexpr const char* kLogoSprites[] = {"images/logos/classic.svg", "images/logo
                                         "images/logos/hu.svg"};
 constexpr const char* kClickSound = "audio/click.mp3";
 constexpr float kClickVolume = 0.6f;
-constexpr const char* kLearnMoreUrl = "https://example.org/hushgrove";
-constexpr const char* kLearnMoreUrlPl = "https://example.org/hushgrove/pl";
 
 }  // namespace
 
@@ -76,8 +74,8 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
   rootObject->AddComponent<PellacornLogo>()->image = Child(ui, "publisherLogo");
   rootObject->AddComponent<QuorbitLogo>()->image = Child(ui, "makerLogo");
   auto* learnMore = rootObject->AddComponent<RedirectURL>();
-  learnMore->URL = kLearnMoreUrl;
-  learnMore->PL_URL = kLearnMoreUrlPl;
+  learnMore->URL = context.deployment().learnMoreUrl;
+  learnMore->PL_URL = context.deployment().learnMorePlUrl;
   learnMore->settings = &settings;
   BindClick(ui, "learnMoreButton", [learnMore] { learnMore->Redirect(); });
   Audio* audio = context.services.audio;

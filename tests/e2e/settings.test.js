@@ -85,3 +85,19 @@ test('a settings write refused for lack of storage is logged and the next one go
   assert.ok(!(await coreLog(page)).some((l) => l.level === 'error'));
   await context.close();
 });
+
+test('"learn more" opens the app\'s own help page, served with the app', async () => {
+  const context = await env.browser.newContext({ viewport: PHONE });
+  const page = await openApp(context, env.server.url, FAST);
+  await mainScreen(page);
+  await shown(page, 'settingsButton').click();
+  const [help] = await Promise.all([
+    context.waitForEvent('page'),
+    shown(page, 'learnMoreButton').click(),
+  ]);
+  await help.waitForLoadState();
+  assert.equal(new URL(help.url()).origin, new URL(env.server.url).origin);
+  assert.equal(new URL(help.url()).pathname, '/help/en.html');
+  assert.match(await help.textContent('body'), /HOW TO PLAY/);
+  await context.close();
+});
