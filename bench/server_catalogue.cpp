@@ -2,7 +2,6 @@
 // (median, 99th percentile) from one keep-alive client against a server with one request
 // thread, plain and gzip; and the cost of the first reply after the lists changed.
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -13,6 +12,8 @@
 
 #include "HushgroveServer.h"
 #include "ListStore.h"
+#include "generated_lists.h"
+#include "server_client.h"
 
 using namespace hg::server;
 
@@ -21,17 +22,7 @@ namespace {
 constexpr const char* kSearch = "/bridge.php?spw=Rk2TvQ8w&rm=search";
 constexpr int kLists = 10000;
 
-CommunityList GeneratedList(int i) {
-  CommunityList list;
-  list.listname = "Generated list number " + std::to_string(i);
-  list.authname = "Bench";
-  static const std::string kDifficulties[] = {"3", "5", "7", "9"};
-  list.difficulty = kDifficulties[i % 4];
-  list.category = std::to_string(1 + i % 10);
-  list.language = i % 2 ? "de" : "en";
-  list.wordlist = "one,two,three,four,five,six,seven,eight,nine,ten";
-  return list;
-}
+using hg::bench::GeneratedList;
 
 // One server for the whole run: building 10,000 lists takes longer than a measurement.
 struct CatalogueServer {
@@ -90,22 +81,19 @@ void BM_CatalogueReplies(benchmark::State& state) {
     state.SkipWithError("the server did not start");
     return;
   }
-  httplib::Client client("127.0.0.1", fixture.server->Port());
-  client.set_keep_alive(true);
-  client.set_decompress(false);
-  httplib::Headers headers;
-  if (state.range(0) == 1) headers.emplace("Accept-Encoding", "gzip, deflate, br");
+  hg::bench::KeepAliveClient client(fixture.server->Port());
+  std::vector<std::pair<std::string, std::string>> headers;
+  if (state.range(0) == 1) headers.emplace_back("Accept-Encoding", "gzip, deflate, br");
   std::vector<double> milliseconds;
   size_t bytes = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    auto reply = client.Get(kSearch, headers);
+    const int status = client.Get(kSearch, headers, &bytes);
     const auto end = std::chrono::steady_clock::now();
-    if (!reply || reply->status != 200) {
+    if (status != 200) {
       state.SkipWithError("catalogue request failed");
       break;
     }
-    bytes = reply->body.size();
     milliseconds.push_back(std::chrono::duration<double, std::milli>(end - start).count());
   }
   ReportTimes(state, &milliseconds, bytes);
@@ -120,9 +108,7 @@ void BM_CatalogueAfterChange(benchmark::State& state) {
     state.SkipWithError("the server did not start");
     return;
   }
-  httplib::Client client("127.0.0.1", fixture.server->Port());
-  client.set_keep_alive(true);
-  client.set_decompress(false);
+  hg::bench::KeepAliveClient client(fixture.server->Port());
   std::vector<double> milliseconds;
   size_t bytes = 0;
   int added = kLists;
@@ -135,13 +121,12 @@ void BM_CatalogueAfterChange(benchmark::State& state) {
     fixture.store->RemoveList(lists[0].id, &removed, &error);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    auto reply = client.Get(kSearch);
+    const int status = client.Get(kSearch, {}, &bytes);
     const auto end = std::chrono::steady_clock::now();
-    if (!reply || reply->status != 200) {
+    if (status != 200) {
       state.SkipWithError("catalogue request failed");
       break;
     }
-    bytes = reply->body.size();
     milliseconds.push_back(std::chrono::duration<double, std::milli>(end - start).count());
   }
   ReportTimes(state, &milliseconds, bytes);

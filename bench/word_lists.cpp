@@ -44,18 +44,19 @@ struct Fixture {
     app.memoryPrefs.SetString("ChosenWords", stored);
     ChosenWords::Unload();
     app.Step();
-    Session::Initialize(settings, app.context.records);  // the session reads these records
-    Session::enabledBuiltinLists = settings.enabledBuiltinLists;
-    Session::enabledCustomLists.clear();
-    Session::wordChoice = WordChoice::AllWords;
+    Session& session = app.context.records.session;
+    session.Initialize(settings, app.context.records);  // the session reads these records
+    session.enabledBuiltinLists = settings.enabledBuiltinLists;
+    session.enabledCustomLists.clear();
+    session.wordChoice = WordChoice::AllWords;
   }
 };
 
 // The steps as written: membership by walking the history, repeats removed by a quadratic scan.
-void LiteralLoadWordLists(const std::vector<std::string>& history) {
+void LiteralLoadWordLists(const Session& session, const std::vector<std::string>& history) {
   WordsByDifficulty lists;
-  for (const std::string& name : Session::enabledBuiltinLists) {
-    const BuiltinListData* list = Session::GetBuiltinList(name);
+  for (const std::string& name : session.enabledBuiltinLists) {
+    const BuiltinListData* list = session.GetBuiltinList(name);
     if (!list) continue;
     for (size_t i = 0; i < list->wordLists.size(); ++i)
       for (const std::string& w : SplitWords(list->wordLists[i]))
@@ -72,13 +73,13 @@ void LiteralLoadWordLists(const std::vector<std::string>& history) {
 
 void BM_LiteralLoadWordLists(benchmark::State& state) {
   Fixture f(static_cast<int>(state.range(0)));
-  for (auto _ : state) LiteralLoadWordLists(f.history);
+  for (auto _ : state) LiteralLoadWordLists(f.app.context.records.session, f.history);
 }
 BENCHMARK(BM_LiteralLoadWordLists)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_LoadWordLists(benchmark::State& state) {
   Fixture f(static_cast<int>(state.range(0)));
-  for (auto _ : state) Session::LoadWordLists();
+  for (auto _ : state) f.app.context.records.session.LoadWordLists();
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LoadWordLists)

@@ -8,7 +8,9 @@ namespace hg::server {
 
 const char* const kUsage =
     "usage: hushgrove-server [--host H] [--port N] [--lan] [--web-root DIR] [--packs DIR]\n"
-    "                        [--db FILE] [--config FILE] [--seed FILE]\n"
+    "                        [--db FILE] [--config FILE] [--seed FILE] [--threads N]\n"
+    "                        [--max-connections N] [--max-per-address N]\n"
+    "                        [--header-timeout S] [--idle-timeout S]\n"
     "       hushgrove-server lists add FILE.json [--db FILE] [--seed FILE]\n"
     "       hushgrove-server lists remove ID [--db FILE] [--seed FILE]\n"
     "  --host H       address to listen on (default 127.0.0.1)\n"
@@ -16,9 +18,15 @@ const char* const kUsage =
     "  --lan          listen on every interface (0.0.0.0), for phones on the local network\n"
     "  --web-root DIR the built web app\n"
     "  --packs DIR    the built narration packs (DIR/<locale>/manifest.json, clips.bin)\n"
-    "  --db FILE      the community lists' SQLite file (created on first start)\n"
+    "  --db FILE|URL  the community lists: an SQLite file (created on first start) or a\n"
+    "                 postgresql:// URL of a database that several instances share\n"
     "  --config FILE  accessCode, gameId and publicApiKey (default config.default.json)\n"
-    "  --seed FILE    lists loaded into an empty database (default seed.json)\n";
+    "  --seed FILE    lists loaded into an empty database (default seed.json)\n"
+    "  --threads N    server threads (default: one per core)\n"
+    "  --max-connections N  open connections at most (default 4096; 0: no cap)\n"
+    "  --max-per-address N  open connections from one client address (default 256; 0: no cap)\n"
+    "  --header-timeout S   seconds for a request's header to arrive (default 10)\n"
+    "  --idle-timeout S     seconds an idle keep-alive connection stays open (default 5)\n";
 
 CommandDefaults DefaultsFor(const std::string& binaryDir) {
   CommandDefaults defaults;
@@ -75,6 +83,26 @@ bool ParseCommandLine(const std::vector<std::string>& args, const CommandDefault
         return false;
       }
       parsed.settings.port = port;
+    } else if (arg == "--threads" || arg == "--max-connections" || arg == "--max-per-address" ||
+               arg == "--header-timeout" || arg == "--idle-timeout") {
+      int number = -1;
+      const auto [end, failure] =
+          std::from_chars(value.data(), value.data() + value.size(), number);
+      if (failure != std::errc() || end != value.data() + value.size() || number < 0 ||
+          number > 1000000) {
+        *error = arg + " needs a whole number from 0 to 1000000";
+        return false;
+      }
+      HttpLimits& limits = parsed.settings.limits;
+      if (arg == "--threads") parsed.settings.threads = number;
+      if (arg == "--max-connections") limits.maxConnections = number;
+      if (arg == "--max-per-address") limits.maxConnectionsPerAddress = number;
+      if ((arg == "--header-timeout" || arg == "--idle-timeout") && number == 0) {
+        *error = arg + " needs at least 1 second";
+        return false;
+      }
+      if (arg == "--header-timeout") limits.headerTimeout = std::chrono::seconds(number);
+      if (arg == "--idle-timeout") limits.idleTimeout = std::chrono::seconds(number);
     } else if (arg == "--web-root") {
       parsed.settings.webRoot = value;
     } else if (arg == "--packs") {

@@ -1,6 +1,8 @@
 // hushgrove-server's command line:
 //   hushgrove-server [--host H] [--port N] [--lan] [--web-root DIR] [--packs DIR]
-//                    [--db FILE] [--config FILE] [--seed FILE]
+//                    [--db FILE] [--config FILE] [--seed FILE] [--threads N]
+//                    [--max-connections N] [--max-per-address N]
+//                    [--header-timeout S] [--idle-timeout S]
 //   hushgrove-server lists add FILE.json [--db FILE] [--seed FILE]
 //   hushgrove-server lists remove ID [--db FILE] [--seed FILE]
 #pragma once

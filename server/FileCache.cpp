@@ -1,7 +1,9 @@
-// Loading files with POSIX calls (no exceptions) and keeping them by path.
+// Loading files with POSIX calls (no exceptions) and keeping them by real path.
 #include "FileCache.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "ContentTypes.h"
@@ -22,30 +24,73 @@ bool ReadWholeFile(int fd, off_t size, std::string* bytes) {
   return true;
 }
 
-bool SameVersion(const struct stat& info, off_t size, const struct timespec& modified) {
-  return info.st_size == size && info.st_mtim.tv_sec == modified.tv_sec &&
-         info.st_mtim.tv_nsec == modified.tv_nsec;
+bool Resolve(const std::string& path, std::string* real) {
+  char buffer[PATH_MAX];
+  if (!realpath(path.c_str(), buffer)) return false;
+  *real = buffer;
+  return true;
+}
+
+// A regular file opened without following a link at its last step (the real path has none, so
+// one there now was swapped in after the check).
+int OpenRegular(const std::string& real, struct stat* info) {
+  const int fd = open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return -1;
+  if (fstat(fd, info) != 0 || !S_ISREG(info->st_mode)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool LaterOrSame(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec >= b.tv_nsec);
 }
 
 }  // namespace
 
-CachedBodyPtr FileCache::Get(const std::filesystem::path& path) {
-  const std::string key = path.string();
-  const int fd = open(key.c_str(), O_RDONLY | O_CLOEXEC);
+bool RealPathInside(const std::string& root, const std::string& path, std::string* real) {
+  std::string realRoot;
+  if (!Resolve(root, &realRoot) || !Resolve(path, real)) return false;
+  if (realRoot.back() != '/') realRoot.push_back('/');
+  return real->size() > realRoot.size() && real->compare(0, realRoot.size(), realRoot) == 0;
+}
+
+FileCache::Version FileCache::VariantVersion(const std::string& root, const std::string& path,
+                                             const struct timespec& fileModified,
+                                             std::string* real) {
+  Version version;
+  struct stat info {};
+  if (!RealPathInside(root, path, real) || stat(real->c_str(), &info) != 0 ||
+      !S_ISREG(info.st_mode) || !LaterOrSame(info.st_mtim, fileModified)) {
+    real->clear();
+    return version;
+  }
+  version.size = info.st_size;
+  version.modified = info.st_mtim;
+  return version;
+}
+
+CachedBodyPtr FileCache::Get(const std::string& root, const std::string& path) {
+  std::string real;
+  if (!RealPathInside(root, path, &real)) return nullptr;
+  struct stat info {};
+  const int fd = OpenRegular(real, &info);
   if (fd < 0) {
     std::lock_guard lock(mutex_);
-    slots_.erase(key);
+    slots_.erase(real);
     return nullptr;
   }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return nullptr;
-  }
+  const Version file{info.st_size, info.st_mtim};
+  std::string gzipPath;
+  std::string brotliPath;
+  const Version gzip = VariantVersion(root, real + ".gz", info.st_mtim, &gzipPath);
+  const Version brotli = VariantVersion(root, real + ".br", info.st_mtim, &brotliPath);
   {
     std::lock_guard lock(mutex_);
-    auto found = slots_.find(key);
-    if (found != slots_.end() && SameVersion(info, found->second.size, found->second.modified)) {
+    auto found = slots_.find(real);
+    if (found != slots_.end() && found->second.file == file && found->second.gzip == gzip &&
+        found->second.brotli == brotli) {
       close(fd);
       return found->second.body;
     }
@@ -55,11 +100,21 @@ CachedBodyPtr FileCache::Get(const std::filesystem::path& path) {
   const bool read = ReadWholeFile(fd, info.st_size, &bytes);
   close(fd);
   if (!read) return nullptr;
-  const ContentType type = ContentTypeFor(key);
-  CachedBodyPtr body =
-      MakeCachedBody(std::move(bytes), type.mime, type.compressible ? 9 : 0, info.st_mtim.tv_sec);
+  StagedVariants staged;
+  for (auto [variantPath, out] :
+       {std::pair{&gzipPath, &staged.gzip}, std::pair{&brotliPath, &staged.brotli}}) {
+    if (variantPath->empty()) continue;
+    struct stat variantInfo {};
+    const int variantFd = OpenRegular(*variantPath, &variantInfo);
+    if (variantFd < 0) continue;
+    if (!ReadWholeFile(variantFd, variantInfo.st_size, out)) out->clear();
+    close(variantFd);
+  }
+  const ContentType type = ContentTypeFor(real);
+  CachedBodyPtr body = MakeCachedBody(std::move(bytes), type.mime, type.compressible ? 9 : 0,
+                                      info.st_mtim.tv_sec, std::move(staged));
   std::lock_guard lock(mutex_);
-  slots_[key] = Slot{body, info.st_size, info.st_mtim};
+  slots_[real] = Slot{body, file, gzip, brotli};
   return body;
 }
 

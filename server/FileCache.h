@@ -1,10 +1,10 @@
-// Served files held in memory with their gzip form and validators, reloaded when the file on
-// disk changes (size or modification time), so a rebuilt app or pack is picked up at once.
+// Served files held in memory with their compressed forms and validators, reloaded when the file
+// on disk changes (size or modification time), so a rebuilt app or pack is picked up at once.
+// Only files whose real path (symbolic links resolved) lies inside their root are served.
 #pragma once
 
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -13,17 +13,32 @@
 
 namespace hg::server {
 
+// The real path of `path` when it exists and lies strictly inside the real path of `root`.
+bool RealPathInside(const std::string& root, const std::string& path, std::string* real);
+
 class FileCache {
  public:
-  // The file's body, or null when it is missing, not a regular file or unreadable.
-  CachedBodyPtr Get(const std::filesystem::path& path);
+  // The body of `path` (already joined to `root` with the lexical checks), or null when it is
+  // missing, not a regular file, unreadable or really outside `root`. "path.gz" and "path.br",
+  // when inside the root and not older than the file, are its precompressed forms.
+  CachedBodyPtr Get(const std::string& root, const std::string& path);
 
  private:
+  struct Version {
+    off_t size = -1;  // -1: absent
+    struct timespec modified {};
+    bool operator==(const Version& other) const {
+      return size == other.size && modified.tv_sec == other.modified.tv_sec &&
+             modified.tv_nsec == other.modified.tv_nsec;
+    }
+  };
   struct Slot {
     CachedBodyPtr body;
-    off_t size = 0;
-    struct timespec modified {};
+    Version file, gzip, brotli;
   };
+
+  Version VariantVersion(const std::string& root, const std::string& path,
+                         const struct timespec& fileModified, std::string* real);
 
   std::mutex mutex_;
   std::unordered_map<std::string, Slot> slots_;

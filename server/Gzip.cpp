@@ -23,28 +23,4 @@ std::string GzipCompress(std::string_view bytes, int level) {
   return out;
 }
 
-bool AcceptsGzip(std::string_view acceptEncoding) {
-  // Walk the comma-separated codings; "gzip;q=0" refuses gzip explicitly.
-  size_t start = 0;
-  while (start <= acceptEncoding.size()) {
-    size_t end = acceptEncoding.find(',', start);
-    if (end == std::string_view::npos) end = acceptEncoding.size();
-    std::string_view item = acceptEncoding.substr(start, end - start);
-    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-    const size_t semicolon = item.find(';');
-    std::string_view coding = item.substr(0, semicolon);
-    while (!coding.empty() && coding.back() == ' ') coding.remove_suffix(1);
-    if (coding == "gzip") {
-      if (semicolon == std::string_view::npos) return true;
-      std::string_view params = item.substr(semicolon + 1);
-      while (!params.empty() && params.front() == ' ') params.remove_prefix(1);
-      const bool refused =
-          params == "q=0" || params == "q=0.0" || params == "q=0.00" || params == "q=0.000";
-      return !refused;
-    }
-    start = end + 1;
-  }
-  return false;
-}
-
 }  // namespace hg::server

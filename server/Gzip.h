@@ -10,7 +10,4 @@ namespace hg::server {
 // The bytes in gzip format, or empty text when zlib fails (the caller then sends them plain).
 std::string GzipCompress(std::string_view bytes, int level);
 
-// True when the request's Accept-Encoding names gzip with a non-zero quality.
-bool AcceptsGzip(std::string_view acceptEncoding);
-
 }  // namespace hg::server

@@ -3,14 +3,10 @@
 // Tests and benchmarks run it in-process on 127.0.0.1 with port 0.
 #pragma once
 
-#include <httplib.h>
-
-#include <atomic>
-#include <memory>
 #include <string>
-#include <thread>
 
 #include "FileCache.h"
+#include "HttpServer.h"
 #include "ListStore.h"
 #include "PackService.h"
 #include "ServerConfig.h"
@@ -24,7 +20,8 @@ struct ServerSettings {
   int port = 8080;       // 0 picks a free port
   std::string webRoot;   // empty: no app files, only the services
   std::string packsDir;  // empty: every pack request is 404
-  int threads = 0;       // request threads; 0 keeps the HTTP library's default
+  int threads = 0;       // server threads; 0: one per core
+  HttpLimits limits;
 };
 
 class HushgroveServer {
@@ -35,12 +32,12 @@ class HushgroveServer {
   HushgroveServer(const HushgroveServer&) = delete;
   HushgroveServer& operator=(const HushgroveServer&) = delete;
 
-  // Binds and starts answering on a thread of its own; false when the address cannot be bound.
+  // Binds and starts answering on threads of its own; false when the address cannot be bound.
   bool Start(std::string* error);
-  // Stops answering and joins the thread; also done by the destructor.
+  // Stops answering and joins the threads; also done by the destructor.
   void Stop();
 
-  int Port() const { return port_; }
+  int Port() const { return http_.Port(); }
 
  private:
   ServerSettings settings_;
@@ -48,10 +45,9 @@ class HushgroveServer {
   WordListService wordLists_;
   PackService packs_;
   StaticSite site_;
-  httplib::Server http_;
-  std::thread thread_;
-  std::atomic<bool> listening_ = false;
-  int port_ = 0;
+  HttpServer http_;
+
+  void Route(const HttpRequest& request, HttpReply& reply);
 };
 
 }  // namespace hg::server

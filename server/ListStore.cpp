@@ -1,8 +1,8 @@
-// SQLite access with prepared statements and bound parameters only.
+// Choosing a store, seeding, and the serialized replies every store shares.
 #include "ListStore.h"
 
-#include <filesystem>
-
+#include "PostgresListStore.h"
+#include "SqliteListStore.h"
 #include "TextFile.h"
 #include "WireFormat.h"
 
@@ -10,100 +10,25 @@ namespace hg::server {
 
 namespace {
 
-constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS lists (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  listname TEXT NOT NULL,
-  authname TEXT NOT NULL,
-  difficulty TEXT NOT NULL,
-  category TEXT NOT NULL,
-  language TEXT NOT NULL,
-  wordlist TEXT NOT NULL
-);
-CREATE TABLE IF NOT EXISTS meta (
-  kind TEXT NOT NULL,
-  position INTEGER NOT NULL,
-  name TEXT NOT NULL,
-  PRIMARY KEY (kind, position)
-) WITHOUT ROWID;
-)sql";
-
 // The catalogue is sent often and rebuilt rarely: a middle gzip level keeps rebuilds quick.
 constexpr int kReplyGzipLevel = 6;
 
-// Finalizes on every path out of a function.
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr); }
-  ~Statement() { sqlite3_finalize(statement_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-
-  bool ok() const { return statement_ != nullptr; }
-  sqlite3_stmt* get() const { return statement_; }
-  void BindText(int index, const std::string& text) {
-    sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
-                      SQLITE_TRANSIENT);
-  }
-  void BindInt(int index, int64_t value) { sqlite3_bind_int64(statement_, index, value); }
-  std::string_view Text(int column) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-    const int length = sqlite3_column_bytes(statement_, column);
-    return text ? std::string_view(text, static_cast<size_t>(length)) : std::string_view();
-  }
-
- private:
-  sqlite3_stmt* statement_ = nullptr;
-};
-
-std::string DatabaseError(sqlite3* db, const char* what) {
-  return std::string(what) + ": " + sqlite3_errmsg(db);
-}
-
 }  // namespace
 
-std::unique_ptr<ListStore> ListStore::Open(const std::string& databasePath,
-                                           const std::string& seedPath, std::string* error) {
-  const std::filesystem::path parent = std::filesystem::path(databasePath).parent_path();
-  if (!parent.empty()) {
-    std::error_code ignored;
-    std::filesystem::create_directories(parent, ignored);
-  }
-  sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-  if (sqlite3_open_v2(databasePath.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-    *error = "cannot open the database " + databasePath + ": " +
-             (db ? sqlite3_errmsg(db) : "out of memory");
-    sqlite3_close(db);
-    return nullptr;
-  }
-  std::unique_ptr<ListStore> store(new ListStore(db));
-  // WAL lets the "lists" command write while a running server reads; the busy time-out lets
-  // either wait for the other's short transactions instead of failing.
-  sqlite3_busy_timeout(db, 5000);
-  if (!store->ExecLocked("PRAGMA journal_mode=WAL;", error) || !store->ExecLocked(kSchema, error)) {
-    return nullptr;
-  }
-  std::lock_guard lock(store->mutex_);
-  if (store->ReadMetaLocked().languages.empty() && !seedPath.empty() &&
-      !store->Seed(seedPath, error)) {
+bool ListStore::IsPostgresUrl(const std::string& location) {
+  return location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
+}
+
+std::unique_ptr<ListStore> ListStore::Open(const std::string& location, const std::string& seedPath,
+                                           std::string* error) {
+  std::unique_ptr<ListStore> store = IsPostgresUrl(location)
+                                         ? PostgresListStore::Connect(location, error)
+                                         : SqliteListStore::OpenFile(location, error);
+  if (!store) return nullptr;
+  if (store->Meta().languages.empty() && !seedPath.empty() && !store->Seed(seedPath, error)) {
     return nullptr;
   }
   return store;
-}
-
-ListStore::~ListStore() {
-  sqlite3_close(db_);
-}
-
-bool ListStore::ExecLocked(const char* sql, std::string* error) {
-  char* message = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    *error = std::string("database error: ") + (message ? message : "unknown");
-    sqlite3_free(message);
-    return false;
-  }
-  return true;
 }
 
 bool ListStore::Seed(const std::string& seedPath, std::string* error) {
@@ -134,189 +59,67 @@ bool ListStore::Seed(const std::string& seedPath, std::string* error) {
   }
   // Metadata and lists land together, so a failed seed leaves the database empty and the next
   // start tries again.
-  if (!ExecLocked("BEGIN IMMEDIATE;", error)) return false;
-  // Another process may have seeded while this one read the file.
-  if (!ReadMetaLocked().languages.empty()) return ExecLocked("ROLLBACK;", error);
-  if (!WriteMetaLocked(meta, error) || !AddListsLocked(&lists, error)) {
-    std::string ignored;
-    ExecLocked("ROLLBACK;", &ignored);
-    return false;
-  }
-  return ExecLocked("COMMIT;", error);
+  if (!SeedIfEmpty(meta, &lists, error)) return false;
+  ChangedHere();
+  return true;
 }
 
-bool ListStore::WriteMetaLocked(const CommunityMeta& meta, std::string* error) {
+std::vector<ListStore::MetaRow> ListStore::MetaRows(const CommunityMeta& meta) {
+  std::vector<MetaRow> rows;
   const std::pair<const char*, const std::vector<std::string>*> kinds[] = {
       {"locale", &meta.locales}, {"language", &meta.languages}, {"category", &meta.categories}};
   for (const auto& [kind, names] : kinds) {
     for (size_t position = 0; position < names->size(); ++position) {
-      Statement insert(db_, "INSERT INTO meta (kind, position, name) VALUES (?, ?, ?)");
-      if (!insert.ok()) {
-        *error = DatabaseError(db_, "cannot store the metadata");
-        return false;
-      }
-      insert.BindText(1, kind);
-      insert.BindInt(2, static_cast<int64_t>(position));
-      insert.BindText(3, (*names)[position]);
-      if (sqlite3_step(insert.get()) != SQLITE_DONE) {
-        *error = DatabaseError(db_, "cannot store the metadata");
-        return false;
-      }
+      rows.push_back({kind, position, &(*names)[position]});
     }
   }
-  metaBody_.reset();
-  return true;
+  return rows;
 }
 
-CommunityMeta ListStore::ReadMetaLocked() {
-  CommunityMeta meta;
-  Statement select(db_, "SELECT kind, name FROM meta ORDER BY kind, position");
-  if (!select.ok()) return meta;
-  while (sqlite3_step(select.get()) == SQLITE_ROW) {
-    const std::string_view kind = select.Text(0);
-    std::string name(select.Text(1));
-    if (kind == "locale") meta.locales.push_back(std::move(name));
-    if (kind == "language") meta.languages.push_back(std::move(name));
-    if (kind == "category") meta.categories.push_back(std::move(name));
-  }
-  return meta;
+void ListStore::AddMetaRow(CommunityMeta* meta, std::string_view kind, std::string name) {
+  if (kind == "locale") meta->locales.push_back(std::move(name));
+  if (kind == "language") meta->languages.push_back(std::move(name));
+  if (kind == "category") meta->categories.push_back(std::move(name));
 }
 
-void ListStore::DropStaleCachesLocked() {
-  // data_version changes whenever another connection (the "lists" command) commits.
-  Statement version(db_, "PRAGMA data_version");
-  int64_t current = -1;
-  if (version.ok() && sqlite3_step(version.get()) == SQLITE_ROW) {
-    current = sqlite3_column_int64(version.get(), 0);
-  }
-  if (current != cachedDataVersion_ || current < 0) {
+void ListStore::ChangedHere() {
+  std::lock_guard lock(cacheMutex_);
+  changedHere_ = true;
+}
+
+void ListStore::RefreshLocked() {
+  const auto now = std::chrono::steady_clock::now();
+  if (!changedHere_ && metaBody_ && catalogueBody_ && now - checkedAt_ < pollInterval_) return;
+  checkedAt_ = now;
+  const int64_t counter = ChangeCounter();
+  if (changedHere_ || counter != cachedCounter_ || counter < 0) {
     metaBody_.reset();
     catalogueBody_.reset();
-    cachedDataVersion_ = current;
+    cachedCounter_ = counter;
+    changedHere_ = false;
   }
-}
-
-CommunityMeta ListStore::Meta() {
-  std::lock_guard lock(mutex_);
-  return ReadMetaLocked();
 }
 
 CachedBodyPtr ListStore::MetaReplyBody() {
-  std::lock_guard lock(mutex_);
-  DropStaleCachesLocked();
+  std::lock_guard lock(cacheMutex_);
+  RefreshLocked();
   if (!metaBody_) {
-    metaBody_ = MakeCachedBody(MetaReply(ReadMetaLocked()), "application/json", kReplyGzipLevel, 0);
+    metaBody_ = MakeCachedBody(MetaReply(Meta()), "application/json", kReplyGzipLevel, 0);
   }
   return metaBody_;
 }
 
 CachedBodyPtr ListStore::CatalogueReplyBody() {
-  std::lock_guard lock(mutex_);
-  DropStaleCachesLocked();
+  std::lock_guard lock(cacheMutex_);
+  RefreshLocked();
   if (catalogueBody_) return catalogueBody_;
-  std::string reply = "[";
-  Statement select(db_,
-                   "SELECT id, listname, difficulty, category, language FROM lists ORDER BY id");
-  CommunityList list;
-  while (select.ok() && sqlite3_step(select.get()) == SQLITE_ROW) {
-    list.id = sqlite3_column_int64(select.get(), 0);
-    list.listname = select.Text(1);
-    list.difficulty = select.Text(2);
-    list.category = select.Text(3);
-    list.language = select.Text(4);
-    if (reply.size() > 1) reply.push_back(',');
-    AppendCatalogueRecord(&reply, list);
-  }
-  reply.push_back(']');
-  catalogueBody_ = MakeCachedBody(std::move(reply), "application/json", kReplyGzipLevel, 0);
-  return catalogueBody_;
-}
-
-bool ListStore::GetList(int64_t id, CommunityList* list, bool* found, std::string* error) {
-  std::lock_guard lock(mutex_);
-  Statement select(db_,
-                   "SELECT listname, authname, difficulty, category, language, wordlist "
-                   "FROM lists WHERE id = ?");
-  if (!select.ok()) {
-    *error = DatabaseError(db_, "cannot read the list");
-    return false;
-  }
-  select.BindInt(1, id);
-  const int step = sqlite3_step(select.get());
-  *found = step == SQLITE_ROW;
-  if (step == SQLITE_DONE) return true;
-  if (step != SQLITE_ROW) {
-    *error = DatabaseError(db_, "cannot read the list");
-    return false;
-  }
-  list->id = id;
-  list->listname = select.Text(0);
-  list->authname = select.Text(1);
-  list->difficulty = select.Text(2);
-  list->category = select.Text(3);
-  list->language = select.Text(4);
-  list->wordlist = select.Text(5);
-  return true;
-}
-
-bool ListStore::AddListsLocked(std::vector<CommunityList>* lists, std::string* error) {
-  for (CommunityList& list : *lists) {
-    Statement insert(db_,
-                     "INSERT INTO lists (listname, authname, difficulty, category, language, "
-                     "wordlist) VALUES (?, ?, ?, ?, ?, ?)");
-    if (!insert.ok()) {
-      *error = DatabaseError(db_, "cannot store the list");
-      return false;
-    }
-    insert.BindText(1, list.listname);
-    insert.BindText(2, list.authname);
-    insert.BindText(3, list.difficulty);
-    insert.BindText(4, list.category);
-    insert.BindText(5, list.language);
-    insert.BindText(6, list.wordlist);
-    if (sqlite3_step(insert.get()) != SQLITE_DONE) {
-      *error = DatabaseError(db_, "cannot store the list");
-      return false;
-    }
-    list.id = sqlite3_last_insert_rowid(db_);
-  }
-  catalogueBody_.reset();
-  return true;
-}
-
-bool ListStore::AddLists(std::vector<CommunityList>* lists, std::string* error) {
-  std::lock_guard lock(mutex_);
-  if (!ExecLocked("BEGIN IMMEDIATE;", error)) return false;
-  if (!AddListsLocked(lists, error)) {
-    std::string ignored;
-    ExecLocked("ROLLBACK;", &ignored);
-    return false;
-  }
-  return ExecLocked("COMMIT;", error);
-}
-
-bool ListStore::RemoveList(int64_t id, bool* removed, std::string* error) {
-  std::lock_guard lock(mutex_);
-  Statement remove(db_, "DELETE FROM lists WHERE id = ?");
-  if (!remove.ok()) {
-    *error = DatabaseError(db_, "cannot remove the list");
-    return false;
-  }
-  remove.BindInt(1, id);
-  if (sqlite3_step(remove.get()) != SQLITE_DONE) {
-    *error = DatabaseError(db_, "cannot remove the list");
-    return false;
-  }
-  *removed = sqlite3_changes(db_) > 0;
-  if (*removed) catalogueBody_.reset();
-  return true;
-}
-
-int64_t ListStore::ListCount() {
-  std::lock_guard lock(mutex_);
-  Statement count(db_, "SELECT COUNT(*) FROM lists");
-  if (!count.ok() || sqlite3_step(count.get()) != SQLITE_ROW) return 0;
-  return sqlite3_column_int64(count.get(), 0);
+  std::vector<CommunityList> lists;
+  const bool read = ReadCatalogue(&lists);
+  CachedBodyPtr body =
+      MakeCachedBody(CatalogueReply(lists), "application/json", kReplyGzipLevel, 0);
+  // A failed read is not kept: the next request tries the database again.
+  if (read) catalogueBody_ = body;
+  return body;
 }
 
 }  // namespace hg::server

@@ -1,8 +1,6 @@
 // Authorization and path checks of the content-pack service.
 #include "PackService.h"
 
-#include <httplib.h>
-
 #include "ContentTypes.h"
 #include "Crypto.h"
 #include "platform/SafePath.h"
@@ -16,36 +14,35 @@ PackService::PackService(std::filesystem::path packsDir, std::string gameId,
       authorization_(Sha256Base64(gameId_ + ":" + publicApiKey)),
       files_(files) {}
 
-void PackService::Handle(const httplib::Request& request, httplib::Response& response,
-                         std::string_view rest) {
+void PackService::Handle(const HttpRequest& request, HttpReply& reply, std::string_view rest) {
   const size_t slash = rest.find('/');
   if (slash == std::string_view::npos || rest.substr(0, slash) != gameId_ || packsDir_.empty()) {
-    response.status = 404;
+    reply.status = 404;
     return;
   }
-  if (!ConstantTimeEquals(request.get_header_value("X-Authorization"), authorization_)) {
-    response.status = 401;
+  if (!ConstantTimeEquals(request.Header("X-Authorization"), authorization_)) {
+    reply.status = 401;
     return;
   }
   // A folder of a pack is no file of it.
   const std::string_view packPath = rest.substr(slash + 1);
   if (packPath.empty() || packPath.back() == '/') {
-    response.status = 404;
+    reply.status = 404;
     return;
   }
   std::string path;
   if (!JoinInside(packsDir_.string(), std::string(packPath), &path)) {
-    response.status = 400;
+    reply.status = 400;
     return;
   }
-  const CachedBodyPtr body = files_->Get(path);
+  const CachedBodyPtr body = files_->Get(packsDir_.string(), path);
   if (!body) {
-    response.status = 404;
+    reply.status = 404;
     return;
   }
   // Private: the reply depends on the authorization header. Revalidated on every use, so a
   // rebuilt pack reaches the app on its next online start.
-  SendCached(request, response, body, "private, no-cache");
+  SendCached(request, reply, body, "private, no-cache");
 }
 
 }  // namespace hg::server

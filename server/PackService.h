@@ -7,11 +7,7 @@
 #include <string>
 
 #include "FileCache.h"
-
-namespace httplib {
-struct Request;
-struct Response;
-}  // namespace httplib
+#include "HttpMessage.h"
 
 namespace hg::server {
 
@@ -21,7 +17,7 @@ class PackService {
               FileCache* files);
 
   // `rest` is the decoded request path after "/api/asset-bundles/".
-  void Handle(const httplib::Request& request, httplib::Response& response, std::string_view rest);
+  void Handle(const HttpRequest& request, HttpReply& reply, std::string_view rest);
 
   const std::string& ExpectedAuthorization() const { return authorization_; }
 

@@ -1,8 +1,6 @@
 // Path checks, directory index and cache policy of the app's files.
 #include "StaticSite.h"
 
-#include <httplib.h>
-
 #include <array>
 
 #include "platform/SafePath.h"
@@ -53,24 +51,23 @@ std::string_view CachePolicyFor(std::string_view fileName) {
   return kShort;
 }
 
-void StaticSite::Handle(const httplib::Request& request, httplib::Response& response) {
+void StaticSite::Handle(const HttpRequest& request, HttpReply& reply) {
   std::string relative = request.path;
   if (!relative.empty() && relative.front() == '/') relative.erase(0, 1);
   if (relative.empty() || relative.back() == '/') relative += "index.html";
   std::string path;
   if (!JoinInside(root_.string(), relative, &path)) {
-    response.status = 400;
+    reply.status = 400;
     return;
   }
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) path += "/index.html";
-  const CachedBodyPtr body = files_->Get(path);
+  const CachedBodyPtr body = files_->Get(root_.string(), path);
   if (!body) {
-    response.status = 404;
+    reply.status = 404;
     return;
   }
-  SendCached(request, response, body,
-             CachePolicyFor(std::filesystem::path(path).filename().string()));
+  SendCached(request, reply, body, CachePolicyFor(std::filesystem::path(path).filename().string()));
 }
 
 }  // namespace hg::server

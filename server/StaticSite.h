@@ -7,11 +7,7 @@
 #include <string_view>
 
 #include "FileCache.h"
-
-namespace httplib {
-struct Request;
-struct Response;
-}  // namespace httplib
+#include "HttpMessage.h"
 
 namespace hg::server {
 
@@ -23,7 +19,7 @@ class StaticSite {
   StaticSite(std::filesystem::path root, FileCache* files)
       : root_(std::move(root)), files_(files) {}
 
-  void Handle(const httplib::Request& request, httplib::Response& response);
+  void Handle(const HttpRequest& request, HttpReply& reply);
 
  private:
   std::filesystem::path root_;

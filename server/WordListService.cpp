@@ -1,8 +1,6 @@
 // Request checks and replies of the community word-list service.
 #include "WordListService.h"
 
-#include <httplib.h>
-
 #include <charconv>
 #include <cstdio>
 
@@ -16,9 +14,9 @@ namespace {
 // One list is a few kilobytes, compressed for each request: the fastest level does.
 constexpr int kListGzipLevel = 1;
 
-void Refuse(httplib::Response& response, int status) {
-  response.status = status;
-  response.set_header("Cache-Control", "no-store");
+void Refuse(HttpReply& reply, int status) {
+  reply.status = status;
+  reply.SetHeader("Cache-Control", "no-store");
 }
 
 // Ids are the decimal row ids the service hands out; anything else names no list.
@@ -30,25 +28,28 @@ bool ParseId(const std::string& text, int64_t* id) {
 
 }  // namespace
 
-void WordListService::Handle(const httplib::Request& request, httplib::Response& response) {
-  if (!request.has_param("spw") ||
-      !ConstantTimeEquals(request.get_param_value("spw"), accessCode_)) {
-    Refuse(response, 403);
+void WordListService::Handle(const HttpRequest& request, HttpReply& reply) {
+  bool hasCode = false;
+  const std::string code = request.Param("spw", &hasCode);
+  if (!hasCode || !ConstantTimeEquals(code, accessCode_)) {
+    Refuse(reply, 403);
     return;
   }
-  const std::string kind = request.get_param_value("rm");
+  const std::string kind = request.Param("rm");
   if (kind == "meta") {
-    SendCached(request, response, store_->MetaReplyBody(), "no-cache");
+    SendCached(request, reply, store_->MetaReplyBody(), "no-cache");
   } else if (kind == "search") {
-    SendCached(request, response, store_->CatalogueReplyBody(), "no-cache");
+    SendCached(request, reply, store_->CatalogueReplyBody(), "no-cache");
   } else if (kind == "display") {
-    if (!request.has_param("id")) {
-      Refuse(response, 400);
+    bool hasId = false;
+    const std::string idText = request.Param("id", &hasId);
+    if (!hasId) {
+      Refuse(reply, 400);
       return;
     }
     int64_t id = 0;
-    if (!ParseId(request.get_param_value("id"), &id)) {
-      Refuse(response, 404);
+    if (!ParseId(idText, &id)) {
+      Refuse(reply, 404);
       return;
     }
     CommunityList list;
@@ -56,17 +57,17 @@ void WordListService::Handle(const httplib::Request& request, httplib::Response&
     std::string error;
     if (!store_->GetList(id, &list, &found, &error)) {
       fprintf(stderr, "hushgrove-server: %s\n", error.c_str());
-      Refuse(response, 500);
+      Refuse(reply, 500);
       return;
     }
     if (!found) {
-      Refuse(response, 404);
+      Refuse(reply, 404);
       return;
     }
-    SendCached(request, response,
+    SendCached(request, reply,
                MakeCachedBody(ListReply(list), "application/json", kListGzipLevel, 0), "no-cache");
   } else {
-    Refuse(response, 400);
+    Refuse(reply, 400);
   }
 }
 

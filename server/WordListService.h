@@ -5,12 +5,8 @@
 
 #include <string>
 
+#include "HttpMessage.h"
 #include "ListStore.h"
-
-namespace httplib {
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace hg::server {
 
@@ -19,7 +15,7 @@ class WordListService {
   WordListService(ListStore* store, std::string accessCode)
       : store_(store), accessCode_(std::move(accessCode)) {}
 
-  void Handle(const httplib::Request& request, httplib::Response& response);
+  void Handle(const HttpRequest& request, HttpReply& reply);
 
  private:
   ListStore* store_;

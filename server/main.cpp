@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -43,6 +44,14 @@ std::string LanAddress() {
   return address;
 }
 
+// Every open connection is a descriptor: allow as many as the system lets this process have.
+void RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 int Serve(const CommandLine& command) {
   std::string error;
   ServerConfig config;
@@ -73,6 +82,7 @@ int Serve(const CommandLine& command) {
   sigaddset(&stopSignals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+  RaiseDescriptorLimit();
   HushgroveServer server(command.settings, config, store.get());
   if (!server.Start(&error)) {
     fprintf(stderr, "hushgrove-server: %s\n", error.c_str());

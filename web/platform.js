@@ -6,7 +6,8 @@
 //
 // Test hooks: ?timescale=N runs the frame clock N times faster (also window.hushgrove.setTimeScale),
 // ?seed=N seeds the core's random numbers, window.hushgrove.logs holds the core's log lines and
-// window.hushgrove.packs the state of each narration pack.
+// window.hushgrove.packs the state of each narration pack, window.hushgrove.pageErrors the page's
+// uncaught errors.
 (function () {
   'use strict';
 
@@ -29,8 +30,12 @@
     packs: {}, // locale -> 'loading' | 'ready' | 'failed: why'
     screenAwake: false, // a Wake Lock is held
     soundsStarted: 0, // sources the page has started playing (narration, tracks, music)
+    pageErrors: [], // uncaught errors and rejections, for tests in any browser
+    startError: null, // why the start failed, with the stack where the browser gives one
   };
   window.hushgrove = api;
+  window.addEventListener('error', (e) => api.pageErrors.push(e.message));
+  window.addEventListener('unhandledrejection', (e) => api.pageErrors.push(String(e.reason && e.reason.message || e.reason)));
 
   let M = null; // the core's module once it runs
   const appRoot = document.getElementById('app');
@@ -394,15 +399,20 @@
   });
 
   // The browser's back (button, gesture) is the platform back key: one history entry is kept
-  // above the app's, and every return to the app's entry is a back press.
+  // above the app's, and every return to the app's entry is a back press. The entry is pushed from
+  // inside a tap: a browser may skip, on back, entries a page pushed without the user's action
+  // (WebKit does), and back would then leave the app.
+  let historyArmed = false;
   function armHistoryBack() {
+    if (historyArmed || !M) return;
+    historyArmed = true;
     if (!history.state || !history.state.hushgrove) history.pushState({ hushgrove: 1 }, '');
   }
   window.addEventListener('popstate', () => {
     if (!M) return;
+    historyArmed = false;
     M._hg_key(KEY_BACK, 1);
     M._hg_key(KEY_BACK, 0);
-    armHistoryBack();
   });
 
   // ---- Screen ----
@@ -482,6 +492,20 @@
 
   const requests = new Map();
 
+  // A request's own headers (the pack service's authorization) and its query (the community
+  // access code) never reach another origin: a request to this page's origin follows redirects
+  // only within it ('same-origin' mode fails the others), and one to another origin is not
+  // redirected at all.
+  function sameOriginOnly(url, init) {
+    let same = false;
+    try {
+      same = new URL(url, location.href).origin === location.origin;
+    } catch (e) {
+      same = false;
+    }
+    return same ? { ...init, mode: 'same-origin' } : { ...init, redirect: 'error' };
+  }
+
   function httpSend(id, method, url, headersJson, body, timeoutMs, maxBytes) {
     const ctl = new AbortController();
     let why = '';
@@ -499,7 +523,7 @@
       if (!M) return;
       withStrings([error], (err) => withBytes(bytes, (p, n) => M._hg_http_done(id, ok, status, err, p, n)));
     };
-    fetch(url, init)
+    fetch(url, sameOriginOnly(url, init))
       .then(async (resp) => {
         const total = Number(resp.headers.get('Content-Length')) || 0;
         if (total > maxBytes) {
@@ -636,8 +660,17 @@
   }
 
   function unlockAudio() {
+    requestWakeLock(); // a tap is also when a refused screen lock may be granted
+    armHistoryBack();
     const c = audioContext();
-    if (!c || api.audioUnlocked) return;
+    if (!c) return;
+    if (api.audioUnlocked) {
+      // A phone call or another app may have stopped the sound since: the next tap resumes it.
+      if (c.state === 'suspended' || c.state === 'interrupted') {
+        c.resume().then(() => sources.forEach(startSource), () => {});
+      }
+      return;
+    }
     // Some phones unlock only on a sound started inside the tap: a silent one will do.
     try {
       const silent = c.createBufferSource();
@@ -771,7 +804,7 @@
 
   function packFetch(locale, manifestUrl, dataUrl, headersJson) {
     const headers = JSON.parse(headersJson);
-    const data = fetch(dataUrl, { headers }).then((r) => {
+    const data = fetch(dataUrl, sameOriginOnly(dataUrl, { headers })).then((r) => {
       if (!r.ok) throw new Error(`HTTP ${r.status}`);
       return r.arrayBuffer();
     });
@@ -784,7 +817,7 @@
       api.packs[locale] = 'failed: ' + err.message;
       if (M) withStrings([locale], (l) => M._hg_pack_data(l, 0));
     });
-    fetch(manifestUrl, { headers }).then((r) => {
+    fetch(manifestUrl, sameOriginOnly(manifestUrl, { headers })).then((r) => {
       if (!r.ok) throw new Error(`HTTP ${r.status}`);
       return r.text();
     }).then((text) => M && withStrings([locale, text], (l, t) => M._hg_pack_manifest(l, 1, t)), () => {
@@ -796,17 +829,24 @@
 
   let wakeWanted = false;
   let wakeLock = null;
+  let wakeAsking = false;
 
+  // A browser may refuse the lock outside a tap: every tap while none is held asks again.
   function requestWakeLock() {
-    if (!wakeWanted || wakeLock || !navigator.wakeLock || document.visibilityState !== 'visible') return;
+    if (!wakeWanted || wakeLock || wakeAsking || !navigator.wakeLock || document.visibilityState !== 'visible') return;
+    wakeAsking = true;
     navigator.wakeLock.request('screen').then((lock) => {
+      wakeAsking = false;
       wakeLock = lock;
       api.screenAwake = true;
       lock.addEventListener('release', () => {
         wakeLock = null;
         api.screenAwake = false;
       });
-    }, (e) => console.info('[hushgrove] the screen may dim: ' + e.message));
+    }, (e) => {
+      wakeAsking = false;
+      console.info('[hushgrove] the screen may dim: ' + e.message);
+    });
   }
 
   function keepAwake(on) {
@@ -856,16 +896,28 @@
       M.hg = host;
       const languages = (navigator.languages || [navigator.language || '']).join(',');
       const seed = Number(params.get('seed')) || Math.floor(Math.random() * 0x7fffffff);
-      const ok = withStrings([text, languages], (b, l) => M._hg_start(b, l, seed, api.timeScale));
+      // The browser's own parser reads the bundle (see hg_content); the core gets it file by file.
+      let files = null;
+      try {
+        files = JSON.parse(text);
+      } catch (e) {
+        /* the core reports the missing content */
+      }
+      for (const [path, body] of Object.entries(files || {})) {
+        if (typeof body === 'string') withStrings([path, body], (p, b) => M._hg_content(p, b));
+      }
+      const ok = withStrings([languages], (l) => M._hg_start(l, seed, api.timeScale));
       if (!ok) throw new Error('the app could not start');
       api.started = true;
       reportScreen();
-      armHistoryBack();
       const boot = document.getElementById('boot');
       if (boot) boot.remove();
       unlockAudio(); // where the browser allows sound without a tap, it starts at once
       requestAnimationFrame(frame);
-    }).catch((err) => fail(`Hushgrove could not load: ${err.message}`));
+    }).catch((err) => {
+      api.startError = String(err && err.stack || err);
+      fail(`Hushgrove could not load: ${err.message}`);
+    });
   }
 
   window.addEventListener('pagehide', (e) => {

@@ -100,6 +100,17 @@ void BuildGameScene(Engine& engine, AppContext& context) {
   clock->onUnpause.Add([game] { game->OnUnpause(); });
 
   for (GameState* s : states) s->gamePanel = panel;
+  // The session is the records': the menu filled it, and Play again reloads this scene over it.
+  Session& session = context.records.session;
+  game->session = &session;
+  panel->session = &session;
+  for (GameState* s : states) s->session = &session;
+  // The root and the clock are this scene's own; Play again builds new ones.
+  panel->clock = clock;
+  for (GameState* s : states) {
+    s->gameRoot = game;
+    s->clock = clock;
+  }
   // The live settings record (the game timer, the language) stays the menu's.
   Settings& settings = context.records.settings;
   panel->settings = &settings;

@@ -22,6 +22,7 @@ void Hushgrove::OnCreate() {
   // The record's listeners belong to the screens of the previous menu scene; they are gone.
   settings = Settings();
   settings = Settings::Load();
+  settings.session = &records.session;
 }
 
 void Hushgrove::OnFirstFrame() {

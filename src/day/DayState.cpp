@@ -32,8 +32,8 @@ Routine DayState::Day(bool whoops) {
     co_return;
   }
 
-  int gameTimerSeconds = Session::gameTimer * 60;
-  if (Session::edition == Edition::Deluxe && Session::speedwordsEnabled) gameTimerSeconds /= 2;
+  int gameTimerSeconds = session->gameTimer * 60;
+  if (session->edition == Edition::Deluxe && session->speedwordsEnabled) gameTimerSeconds /= 2;
   if (!timeKeys.count(gameTimerSeconds)) gameTimerSeconds = 60;
   game().PlayDaytimeMusic(gameTimerSeconds / 60);
   const std::string timeKey = timeKeys[gameTimerSeconds];
@@ -53,13 +53,13 @@ Routine DayState::Day(bool whoops) {
     if (t != gameTimerSeconds) {
       gameTimerSeconds = t;
       gamePanel->UpdateTimer(t);
-      if (Session::oneMinWarningEnabled && t == 60)
+      if (session->oneMinWarningEnabled && t == 60)
         StartRoutine(OneMinuteRemaining());
-      else if (Session::thirtySecWarningEnabled && t == 30)
+      else if (session->thirtySecWarningEnabled && t == 30)
         StartRoutine(ThirtySecondsLeft());
     }
     co_await NextFrame{};
-    gameTimer = std::max(gameTimer - GameDeltaTime(), 0.0f);
+    gameTimer = std::max(gameTimer - GameDeltaTime(clock), 0.0f);
   }
   game().StopBackgroundAudio();
   gamePanel->HideMagicWordTimerPanel();
@@ -102,13 +102,13 @@ Routine DayState::ThirtySecondsLeft() {
 
 Routine DayState::RandomCongrats() {
   Random& random = *platform().random;
-  if (random.Range(0, 100) >= Session::randomCongrats) co_return;
+  if (random.Range(0, 100) >= session->randomCongrats) co_return;
   co_await ShowAndPlay(CongratsKey(random.Range(1, kCongratsCount + 1)));
 }
 
 Routine DayState::RandomFail() {
   Random& random = *platform().random;
-  if (random.Range(0, 100) >= Session::randomFail) co_return;
+  if (random.Range(0, 100) >= session->randomFail) co_return;
   co_await ShowAndPlay(FailKey(random.Range(1, kFailCount + 1)));
 }
 

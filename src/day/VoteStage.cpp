@@ -15,19 +15,19 @@ static std::string Bool(bool value) {
 }
 
 bool DayState::SingleClipHunts() const {
-  return Session::edition == Edition::Base && settings && settings->languageCode != "en";
+  return session->edition == Edition::Base && settings && settings->languageCode != "en";
 }
 
 Routine DayState::VoteStage() {
   gamePanel->SetActiveButtons(false, true, false, false, false, false);
   if (findWerewolfTeam) {
     co_await VillageTeamFindWerewolfTeam();
-    Session::AddLoss();
+    session->AddLoss();
   } else {
     co_await WerewolfTeamFindVillageTeam();
-    Session::ResetLosses();
+    session->ResetLosses();
   }
-  if (GameTrace* trace = CurrentGameTrace()) trace->OnLosses(Session::lossesInARow);
+  if (GameTrace* trace = CurrentGameTrace()) trace->OnLosses(session->lossesInARow);
   gamePanel->SetActiveButtons(false, false, false, true, true, true);
 }
 
@@ -42,7 +42,7 @@ Routine DayState::HuntTimer(int seconds) {
       gamePanel->UpdateVoteTimer(t);
     }
     co_await NextFrame{};
-    timer = std::max(timer - GameDeltaTime(), 0.0f);
+    timer = std::max(timer - GameDeltaTime(clock), 0.0f);
     if (timer <= 0) break;
   }
   gamePanel->HideVotePanel();
@@ -60,8 +60,8 @@ void DayState::ShowHuntedCards(bool tappable, const std::vector<const RoleData*>
 }
 
 Routine DayState::WerewolfTeamFindVillageTeam() {
-  const WerewolfHunt hunt = WerewolfHunt::Compose(HuntRoles::FromSession());
-  if (hunt.villageTeam.empty() || !Session::IsWerewolfEnabled()) {
+  const WerewolfHunt hunt = WerewolfHunt::Compose(HuntRoles::FromSession(*session));
+  if (hunt.villageTeam.empty() || !session->IsWerewolfEnabled()) {
     gamePanel->ShowMagicWord();
     gamePanel->voteNowButton->SetActive(false);
     gamePanel->voteTimeRemainingText->SetActive(false);
@@ -76,7 +76,7 @@ Routine DayState::WerewolfTeamFindVillageTeam() {
   for (const std::string& key : hunt.Narration(SingleClipHunts())) co_await Play(key);
   gamePanel->HideMiddleCenterText();
 
-  ShowHuntedCards(false, hunt.HuntedCards(Session::playerRoles));
+  ShowHuntedCards(false, hunt.HuntedCards(session->playerRoles));
   gamePanel->ShowVotePanel("werewolf_find", {hunt.werewolfTeamKey, hunt.villageTeamKey}, true);
   gamePanel->SetActiveButtons(false, true, true, false, false, false);
   co_await HuntTimer(hunt.seconds);
@@ -89,12 +89,12 @@ Routine DayState::WerewolfTeamVote(std::string werewolfTeamKey, std::string vill
 }
 
 Routine DayState::VillageTeamFindWerewolfTeam() {
-  const VillageHunt hunt = VillageHunt::Compose(HuntRoles::FromSession());
+  const VillageHunt hunt = VillageHunt::Compose(HuntRoles::FromSession(*session));
   gamePanel->ShowMiddleCenterText(hunt.CaptionKey(), {Bool(true)}, 100);
   for (const std::string& key : hunt.Narration(SingleClipHunts())) co_await Play(key);
   gamePanel->HideMiddleCenterText();
 
-  ShowHuntedCards(true, hunt.HuntedCards(Session::playerRoles));
+  ShowHuntedCards(true, hunt.HuntedCards(session->playerRoles));
   gamePanel->ShowVotePanel(hunt.CaptionKey(), {Bool(false)}, true);
   gamePanel->SetActiveButtons(false, true, true, false, false, false);
   co_await HuntTimer(hunt.seconds);
@@ -104,7 +104,7 @@ Routine DayState::VillageTeamFindWerewolfTeam() {
 Routine DayState::VillageTeamVote(bool isDoppelgangerWerewolf) {
   co_await ShowAndPlay("everyone_timeisup_321vote");
   gamePanel->ShowVotePanel("village_team_win_condition",
-                           {Bool(Session::WerewolfCount() > 1), Bool(Session::IsMinionEnabled()),
+                           {Bool(session->WerewolfCount() > 1), Bool(session->IsMinionEnabled()),
                             Bool(isDoppelgangerWerewolf)},
                            false);
 }

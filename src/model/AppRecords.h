@@ -1,24 +1,27 @@
-// The app-wide records the logic reads: the live settings record, the custom-list store and the
-// content (cards, presets, built-in word lists). The app context owns the one instance and hands a
-// reference down to the scenes, the screens and the session; nothing reaches it through a global.
+// The app-wide records the logic reads: the live settings record, the game session, the custom-list
+// store and the content (cards, presets, built-in word lists). The app context owns the one
+// instance and hands a reference down to the scenes, the screens and the session; nothing reaches
+// it through a global.
 #pragma once
 
 #include <memory>
 
 #include "model/Content.h"
+#include "model/Session.h"
 #include "model/Settings.h"
 #include "model/wordlists/CustomListsDatastore.h"
 
 namespace hg {
 
 struct AppRecords {
-  AppRecords() = default;
+  AppRecords() { settings.session = &session; }
   AppRecords(const AppRecords&) = delete;
   AppRecords& operator=(const AppRecords&) = delete;
-  ~AppRecords();  // the session stops reading these records
 
   // The record the menus edit; the game reads it too, so it outlives every scene.
   Settings settings;
+  // The running game; it outlives the game scene, which Play again loads anew.
+  Session session;
   // Loaded by the splash (with the one-time import of older lists); none before.
   std::unique_ptr<CustomListsDatastore> customLists;
 

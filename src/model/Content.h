@@ -37,6 +37,11 @@ struct BuiltinListData {
   std::string listName;
   std::vector<std::string> wordLists;  // at most four: Easy, Medium, Hard, Ridiculous
   bool isDefault = false;
+  // The words of the list that are names (people, places, brands). Built-in words are written
+  // as their language writes them (German capitalises every noun), so the first letter cannot
+  // tell a name; the list says it.
+  std::vector<std::string> names{};  // sorted
+  bool IsName(const std::string& word) const;
 };
 
 struct GameContent {

@@ -9,17 +9,17 @@ std::string WerewolfKey(int werewolfCount) {
   return werewolfCount > 1 ? "werewolves" : "werewolf";
 }
 
-HuntRoles HuntRoles::FromSession() {
+HuntRoles HuntRoles::FromSession(const Session& session) {
   HuntRoles r;
-  r.werewolfCount = Session::WerewolfCount();
-  r.seer = Session::IsSeerEnabled();
-  r.fortuneTeller = Session::IsFortuneTellerEnabled();
-  r.apprentice = Session::IsApprenticeEnabled();
-  r.doppelganger = Session::IsDoppelgangerEnabled();
-  r.minion = Session::IsMinionEnabled();
-  if (Session::mayorsSecretRole) r.mayorsSecretRole = Session::mayorsSecretRole->role;
-  if (Session::doppelgangerSecretRole)
-    r.doppelgangerSecretRole = Session::doppelgangerSecretRole->role;
+  r.werewolfCount = session.WerewolfCount();
+  r.seer = session.IsSeerEnabled();
+  r.fortuneTeller = session.IsFortuneTellerEnabled();
+  r.apprentice = session.IsApprenticeEnabled();
+  r.doppelganger = session.IsDoppelgangerEnabled();
+  r.minion = session.IsMinionEnabled();
+  if (session.mayorsSecretRole) r.mayorsSecretRole = session.mayorsSecretRole->role;
+  if (session.doppelgangerSecretRole)
+    r.doppelgangerSecretRole = session.doppelgangerSecretRole->role;
   return r;
 }
 

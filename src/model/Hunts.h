@@ -13,6 +13,8 @@
 
 namespace hg {
 
+class Session;
+
 // "werewolf" for one werewolf in play, "werewolves" for several.
 std::string WerewolfKey(int werewolfCount);
 
@@ -23,7 +25,7 @@ struct HuntRoles {
        minion = false;
   std::optional<Role> mayorsSecretRole;
   std::optional<Role> doppelgangerSecretRole;
-  static HuntRoles FromSession();
+  static HuntRoles FromSession(const Session& session);
   bool IsDoppelgangerWerewolf() const {
     return doppelganger && doppelgangerSecretRole == Role::Werewolf;
   }

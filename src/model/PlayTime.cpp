@@ -3,11 +3,6 @@
 
 namespace hg {
 
-void PlayTime::OnCreate() {
-  dontDestroyOnLoad = false;  // one clock per game scene
-  RegisterSingleton();
-}
-
 float PlayTime::DeltaTime() const {
   if (isPaused) return 0;
   switch (timeType) {

@@ -1,13 +1,15 @@
 // The pausable game clock. Every timer and animation of a game counts down by DeltaTime(), which is
-// 0 while the game is paused. Updates itself once a frame.
+// 0 while the game is paused. Updates itself once a frame. The game scene has one; its factory
+// hands it to whoever counts on it.
 #pragma once
 
-#include "frame/Singleton.h"
+#include "frame/Engine.h"
+#include "frame/Object.h"
 #include "platform/Event.h"
 
 namespace hg {
 
-class PlayTime : public Singleton<PlayTime> {
+class PlayTime : public Component {
  public:
   enum class TimeType { DeltaTime = 0, UnscaledDeltaTime = 1, FixedDeltaTime = 2 };
   static constexpr float FIXED_DELTA_TIME_BASE = 0.016666668f;
@@ -25,7 +27,6 @@ class PlayTime : public Singleton<PlayTime> {
   void Pause();
   void Resume();
 
-  void OnCreate() override;
   void OnUpdate() override;
   // One frame's work, given the frame loop's values (OnUpdate calls it).
   void Tick(float scaled, float unscaled, float refreshRate, int vSyncCount, int targetFrameRate);

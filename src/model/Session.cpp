@@ -26,7 +26,7 @@ std::vector<std::string> SplitWords(const std::string& text) {
   }
 }
 
-int Session::NumberOfWords() {
+int Session::NumberOfWords() const {
   return numberOfWords >= 1 ? numberOfWords : static_cast<int>(difficulty) + 2;
 }
 
@@ -35,7 +35,7 @@ void Session::Initialize(const Settings& s, AppRecords& records) {
   // Every field with a session copy. The word-list names are copied too, not shared: the copy is
   // refreshed on every Initialize, which is when the session reads them.
   ForEachSettingsField([&](const auto& field) {
-    if (field.sessionCopy) *field.sessionCopy = s.*field.member;
+    if (field.sessionCopy) this->*field.sessionCopy = s.*field.member;
   });
 
   playerRoles.clear();
@@ -106,7 +106,7 @@ void Session::AddLoss() {
   if (lettersAutoIncreaseEnabled) ++lossesInARow;
 }
 
-const BuiltinListData* Session::GetBuiltinList(const std::string& listName) {
+const BuiltinListData* Session::GetBuiltinList(const std::string& listName) const {
   if (!records_) return nullptr;
   const std::string locale =
       platform().localization ? platform().localization->SelectedLocale() : std::string();
@@ -115,15 +115,19 @@ const BuiltinListData* Session::GetBuiltinList(const std::string& listName) {
   return nullptr;
 }
 
+// The rule for custom and community lists, which stored lists and the service rely on.
 static bool IsProperNoun(const std::string& word) {
   if (word.empty()) return false;
   const char c = word[0];
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-bool Session::IsValidWordChoice(const std::string& word) {
+bool Session::IsValidWordChoice(const std::string& word) const {
+  return IsValidWordChoice(word, IsProperNoun(word));
+}
+
+bool Session::IsValidWordChoice(const std::string& word, bool proper) const {
   if (wordChoice == WordChoice::AllWords) return true;
-  const bool proper = IsProperNoun(word);
   const bool valid = wordChoice == WordChoice::NoProperNouns     ? !proper
                      : wordChoice == WordChoice::OnlyProperNouns ? proper
                                                                  : true;
@@ -137,15 +141,16 @@ void Session::LoadWordLists() {
   // Repeats are dropped as words are added (first occurrence kept, order kept); the result is the
   // same as appending everything and removing repeats afterwards, in linear time.
   std::array<std::unordered_set<std::string>, kDifficultyCount> seen;
-  auto add = [&](int d, const std::string& word) {
-    if (ChosenWords::Contains(word) || !IsValidWordChoice(word)) return;
+  auto add = [&](int d, const std::string& word, bool proper) {
+    if (ChosenWords::Contains(word) || !IsValidWordChoice(word, proper)) return;
     if (seen[d].insert(word).second) wordLists[d].push_back(word);
   };
   for (const std::string& name : enabledBuiltinLists) {
     const BuiltinListData* list = GetBuiltinList(name);
     if (!list) continue;
     for (size_t i = 0; i < list->wordLists.size() && i < kDifficultyCount; ++i)
-      for (const std::string& w : SplitWords(list->wordLists[i])) add(static_cast<int>(i), w);
+      for (const std::string& w : SplitWords(list->wordLists[i]))
+        add(static_cast<int>(i), w, list->IsName(w));
   }
   // The store the splash loaded; it lives on during a game for Play again.
   const CustomListsDatastore* store = records_ ? records_->customLists.get() : nullptr;
@@ -157,7 +162,7 @@ void Session::LoadWordLists() {
       log::Warning("Custom list " + key + " has difficulty \"" + d + "\"; its words are skipped");
       continue;
     }
-    for (const std::string& w : SplitWords(list->wordlist)) add(d[0] - '0', w);
+    for (const std::string& w : SplitWords(list->wordlist)) add(d[0] - '0', w, IsProperNoun(w));
   }
 }
 

@@ -1,6 +1,7 @@
 // The record of the running game: a snapshot of the settings, the cards in play sorted by what
 // they do, the candidate words and the magic word, the secret roles of the night and the losses in
-// a row. One process-wide record of class-wide members; it survives scene changes.
+// a row. The app records own the one session, so it survives scene loads (the menu starts a game,
+// Play again reloads the game scene); the scene factories hand it down by reference.
 #pragma once
 
 #include <array>
@@ -21,95 +22,96 @@ using WordsByDifficulty = std::array<std::vector<std::string>, kDifficultyCount>
 
 class Session {
  public:
-  static inline bool showAnimatedSplash = true;
+  bool showAnimatedSplash = true;
 
   // The copied settings.
-  static inline Edition edition = Edition::Base;
-  static inline int playerCount = 4;
-  static inline Difficulty difficulty = Difficulty::Easy;
-  static inline bool narrationEnabled = true;
-  static inline int narrationVolume = 10;
-  static inline int backgroundAudio = 1;
-  static inline int backgroundAudioVolume = 5;
-  static inline int daytimeMusic = 1;
-  static inline int daytimeMusicVolume = 5;
-  static inline bool gameTimerEnabled = true;
-  static inline int gameTimer = 4;
-  static inline bool oneMinWarningEnabled = true;
-  static inline bool thirtySecWarningEnabled = true;
-  static inline int roleTimer = 5;
-  static inline bool speedwordsEnabled = false;
-  static inline int numberOfWords = 0;
-  static inline WordChoice wordChoice = WordChoice::AllWords;
-  static inline bool colorCodeWordsEnabled = false;
-  static inline int randomWordNotes = 10;
-  static inline int randomCongrats = 10;
-  static inline int randomFail = 10;
-  static inline int fortuneTellerLetters = 1;
-  static inline bool lettersAutoIncreaseEnabled = true;
+  Edition edition = Edition::Base;
+  int playerCount = 4;
+  Difficulty difficulty = Difficulty::Easy;
+  bool narrationEnabled = true;
+  int narrationVolume = 10;
+  int backgroundAudio = 1;
+  int backgroundAudioVolume = 5;
+  int daytimeMusic = 1;
+  int daytimeMusicVolume = 5;
+  bool gameTimerEnabled = true;
+  int gameTimer = 4;
+  bool oneMinWarningEnabled = true;
+  bool thirtySecWarningEnabled = true;
+  int roleTimer = 5;
+  bool speedwordsEnabled = false;
+  int numberOfWords = 0;
+  WordChoice wordChoice = WordChoice::AllWords;
+  bool colorCodeWordsEnabled = false;
+  int randomWordNotes = 10;
+  int randomCongrats = 10;
+  int randomFail = 10;
+  int fortuneTellerLetters = 1;
+  bool lettersAutoIncreaseEnabled = true;
 
-  static inline int lossesInARow = 0;
-  static inline std::vector<std::string> enabledBuiltinLists;
-  static inline std::vector<std::string> enabledCustomLists;
-  static inline WordsByDifficulty magicWordChoices;
-  static inline std::optional<std::string> magicWord;
+  int lossesInARow = 0;
+  std::vector<std::string> enabledBuiltinLists;
+  std::vector<std::string> enabledCustomLists;
+  WordsByDifficulty magicWordChoices;
+  std::optional<std::string> magicWord;
 
-  static inline const RoleData* mayorRole = nullptr;
-  static inline std::vector<const RoleData*> playerRoles;
-  static inline const RoleData* mayorsSecretRole = nullptr;
-  static inline const RoleData* doppelgangerRole = nullptr;
-  static inline const RoleData* doppelgangerSecretRole = nullptr;
-  static inline const RoleData* seerRole = nullptr;
-  static inline const RoleData* fortuneTellerRole = nullptr;
-  static inline const RoleData* apprenticeRole = nullptr;
-  static inline const RoleData* beholderRole = nullptr;
-  static inline std::vector<const RoleData*> masonRoles;
-  static inline const RoleData* thingRole = nullptr;
-  static inline std::vector<const RoleData*> werewolfRoles;
-  static inline const RoleData* minionRole = nullptr;
-  static inline std::vector<const RoleData*> villagerRoles;
+  const RoleData* mayorRole = nullptr;
+  std::vector<const RoleData*> playerRoles;
+  const RoleData* mayorsSecretRole = nullptr;
+  const RoleData* doppelgangerRole = nullptr;
+  const RoleData* doppelgangerSecretRole = nullptr;
+  const RoleData* seerRole = nullptr;
+  const RoleData* fortuneTellerRole = nullptr;
+  const RoleData* apprenticeRole = nullptr;
+  const RoleData* beholderRole = nullptr;
+  std::vector<const RoleData*> masonRoles;
+  const RoleData* thingRole = nullptr;
+  std::vector<const RoleData*> werewolfRoles;
+  const RoleData* minionRole = nullptr;
+  std::vector<const RoleData*> villagerRoles;
   // The letter the werewolves picked, as UTF-8 text (one code point).
-  static inline std::string speedwordsCharacter;
-  static inline Difficulty sessionDifficulty = Difficulty::Easy;
-  static inline WordsByDifficulty wordLists;
+  std::string speedwordsCharacter;
+  Difficulty sessionDifficulty = Difficulty::Easy;
+  WordsByDifficulty wordLists;
 
-  static bool IsMayorEnabled() { return mayorRole != nullptr; }
-  static bool IsDoppelgangerEnabled() { return doppelgangerRole != nullptr; }
-  static bool IsSeerEnabled() { return seerRole != nullptr; }
-  static bool IsFortuneTellerEnabled() { return fortuneTellerRole != nullptr; }
-  static bool IsApprenticeEnabled() { return apprenticeRole != nullptr; }
-  static bool IsBeholderEnabled() { return beholderRole != nullptr; }
-  static bool IsThingEnabled() { return thingRole != nullptr; }
-  static bool IsMinionEnabled() { return minionRole != nullptr; }
-  static bool IsMasonEnabled() { return !masonRoles.empty(); }
-  static bool IsWerewolfEnabled() { return !werewolfRoles.empty(); }
-  static bool IsVillagerEnabled() { return !villagerRoles.empty(); }
-  static int MasonCount() { return static_cast<int>(masonRoles.size()); }
-  static int WerewolfCount() { return static_cast<int>(werewolfRoles.size()); }
+  bool IsMayorEnabled() const { return mayorRole != nullptr; }
+  bool IsDoppelgangerEnabled() const { return doppelgangerRole != nullptr; }
+  bool IsSeerEnabled() const { return seerRole != nullptr; }
+  bool IsFortuneTellerEnabled() const { return fortuneTellerRole != nullptr; }
+  bool IsApprenticeEnabled() const { return apprenticeRole != nullptr; }
+  bool IsBeholderEnabled() const { return beholderRole != nullptr; }
+  bool IsThingEnabled() const { return thingRole != nullptr; }
+  bool IsMinionEnabled() const { return minionRole != nullptr; }
+  bool IsMasonEnabled() const { return !masonRoles.empty(); }
+  bool IsWerewolfEnabled() const { return !werewolfRoles.empty(); }
+  bool IsVillagerEnabled() const { return !villagerRoles.empty(); }
+  int MasonCount() const { return static_cast<int>(masonRoles.size()); }
+  int WerewolfCount() const { return static_cast<int>(werewolfRoles.size()); }
+  // The Mason turn: one mason alone has nobody to see.
+  bool HasMasonsToSee() const { return IsMasonEnabled() && MasonCount() > 1; }
   // numberOfWords when 1 or more; otherwise difficulty + 2.
-  static int NumberOfWords();
+  int NumberOfWords() const;
 
   // Copies `settings` and reads the word lists from the records' built-in lists and custom-list
   // store, which it keeps for Play again (the records are the app context's and outlive games).
-  static void Initialize(const Settings& settings, AppRecords& records);
-  // Called by the records as they go: the session stops reading them.
-  static void ReleaseRecords(const AppRecords* records) {
-    if (records_ == records) records_ = nullptr;
-  }
-  static void AddRole(const RoleData* roleData);
-  static void PlayAgain();
-  static void AddLoss();
-  static void ResetLosses() { lossesInARow = 0; }
-  static void SetMagicWordChoices();
-  static void SetMagicWord(const std::string& word);
+  void Initialize(const Settings& settings, AppRecords& records);
+  void AddRole(const RoleData* roleData);
+  void PlayAgain();
+  void AddLoss();
+  void ResetLosses() { lossesInARow = 0; }
+  void SetMagicWordChoices();
+  void SetMagicWord(const std::string& word);
 
   // Exposed for the word-selection tests and benchmark; called by PlayAgain.
-  static void LoadWordLists();
-  static bool IsValidWordChoice(const std::string& word);
-  static const BuiltinListData* GetBuiltinList(const std::string& listName);
+  void LoadWordLists();
+  // The word choice rule for a word of a custom or community list (a name starts with A-Z or a
+  // digit), and for a word whose list says whether it is a name.
+  bool IsValidWordChoice(const std::string& word) const;
+  bool IsValidWordChoice(const std::string& word, bool proper) const;
+  const BuiltinListData* GetBuiltinList(const std::string& listName) const;
 
  private:
-  static inline AppRecords* records_ = nullptr;  // set by Initialize
+  AppRecords* records_ = nullptr;  // set by Initialize
 };
 
 // Splits a word text at every comma; nothing is trimmed, empty pieces stay.

@@ -137,16 +137,16 @@ void Settings::SetLettersAutoIncreaseEnabled(bool value) {
   onLettersAutoIncreaseEnabledChanged.Raise();
 }
 void Settings::SetLossesInARow(int value) {
-  Session::lossesInARow = value;
+  if (session) session->lossesInARow = value;
   onLossesInARowChanged.Raise();
   onLettersNextGameChanged.Raise();
 }
 
 int Settings::LossesInARow() const {
-  return Session::lossesInARow;
+  return session ? session->lossesInARow : 0;
 }
 int Settings::LettersNextGame() const {
-  return fortuneTellerLetters + Session::lossesInARow;
+  return fortuneTellerLetters + LossesInARow();
 }
 
 void Settings::SetLanguageCode(const std::string& value,

@@ -12,6 +12,7 @@
 
 namespace hg {
 
+class Session;
 struct WordListData;
 
 // The player counts an edition is played with. Counting up past `max` starts again at `min`.
@@ -54,6 +55,9 @@ class Settings {
   std::vector<std::string> enabledCustomLists;
   std::vector<int> selectedRoles;
   std::string languageCode;
+  // Whose losses in a row the record shows and resets (not stored): the records' session, set by
+  // the records; none in a record of its own.
+  Session* session = nullptr;
 
   // Change events.
   Event<> onEditionChanged, onPlayerCountChanged, onDifficultyChanged, onNarrationEnabledChanged,

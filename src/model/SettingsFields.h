@@ -21,10 +21,10 @@ struct SettingsField {
   using Type = T;
   const char* name;
   T Settings::*member;
-  T* sessionCopy = nullptr;  // null when the session does not copy the field
+  T Session::*sessionCopy = nullptr;  // null when the session does not copy the field
 };
 template <class T>
-SettingsField(const char*, T Settings::*, T*) -> SettingsField<T>;
+SettingsField(const char*, T Settings::*, T Session::*) -> SettingsField<T>;
 template <class T>
 SettingsField(const char*, T Settings::*) -> SettingsField<T>;
 

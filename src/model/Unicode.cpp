@@ -72,10 +72,15 @@ std::string EncodeUtf8(char32_t cp) {
 }
 
 char32_t SimpleCaseFold(char32_t cp) {
-  const auto* end = std::end(kSimpleCaseFolding);
-  const auto* it = std::lower_bound(std::begin(kSimpleCaseFolding), end, cp,
-                                    [](const FoldPair& p, char32_t c) { return p.from < c; });
-  return it != end && it->from == cp ? it->to : cp;
+  // The last run starting at or before cp; cp folds when it is one of that run's code points.
+  const auto* begin = std::begin(kSimpleCaseFolding);
+  const auto* it = std::upper_bound(begin, std::end(kSimpleCaseFolding), cp,
+                                    [](char32_t c, const FoldRun& r) { return c < r.first; });
+  if (it == begin) return cp;
+  --it;
+  const char32_t offset = cp - it->first;
+  if (offset % it->stride != 0 || offset / it->stride >= it->count) return cp;
+  return static_cast<char32_t>(static_cast<int>(cp) + it->delta);
 }
 
 std::string FoldCase(const std::string& text) {

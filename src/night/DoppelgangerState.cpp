@@ -9,12 +9,12 @@ namespace hg {
 
 void DoppelgangerState::OnFirstFrame() {
   if (!TurnInPlay()) return;
-  currentRole = Session::doppelgangerRole;
+  currentRole = session->doppelgangerRole;
   StartRoutine(Doppelganger());
 }
 
 Routine DoppelgangerState::Doppelganger() {
-  gamePanel->ShowSmallPortrait(Session::doppelgangerRole);
+  gamePanel->ShowSmallPortrait(session->doppelgangerRole);
   gamePanel->ShowSmallPortraitText("dopp_wake", 75);
   co_await Play("dopp_wake");
   co_await TapRole("dopp_hurry", roleDelayTime);
@@ -26,7 +26,7 @@ Routine DoppelgangerState::Doppelganger() {
 }
 
 Routine DoppelgangerState::ActAsCopiedRole() {
-  const RoleData* copied = Session::doppelgangerSecretRole;
+  const RoleData* copied = session->doppelgangerSecretRole;
   switch (copied ? copied->role : Role::Mayor) {
     case Role::Seer:
       co_await Word();
@@ -41,14 +41,14 @@ Routine DoppelgangerState::ActAsCopiedRole() {
       co_await Message("dopp_beholder");
       break;
     case Role::Mason:
-      Session::masonRoles.push_back(Session::doppelgangerRole);
+      session->masonRoles.push_back(session->doppelgangerRole);
       co_await Message("dopp_mason");
       break;
     case Role::Thing:
       co_await Message("dopp_thing");
       break;
     case Role::Werewolf:
-      Session::werewolfRoles.push_back(Session::doppelgangerRole);
+      session->werewolfRoles.push_back(session->doppelgangerRole);
       co_await Message("dopp_werewolf");
       break;
     case Role::Minion:
@@ -66,9 +66,9 @@ Routine DoppelgangerState::ActAsCopiedRole() {
 
 // As the Apprentice's step, with the Doppelganger's keys and without the Mayor-is-Apprentice case.
 Routine DoppelgangerState::ApprenticeStep() {
-  const bool seer = Session::IsSeerEnabled();
-  const bool fortune = Session::IsFortuneTellerEnabled();
-  const RoleData* mayor = Session::mayorsSecretRole;
+  const bool seer = session->IsSeerEnabled();
+  const bool fortune = session->IsFortuneTellerEnabled();
+  const RoleData* mayor = session->mayorsSecretRole;
   if ((!seer && !fortune) || (mayor && mayor->role == Role::Seer))
     co_await Word();
   else if (mayor && mayor->role == Role::FortuneTeller)
@@ -83,7 +83,7 @@ Routine DoppelgangerState::ApprenticeStep() {
 
 void DoppelgangerState::OnRoleButtonClicked(RoleButton* roleButton) {
   tappedRole = roleButton->GetRoleData();
-  Session::doppelgangerSecretRole = roleButton->GetRoleData();
+  session->doppelgangerSecretRole = roleButton->GetRoleData();
 }
 
 }  // namespace hg

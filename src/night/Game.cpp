@@ -10,12 +10,10 @@
 namespace hg {
 
 void Game::OnCreate() {
-  dontDestroyOnLoad = false;  // play again loads a fresh game scene with a fresh root
   if (!Bootstrapper::IsLoaded()) {
     Bootstrapper::Load(engine());
     return;
   }
-  if (!RegisterSingleton()) return;
   started_ = true;
   if (platform().audio) {
     narration.source = platform().audio->CreateSource();
@@ -32,7 +30,7 @@ void Game::OnFirstFrame() {
 Routine Game::PlayAudio(std::string key) {
   if (GameTrace* trace = CurrentGameTrace()) trace->OnNarration(key);
   if (narration.source)
-    narration.source->volume = Session::narrationEnabled ? Session::narrationVolume * 0.1f : 0.0f;
+    narration.source->volume = session->narrationEnabled ? session->narrationVolume * 0.1f : 0.0f;
   return narration.Play(engine(), platform().localization, std::move(key), true);
 }
 
@@ -49,18 +47,18 @@ void Game::StopAudio() {
 }
 
 void Game::PlayBackgroundAudio() {
-  const int track = Session::backgroundAudio;
+  const int track = session->backgroundAudio;
   if (track == 0 || !backgroundAudioSource) return;
   if (track < 0 || track >= static_cast<int>(backgroundAudio.size())) return;
   backgroundAudioSource->clip = backgroundAudio[static_cast<size_t>(track)];
-  backgroundAudioSource->volume = Session::backgroundAudioVolume * 0.1f;
+  backgroundAudioSource->volume = session->backgroundAudioVolume * 0.1f;
   backgroundAudioSource->loop = true;
   backgroundAudioSource->Play();
 }
 
 void Game::PlayDaytimeMusic(int time) {
-  if (Session::daytimeMusic == 0 || !backgroundAudioSource || backgroundAudio.size() < 14) return;
-  backgroundAudioSource->volume = Session::daytimeMusicVolume * 0.1f;
+  if (session->daytimeMusic == 0 || !backgroundAudioSource || backgroundAudio.size() < 14) return;
+  backgroundAudioSource->volume = session->daytimeMusicVolume * 0.1f;
   backgroundAudioSource->clip = backgroundAudio[13];
   // Play restarts a clip from its start, so the position is set once it plays.
   backgroundAudioSource->loop = false;

@@ -12,7 +12,6 @@
 
 #include "frame/FiniteStateMachine.h"
 #include "frame/Routine.h"
-#include "frame/Singleton.h"
 #include "platform/Audio.h"
 #include "platform/Localization.h"
 #include "presentation/NarrationPlayer.h"
@@ -20,14 +19,17 @@
 namespace hg {
 
 class GamePanel;
+class Session;
 
-class Game : public Singleton<Game> {
+class Game : public Component {
  public:
   NarrationPlayer narration;
   std::unique_ptr<AudioSource> backgroundAudioSource;  // background track and daytime music
-  // Entries 1..12: the background tracks chosen by Session::backgroundAudio; 13: daytime music.
+  // Entries 1..12: the background tracks chosen by the session's backgroundAudio; 13: daytime
+  // music.
   std::vector<AudioClipPtr> backgroundAudio;
   GamePanel* gamePanel = nullptr;
+  Session* session = nullptr;  // the app records' session, set by the scene factory
   FiniteStateMachine* fsm = nullptr;
 
   Routine PlayAudio(std::string tableEntryReference);
@@ -44,7 +46,7 @@ class Game : public Singleton<Game> {
 
   void OnCreate() override;
   void OnFirstFrame() override;
-  // False when the root found no bootstrap scene and only asked for it (or was a second root).
+  // False when the root found no bootstrap scene and only asked for it.
   bool started() const { return started_; }
 
  private:

@@ -226,13 +226,13 @@ void GamePanel::HidePartialWord() {
 // ---- Day timer ----
 
 void GamePanel::ShowMagicWordTimerPanel(int timer) {
-  const size_t edition = static_cast<size_t>(Session::edition);
+  const size_t edition = static_cast<size_t>(session->edition);
   if (edition < kEditionCount) {
     outOfTokensButton->SetSprite(outOfTokensSprites[edition]);
     correctButton->SetSprite(correctSprites[edition]);
   }
   UpdateTimer(timer);
-  const bool speedwords = Session::edition == Edition::Deluxe && Session::speedwordsEnabled &&
+  const bool speedwords = session->edition == Edition::Deluxe && session->speedwordsEnabled &&
                           settings->gameTimerEnabled;
   speedwordsPartialWord->SetActive(speedwords);
   magicWordTimerPanel->SetActive(true);
@@ -298,7 +298,7 @@ void GamePanel::SetActiveButtons(bool pause, bool stop, bool whoops, bool main, 
   mainButton->SetActive(main);
   playAgainButton->SetActive(playAgain);
   if (difficulty) {
-    BindCaption(difficultyButton, "DifficultyButton", {DifficultyName(Session::difficulty)});
+    BindCaption(difficultyButton, "DifficultyButton", {DifficultyName(session->difficulty)});
     difficultyButton->SetActive(true);
   } else {
     difficultyButton->SetActive(false);
@@ -316,13 +316,13 @@ void GamePanel::HideConfirmButton() {
 }
 
 void GamePanel::OnPauseButtonClicked() {
-  if (PlayTime* clock = PlayTime::Instance()) clock->Pause();
+  if (clock) clock->Pause();
   pauseButton->SetActive(false);
   resumeButton->SetActive(true);
 }
 
 void GamePanel::OnResumeButtonClicked() {
-  if (PlayTime* clock = PlayTime::Instance()) clock->Resume();
+  if (clock) clock->Resume();
   resumeButton->SetActive(false);
   pauseButton->SetActive(true);
 }
@@ -340,11 +340,11 @@ void GamePanel::OnPlayAgainButtonClicked() {
 }
 
 void GamePanel::OnDifficultyButtonClicked() {
-  const int next = static_cast<int>(Session::difficulty) + 1;
-  Session::difficulty = static_cast<Difficulty>(next > 3 ? 0 : next);
+  const int next = static_cast<int>(session->difficulty) + 1;
+  session->difficulty = static_cast<Difficulty>(next > 3 ? 0 : next);
   difficultyButton->BindText(
       difficultyButton->textKey().empty() ? "DifficultyButton" : difficultyButton->textKey(),
-      {DifficultyName(Session::difficulty)});
+      {DifficultyName(session->difficulty)});
 }
 
 // ---- Routines ----
@@ -358,7 +358,7 @@ Routine GamePanel::EaseOutBack(Element* label, float time) {
     const float p = std::min(elapsed / time, 1.0f) - 1.0f;
     label->SetScale(1.0f + c3 * p * p * p + c1 * p * p);
     co_await NextFrame{};
-    elapsed += GameDeltaTime();
+    elapsed += GameDeltaTime(clock);
   }
   label->SetScale(1.0f);
 }
@@ -375,14 +375,14 @@ Routine GamePanel::EaseOutElastic(Element* label, float time) {
                         : std::pow(2.0f, -10.0f * p) * std::sin((10.0f * p - 0.75f) * c4) + 1;
     label->SetScale(s);
     co_await NextFrame{};
-    elapsed += GameDeltaTime();
+    elapsed += GameDeltaTime(clock);
   }
   label->SetScale(1.0f);
 }
 
 Routine GamePanel::PlayAgain() {
   HideVotePanel();
-  Session::PlayAgain();
+  session->PlayAgain();
   std::shared_ptr<SceneLoad> load = engine().LoadSceneAsync("Game");
   co_await WaitUntil{[load] { return load->isDone; }};
 }

@@ -23,6 +23,8 @@
 namespace hg {
 
 class PartialWord;
+class PlayTime;
+class Session;
 class Settings;
 class UiDocument;
 
@@ -129,6 +131,8 @@ class GamePanel : public Component {
   Routine PlayAgain();
 
   Settings* settings = nullptr;  // the live settings record, set by the scene factory
+  Session* session = nullptr;    // the app records' session, set by the scene factory
+  PlayTime* clock = nullptr;     // the scene's game clock, set by the scene factory
 
  private:
   void BindCaption(Element* label, const std::string& key, std::vector<std::string> arguments);

@@ -12,7 +12,7 @@
 namespace hg {
 
 Game& GameState::game() const {
-  return *Game::Instance();
+  return *gameRoot;
 }
 
 void GameState::OnEnableState() {
@@ -20,7 +20,7 @@ void GameState::OnEnableState() {
 }
 
 bool GameState::TurnInPlay() {
-  if (IsTurnInPlay(name())) return true;
+  if (IsTurnInPlay(name(), *session)) return true;
   fsm->ChangeState(NextTurn(name(), false));
   return false;
 }
@@ -34,10 +34,10 @@ Routine GameState::Play(std::string key) {
 }
 
 Routine GameState::TimedDisplay() {
-  float timer = static_cast<float>(Session::roleTimer);
+  float timer = static_cast<float>(session->roleTimer);
   while (timer > 0) {
     co_await NextFrame{};
-    timer -= GameDeltaTime();
+    timer -= GameDeltaTime(clock);
   }
 }
 
@@ -66,7 +66,7 @@ Routine GameState::Word() {
 
 Routine GameState::FortuneTellerPartialWord() {
   gamePanel->partialWord->HideAllCharacters();
-  gamePanel->partialWord->ShowCharacters(Session::fortuneTellerLetters + Session::lossesInARow);
+  gamePanel->partialWord->ShowCharacters(session->fortuneTellerLetters + session->lossesInARow);
   gamePanel->ShowPartialWord();
   co_await TimedDisplay();
   gamePanel->HidePartialWord();
@@ -105,7 +105,7 @@ Routine GameState::TapRole(std::string roleDelayKey, float roleDelayTime) {
   while (!tappedRole) {
     co_await NextFrame{};
     if (delayed) continue;
-    delayTimer -= GameDeltaTime();
+    delayTimer -= GameDeltaTime(clock);
     if (delayTimer <= 0) {
       delayed = true;
       reminder = StartRoutine(game().PlayAudio(roleDelayKey));
@@ -121,7 +121,7 @@ Routine GameState::TapRole(std::string roleDelayKey, float roleDelayTime) {
 void GameState::SpawnRoleButtons() {
   bool werewolfShown = false, masonShown = false, maleVillagerShown = false,
        femaleVillagerShown = false;
-  for (const RoleData* card : Session::playerRoles) {
+  for (const RoleData* card : session->playerRoles) {
     bool* shown = card->role == Role::Werewolf         ? &werewolfShown
                   : card->role == Role::Mason          ? &masonShown
                   : card->role == Role::MaleVillager   ? &maleVillagerShown

@@ -22,12 +22,17 @@ namespace hg {
 
 class Game;
 class GamePanel;
+class PlayTime;
+class Session;
 
 class GameState : public State {
  public:
   const RoleData* currentRole = nullptr;
   const RoleData* tappedRole = nullptr;
   GamePanel* gamePanel = nullptr;
+  Session* session = nullptr;  // the app records' session, set by the scene factory
+  Game* gameRoot = nullptr;    // the scene's root and clock, set by the scene factory
+  PlayTime* clock = nullptr;
   std::vector<std::unique_ptr<RoleButton>> roleButtons;
 
   virtual Routine Wake(std::string key);
@@ -49,7 +54,7 @@ class GameState : public State {
   Game& game() const;
   // Play K: start the narration of `key` and wait until it has finished.
   Routine Play(std::string key);
-  // Shows something for the role timer: counts Session::roleTimer down on the game clock.
+  // Shows something for the role timer: counts the session's roleTimer down on the game clock.
   Routine TimedDisplay();
   // The night order (NightOrder.h): TurnInPlay hands over to the next turn at once when this
   // state's turn is not in play and says whether it is; EndTurn hands over once the turn is over.

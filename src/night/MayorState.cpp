@@ -51,19 +51,19 @@ void MagicWordButton::SetTextColor(const Color& color) {
 // ---- MayorState ----
 
 void MayorState::OnFirstFrame() {
-  currentRole = Session::mayorRole;
+  currentRole = session->mayorRole;
   StartRoutine(Mayor());
 }
 
 Routine MayorState::Mayor() {
-  gamePanel->ShowSmallPortrait(Session::mayorRole);
+  gamePanel->ShowSmallPortrait(session->mayorRole);
   gamePanel->ShowSmallPortraitText("mayor_wake", 100);
   co_await Play("mayor_wake");
   co_await TapRole("mayor_roledelay", roleDelayTime);
   gamePanel->HideSmallPortrait();
   gamePanel->HideSmallPortraitText();
-  Session::SetMagicWordChoices();
-  if (GameTrace* trace = CurrentGameTrace()) trace->OnCandidates(Session::magicWordChoices);
+  session->SetMagicWordChoices();
+  if (GameTrace* trace = CurrentGameTrace()) trace->OnCandidates(session->magicWordChoices);
   if (!AutoSelectMagicWord()) co_await WordPick();
   gamePanel->SetActiveButtons(true, true, false, false, false, false);
   co_await Word("mayor_word");
@@ -80,10 +80,10 @@ Routine MayorState::WordPick() {
   bool delayed = false;
   float delayTimer = wordDelayTime;
   RoutineHandle reminder;
-  while (!Session::magicWord) {
+  while (!session->magicWord) {
     co_await NextFrame{};
     if (delayed) continue;
-    delayTimer -= GameDeltaTime();
+    delayTimer -= GameDeltaTime(clock);
     if (delayTimer <= 0) {
       delayed = true;
       reminder = StartRoutine(game().PlayAudio("mayor_worddelay"));
@@ -97,7 +97,7 @@ Routine MayorState::WordPick() {
 
 Routine MayorState::RandomWordNote() {
   Random& random = *platform().random;
-  if (random.Range(0, 100) >= Session::randomWordNotes) co_return;
+  if (random.Range(0, 100) >= session->randomWordNotes) co_return;
   const std::string key = WordNoteKey(random.Range(1, kWordNoteCount + 1));
   gamePanel->ShowMiddleCenterText(key, 100);
   co_await Play(key);
@@ -106,7 +106,7 @@ Routine MayorState::RandomWordNote() {
 
 void MayorState::OnRoleButtonClicked(RoleButton* roleButton) {
   tappedRole = roleButton->GetRoleData();
-  Session::mayorsSecretRole = roleButton->GetRoleData();
+  session->mayorsSecretRole = roleButton->GetRoleData();
 }
 
 void MayorState::SpawnMagicWordButtons() {
@@ -114,19 +114,19 @@ void MayorState::SpawnMagicWordButtons() {
 }
 
 void MayorState::SpawnMagicWordButtons(Difficulty difficulty) {
-  for (const std::string& word : Session::magicWordChoices[Index(difficulty)]) {
+  for (const std::string& word : session->magicWordChoices[Index(difficulty)]) {
     auto button =
         std::make_unique<MagicWordButton>(*magicWordButtonTemplate, magicWordChoicesPanel);
     button->SetText(word);
-    if (Session::colorCodeWordsEnabled) button->SetTextColor(GetDifficultyColor(difficulty));
+    if (session->colorCodeWordsEnabled) button->SetTextColor(GetDifficultyColor(difficulty));
     button->onClick.Add([this](const std::string& w) { OnMagicWordButtonClicked(w); });
     magicWordButtons.push_back(std::move(button));
   }
 }
 
 void MayorState::OnMagicWordButtonClicked(const std::string& magicWord) {
-  Session::SetMagicWord(magicWord);
-  gamePanel->SetMagicWord(*Session::magicWord);
+  session->SetMagicWord(magicWord);
+  gamePanel->SetMagicWord(*session->magicWord);
 }
 
 Color MayorState::GetDifficultyColor(Difficulty difficulty) const {
@@ -135,9 +135,9 @@ Color MayorState::GetDifficultyColor(Difficulty difficulty) const {
 
 bool MayorState::AutoSelectMagicWord() {
   size_t total = 0;
-  for (const auto& words : Session::magicWordChoices) total += words.size();
+  for (const auto& words : session->magicWordChoices) total += words.size();
   if (total != 1) return false;
-  for (const auto& words : Session::magicWordChoices) {
+  for (const auto& words : session->magicWordChoices) {
     if (words.size() == 1) {
       OnMagicWordButtonClicked(words.front());
       return true;

@@ -15,7 +15,7 @@ constexpr NightTurn kNightTurns[] = {
     {"ApprenticeState", &Session::IsApprenticeEnabled},
     {"BeholderState", &Session::IsBeholderEnabled},
     // One mason alone has nobody to see.
-    {"MasonState", [] { return Session::IsMasonEnabled() && Session::MasonCount() > 1; }},
+    {"MasonState", &Session::HasMasonsToSee},
     {"ThingState", &Session::IsThingEnabled},
     {"WerewolfState", &Session::IsWerewolfEnabled},
     {"MinionState", &Session::IsMinionEnabled, true},
@@ -36,10 +36,10 @@ static const NightTurn* Find(const std::string& state, size_t* index) {
   return nullptr;
 }
 
-bool IsTurnInPlay(const std::string& state) {
+bool IsTurnInPlay(const std::string& state, const Session& session) {
   size_t i = 0;
   const NightTurn* turn = Find(state, &i);
-  return turn && (!turn->inPlay || turn->inPlay());
+  return turn && (!turn->inPlay || (session.*turn->inPlay)());
 }
 
 const char* NextTurn(const std::string& state, bool played) {

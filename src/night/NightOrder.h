@@ -9,9 +9,11 @@
 
 namespace hg {
 
+class Session;
+
 struct NightTurn {
   const char* state;
-  bool (*inPlay)();  // null: always in play
+  bool (Session::*inPlay)() const;  // null: always in play
   // A turn that only ever follows the one before it: when that one is not in play, this one is
   // passed over with it (the Minion looks at the werewolves; without them there is no look).
   bool followsPrevious = false;
@@ -21,8 +23,8 @@ struct NightTurn {
 constexpr const char* kDayState = "DayState";
 
 std::span<const NightTurn> NightTurns();
-// Whether the turn of `state` is in play; false for a name that is not in the table.
-bool IsTurnInPlay(const std::string& state);
+// Whether the turn of `state` is in play for `session`; false for a name that is not in the table.
+bool IsTurnInPlay(const std::string& state, const Session& session);
 // The state after `state`: the next turn once it `played`, otherwise the next turn that does not
 // only follow it. The day after the last turn, and for a name that is not in the table.
 const char* NextTurn(const std::string& state, bool played);

@@ -11,7 +11,7 @@ namespace hg {
 
 void SeerState::OnFirstFrame() {
   if (!TurnInPlay()) return;
-  currentRole = Session::seerRole;
+  currentRole = session->seerRole;
   StartRoutine(Seer());
 }
 
@@ -26,7 +26,7 @@ Routine SeerState::Seer() {
 
 void FortuneTellerState::OnFirstFrame() {
   if (!TurnInPlay()) return;
-  currentRole = Session::fortuneTellerRole;
+  currentRole = session->fortuneTellerRole;
   StartRoutine(FortuneTeller());
 }
 
@@ -41,7 +41,7 @@ Routine FortuneTellerState::FortuneTeller() {
 
 void ApprenticeState::OnFirstFrame() {
   if (!TurnInPlay()) return;
-  currentRole = Session::apprenticeRole;
+  currentRole = session->apprenticeRole;
   StartRoutine(Apprentice());
 }
 
@@ -53,9 +53,9 @@ Routine ApprenticeState::Apprentice() {
 }
 
 Routine ApprenticeState::Message(std::string) {
-  const bool seer = Session::IsSeerEnabled();
-  const bool fortune = Session::IsFortuneTellerEnabled();
-  const Role mayor = Session::mayorsSecretRole ? Session::mayorsSecretRole->role : Role::Mayor;
+  const bool seer = session->IsSeerEnabled();
+  const bool fortune = session->IsFortuneTellerEnabled();
+  const Role mayor = session->mayorsSecretRole ? session->mayorsSecretRole->role : Role::Mayor;
   if ((!seer && !fortune) || mayor == Role::Seer)
     co_await Word();
   else if (mayor == Role::FortuneTeller)
@@ -74,7 +74,7 @@ Routine ApprenticeState::Message(std::string) {
 
 void BeholderState::OnFirstFrame() {
   if (!TurnInPlay()) return;
-  currentRole = Session::beholderRole;
+  currentRole = session->beholderRole;
   StartRoutine(Beholder());
 }
 
@@ -84,11 +84,11 @@ Routine BeholderState::Beholder() {
   Role shown = Role::Seer;
   // The setup always puts a Seer or a Fortune Teller in play; without any of the three seers
   // there is nobody to point at, and the turn goes on to its close.
-  if (BeholderThumb(Session::IsSeerEnabled(), Session::IsFortuneTellerEnabled(),
-                    Session::IsApprenticeEnabled(), &thumb, &shown)) {
-    const RoleData* portrait = shown == Role::Apprentice      ? Session::apprenticeRole
-                               : shown == Role::FortuneTeller ? Session::fortuneTellerRole
-                                                              : Session::seerRole;
+  if (BeholderThumb(session->IsSeerEnabled(), session->IsFortuneTellerEnabled(),
+                    session->IsApprenticeEnabled(), &thumb, &shown)) {
+    const RoleData* portrait = shown == Role::Apprentice      ? session->apprenticeRole
+                               : shown == Role::FortuneTeller ? session->fortuneTellerRole
+                                                              : session->seerRole;
     gamePanel->ShowLargePortrait(portrait);
     gamePanel->ShowLargePortraitText(thumb, 100);
     co_await Play(thumb);
@@ -105,7 +105,7 @@ Routine BeholderState::Beholder() {
 
 void MasonState::OnFirstFrame() {
   if (!TurnInPlay()) return;
-  currentRole = Session::masonRoles.front();
+  currentRole = session->masonRoles.front();
   StartRoutine(Mason());
 }
 
@@ -120,7 +120,7 @@ Routine MasonState::Mason() {
 
 void ThingState::OnFirstFrame() {
   if (!TurnInPlay()) return;
-  currentRole = Session::thingRole;
+  currentRole = session->thingRole;
   StartRoutine(Thing());
 }
 
@@ -135,14 +135,14 @@ Routine ThingState::Thing() {
 
 void MinionState::OnFirstFrame() {
   if (!TurnInPlay()) return;
-  currentRole = Session::minionRole;
+  currentRole = session->minionRole;
   StartRoutine(Minion());
 }
 
 Routine MinionState::Minion() {
-  const RoleData* werewolf = Session::werewolfRoles.empty() ? nullptr : Session::werewolfRoles[0];
+  const RoleData* werewolf = session->werewolfRoles.empty() ? nullptr : session->werewolfRoles[0];
   co_await Wake("minion_wake");
-  const std::string thumb = MinionThumbKey(Session::WerewolfCount());
+  const std::string thumb = MinionThumbKey(session->WerewolfCount());
   gamePanel->ShowLargePortrait(werewolf);
   gamePanel->ShowLargePortraitText(thumb, 100);
   co_await Play(thumb);

@@ -13,14 +13,14 @@ namespace hg {
 
 void WerewolfState::OnFirstFrame() {
   if (!TurnInPlay()) return;
-  currentRole = Session::werewolfRoles.front();
+  currentRole = session->werewolfRoles.front();
   StartRoutine(Werewolf());
 }
 
 Routine WerewolfState::Werewolf() {
-  const std::string key = WerewolfKey(Session::WerewolfCount());
+  const std::string key = WerewolfKey(session->WerewolfCount());
   co_await Wake(key + "_wake");
-  if (Session::edition == Edition::Deluxe && Session::speedwordsEnabled)
+  if (session->edition == Edition::Deluxe && session->speedwordsEnabled)
     co_await PickLetter(key);
   else
     co_await Word();
@@ -29,10 +29,10 @@ Routine WerewolfState::Werewolf() {
 }
 
 Routine WerewolfState::PickLetter(std::string key) {
-  const bool twoPlayers = Session::playerCount == 2;
+  const bool twoPlayers = session->playerCount == 2;
   gamePanel->partialWord->ShowAllCharacters();
   gamePanel->ShowPartialWord();
-  gamePanel->ShowLowerCenterText("werewolf_tap", {Session::WerewolfCount() == 1 ? "true" : "false"},
+  gamePanel->ShowLowerCenterText("werewolf_tap", {session->WerewolfCount() == 1 ? "true" : "false"},
                                  90);
   co_await Play(twoPlayers ? TwoPlayerKey("werewolf_tap") : "werewolf_tap");
   gamePanel->partialWord->AddOnClickListener(
@@ -42,7 +42,7 @@ Routine WerewolfState::PickLetter(std::string key) {
   RoutineHandle reminder;
   while (!confirmButtonClicked) {
     if (!hurried) {
-      hurryTimer -= GameDeltaTime();
+      hurryTimer -= GameDeltaTime(clock);
       if (hurryTimer <= 0) {
         hurried = true;
         reminder = StartRoutine(game().PlayAudio(key + "_hurry"));
@@ -59,9 +59,9 @@ Routine WerewolfState::PickLetter(std::string key) {
 }
 
 void WerewolfState::OnPartialWordCharacterButtonClicked(PartialWordCharacterButton* button) {
-  Session::speedwordsCharacter = button->Character();
+  session->speedwordsCharacter = button->Character();
   gamePanel->partialWord->ShowOnlyCharacter(button->Character());
-  if (Session::playerCount != 2) {
+  if (session->playerCount != 2) {
     gamePanel->ShowConfirmButton();
   } else {
     confirmButtonClicked = true;

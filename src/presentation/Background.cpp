@@ -1,8 +1,6 @@
 // Background logo by edition and language.
 #include "presentation/Background.h"
 
-#include "model/Session.h"
-
 namespace hg {
 
 void Background::OnFirstFrame() {
@@ -21,7 +19,7 @@ void Background::ChooseLogo() {
   else if (language == "hu")
     index = 4;
   else
-    index = static_cast<size_t>(Index(settings ? settings->edition : Session::edition));
+    index = static_cast<size_t>(Index(settings ? settings->edition : Edition::Base));
   if (index < logoSprites.size()) logoImage->SetSprite(logoSprites[index]);
 }
 

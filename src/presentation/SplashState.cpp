@@ -86,11 +86,11 @@ Routine SplashState::Splash() {
 
   for (Element* image : {splashCharactersImage, splashLogoImage, publisherLogoImage})
     image->SetActive(true);
-  const bool animated = Session::showAnimatedSplash;
+  const bool animated = records->session.showAnimatedSplash;
   if (animated) {
     StartRoutine(EaseOutSine(engine(), splashCharactersImage, 0.75f, 1.25f, 5.0f));
     StartRoutine(EaseInSine(engine(), splashLogoImage, 0.75f, 1.25f, 5.0f));
-    Session::showAnimatedSplash = false;
+    records->session.showAnimatedSplash = false;
   }
   co_await WaitSeconds{animated ? 5.5f : 3.0f};
   if (fsm) fsm->ChangeState("MainState");

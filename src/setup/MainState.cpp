@@ -303,8 +303,8 @@ void MainState::OnPlayButtonClicked() {
   // The Mayor needs something to choose from: with no usable word of this difficulty in the
   // enabled lists (all played, all excluded by the proper-noun rule, or no list at all) the game
   // would stop at the Mayor's turn, so it does not start.
-  Session::Initialize(*settings, *records_);
-  if (Session::wordLists[static_cast<size_t>(Index(settings->difficulty))].empty()) {
+  records_->session.Initialize(*settings, *records_);
+  if (records_->session.wordLists[static_cast<size_t>(Index(settings->difficulty))].empty()) {
     if (messagePanel)
       messagePanel->Show(
           kNoWordsKey, [this] { messagePanel->Hide(); }, nullptr, true, false);
@@ -339,15 +339,15 @@ Routine MainState::LoadGame() {
   loadingPanel->SetActive(true);
   if (fsm) fsm->PopState(false);
   settings->Save();
-  Session::Initialize(*settings, *records_);
-  Session::AddRole(mayorRoleData[static_cast<size_t>(Index(settings->edition))]);
+  records_->session.Initialize(*settings, *records_);
+  records_->session.AddRole(mayorRoleData[static_cast<size_t>(Index(settings->edition))]);
   for (const auto& b : roleButtons)
-    if (b->IsSelected()) Session::AddRole(b->GetRoleData());
+    if (b->IsSelected()) records_->session.AddRole(b->GetRoleData());
   if (settings->playerCount == 2) {
     for (const auto& b : roleButtons) {
       const RoleData* r = b->GetRoleData();
       if (r && (r->role == Role::MaleVillager || r->role == Role::FemaleVillager)) {
-        Session::AddRole(r);
+        records_->session.AddRole(r);
         break;
       }
     }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "ContentFiles.h"
@@ -164,7 +166,12 @@ std::vector<ArgumentCase> ArgumentCases() {
 
 TEST_F(StringTables, ComposedArgumentsEachGetTheirOwnText) {
   const std::vector<ArgumentCase> cases = ArgumentCases();
-  for (const std::string& code : locales)
+  // Every caption the game can compose, per locale, for a reader to review the grammar.
+  const std::filesystem::path artifacts =
+      std::filesystem::path(HUSHGROVE_SOURCE_DIR) / "test-artifacts" / "composed-captions";
+  std::filesystem::create_directories(artifacts);
+  for (const std::string& code : locales) {
+    std::ofstream review(artifacts / (code + ".txt"));
     for (const ArgumentCase& c : cases) {
       auto it = tables[code].find(c.key);
       if (it == tables[code].end()) continue;  // reported by EveryKeyHasACaptionInEveryLocale
@@ -180,6 +187,11 @@ TEST_F(StringTables, ComposedArgumentsEachGetTheirOwnText) {
               << code << ": \"" << c.key << "\" -> " << text;
           texts.insert(text);
           ++combinations;
+          if (std::find(args.begin(), args.end(), kUnknownKey) == args.end()) {
+            review << c.key;
+            for (const std::string& a : args) review << ' ' << a;
+            review << "\n    " << text << "\n";
+          }
           return;
         }
         for (const std::string& v : values[i]) {
@@ -192,6 +204,7 @@ TEST_F(StringTables, ComposedArgumentsEachGetTheirOwnText) {
           << code << ": \"" << c.key << "\" shows the same text for different arguments"
           << " (or a key falls back to the \"other\" branch)";
     }
+  }
 }
 
 TEST_F(StringTables, DifficultyNamesMatchTheirNumbers) {

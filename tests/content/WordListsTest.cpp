@@ -24,12 +24,6 @@ std::vector<std::string> Split(const std::string& text) {
   }
 }
 
-// The word choice's proper-noun test: a capital A-Z or a digit first.
-bool IsProperNoun(const std::string& word) {
-  return !word.empty() && (std::isupper(static_cast<unsigned char>(word[0])) ||
-                           std::isdigit(static_cast<unsigned char>(word[0])));
-}
-
 class BuiltinLists : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -85,6 +79,35 @@ TEST_F(BuiltinLists, EveryDifficultyHasEnoughCleanWords) {
   }
 }
 
+// A list's names are its own words; and outside German, where every noun is capitalised, a
+// capital first letter marks a name (so a forgotten mark shows).
+TEST_F(BuiltinLists, NamesAreWordsOfTheirListAndMarkTheCapitalisedOnes) {
+  for (const std::string& code : LocaleCodes())
+    for (const BuiltinListData* l : ListsOf(code)) {
+      std::set<std::string> words;
+      for (const std::string& text : l->wordLists)
+        for (const std::string& w : Split(text)) words.insert(w);
+      for (const std::string& n : l->names)
+        EXPECT_TRUE(words.count(n))
+            << code << " " << l->listName << ": name \"" << n << "\" is no word of the list";
+      if (code == "de") continue;
+      for (const std::string& w : words) {
+        const bool capital = std::isupper(static_cast<unsigned char>(w[0])) ||
+                             std::isdigit(static_cast<unsigned char>(w[0]));
+        EXPECT_EQ(capital, l->IsName(w)) << code << " " << l->listName << ": \"" << w << "\"";
+      }
+    }
+}
+
+// German nouns are written as German writes them: capitalised.
+TEST_F(BuiltinLists, GermanNounsAreCapitalised) {
+  for (const BuiltinListData* l : ListsOf("de"))
+    for (const std::string& text : l->wordLists)
+      for (const std::string& w : Split(text))
+        EXPECT_FALSE(std::islower(static_cast<unsigned char>(w[0])))
+            << l->listName << ": \"" << w << "\"";
+}
+
 // With only the default lists enabled, "no proper nouns" and "only proper nouns" must both leave
 // words at every difficulty, or the Mayor would wait for a candidate forever.
 TEST_F(BuiltinLists, DefaultsSupplyBothProperAndCommonNounsAtEveryDifficulty) {
@@ -93,7 +116,7 @@ TEST_F(BuiltinLists, DefaultsSupplyBothProperAndCommonNounsAtEveryDifficulty) {
       size_t proper = 0, common = 0;
       for (const BuiltinListData* l : ListsOf(code)) {
         if (!l->isDefault) continue;
-        for (const std::string& w : Split(l->wordLists[d])) (IsProperNoun(w) ? proper : common)++;
+        for (const std::string& w : Split(l->wordLists[d])) (l->IsName(w) ? proper : common)++;
       }
       const std::string where = code + " " + DifficultyName(kDifficulties[d]);
       EXPECT_GE(proper, 5u) << where << ": too few proper nouns";

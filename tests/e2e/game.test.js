@@ -1,4 +1,4 @@
-// A table's evening in Chromium: the splash leads to the main screen, a game is configured and
+// A table's evening in every engine: the splash leads to the main screen, a game is configured and
 // played through the night, the day, the hunt and the vote to the end buttons, and Play again
 // starts the next night. The frame clock runs fast (?timescale) so narration and timers pass
 // quickly; every tap is a real click on the drawn page.
@@ -6,75 +6,73 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { useServerAndBrowser, launchBrowser, openApp, coreLog, shown, screenshot, PHONE } = require('./harness');
+const { forEachEngine, openApp, coreLog, pageErrors, shown, screenshot } = require('./harness');
 const { clickFirstShown, playToTheEnd } = require('./play');
 
 const FAST = '?nosw&timescale=20&seed=7';
 
-// One server and one browser for the file's tests.
-const env = useServerAndBrowser();
+forEachEngine((env) => {
+  test('splash, main screen, a whole game to the end buttons, and Play again', async () => {
+    // The splash is seen at the normal speed, the rest runs fast.
+    const page = await openApp(env, FAST.replace('timescale=20', 'timescale=1'));
+    await shown(page, 'splashPanel').waitFor({ timeout: 30000 });
+    await page.evaluate(() => window.hushgrove.setTimeScale(20));
+    await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
+    await shown(page, 'splashPanel').waitFor({ state: 'hidden' });
+    const play = shown(page, 'playButton');
+    await play.waitFor();
+    assert.ok(await play.isEnabled(), 'the default selection can be played');
+    await screenshot(page, 'main-screen');
+    // The splash asked for the screen to stay on for the rest of the visit: granted at once where
+    // the browser grants a lock without a tap, and after the first tap where it wants one (WebKit).
+    const untapped = await page.evaluate(() => (navigator.wakeLock ? navigator.wakeLock.request('screen')
+      .then((lock) => lock.release().then(() => true), () => false) : false));
+    assert.equal(await page.evaluate(() => window.hushgrove.screenAwake), untapped);
+    const wakeLock = await page.evaluate(() => 'wakeLock' in navigator);
 
-test('splash, main screen, a whole game to the end buttons, and Play again', async () => {
-  const context = await env.browser.newContext({ viewport: PHONE });
-  const page = await openApp(context, env.server.url, FAST);
+    await play.click();
+    await shown(page, 'middleCenterText').waitFor({ timeout: 60000 });
+    await page.waitForFunction(() => window.hushgrove.soundsStarted > 0, null, { timeout: 30000 });
+    await shown(page, 'rolesPanel').locator('button:visible').first().waitFor({ timeout: 60000 });
+    await screenshot(page, 'night-caption');
+    const seen = await playToTheEnd(page);
+    assert.ok(seen.word && seen.word.trim().length > 0, 'the magic word is shown');
+    assert.equal(seen.wordLeft, seen.word, 'both sides of the table see the same word');
+    assert.ok(seen.hunts >= 1, 'at least one hunt was voted');
+    assert.ok(await shown(page, 'mainButton').isVisible());
 
-  await shown(page, 'splashPanel').waitFor({ timeout: 30000 });
-  await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
-  await shown(page, 'splashPanel').waitFor({ state: 'hidden' });
-  const play = shown(page, 'playButton');
-  await play.waitFor();
-  assert.ok(await play.isEnabled(), 'the default selection can be played');
-  await screenshot(page, 'main-screen');
-  // The splash asked for the screen to stay on for the rest of the visit.
-  assert.equal(await page.evaluate(() => window.hushgrove.screenAwake), true);
+    assert.equal(await page.evaluate(() => window.hushgrove.screenAwake), wakeLock, 'still awake at the end');
+    // Play again: a new night with the same cards.
+    await shown(page, 'playAgainButton').click();
+    await shown(page, 'rolesPanel').locator('button:visible').first().waitFor({ timeout: 60000 });
 
-  await play.click();
-  await shown(page, 'middleCenterText').waitFor({ timeout: 60000 });
-  await page.waitForFunction(() => window.hushgrove.soundsStarted > 0, null, { timeout: 30000 });
-  await shown(page, 'rolesPanel').locator('button:visible').first().waitFor({ timeout: 60000 });
-  await screenshot(page, 'night-caption');
-  const seen = await playToTheEnd(page);
-  assert.ok(seen.word && seen.word.trim().length > 0, 'the magic word is shown');
-  assert.equal(seen.wordLeft, seen.word, 'both sides of the table see the same word');
-  assert.ok(seen.hunts >= 1, 'at least one hunt was voted');
-  assert.ok(await shown(page, 'mainButton').isVisible());
-
-  assert.equal(await page.evaluate(() => window.hushgrove.screenAwake), true, 'still awake at the end');
-  // Play again: a new night with the same cards.
-  await shown(page, 'playAgainButton').click();
-  await shown(page, 'rolesPanel').locator('button:visible').first().waitFor({ timeout: 60000 });
-
-  const log = await coreLog(page);
-  const errors = log.filter((l) => l.level === 'error').map((l) => l.text);
-  assert.deepEqual(errors, [], 'no error lines (a missing narration clip would be one)');
-  assert.deepEqual(page.pageErrors, []);
-  await context.close();
-});
-
-test('the left copy of the magic word is turned to face the other side of the table', async () => {
-  const context = await env.browser.newContext({ viewport: PHONE });
-  const page = await openApp(context, env.server.url, FAST);
-  await shown(page, 'playButton').click({ timeout: 60000 });
-  await clickFirstShown(page, 'rolesPanel');
-  await clickFirstShown(page, 'magicWordChoicesPanel');
-  await shown(page, 'magicWordTextLeft').waitFor({ timeout: 60000 });
-  const turn = (name) => shown(page, name).evaluate((el) => {
-    const m = new DOMMatrix(getComputedStyle(el).transform === 'none' ? undefined : getComputedStyle(el).transform);
-    const r = getComputedStyle(el).rotate;
-    return r && r !== 'none' ? parseFloat(r) : Math.round((Math.atan2(m.b, m.a) * 180) / Math.PI);
+    const log = await coreLog(page);
+    const errors = log.filter((l) => l.level === 'error').map((l) => l.text);
+    assert.deepEqual(errors, [], 'no error lines (a missing narration clip would be one)');
+    assert.deepEqual(await pageErrors(page), []);
+    await page.close();
   });
-  assert.equal(Math.abs(await turn('magicWordTextLeft')), 180);
-  assert.equal(await turn('magicWordTextRight'), 0);
-  await context.close();
-});
 
-// Phones let a page make sound only from inside a tap: nothing sounds before the first one, and the
-// first one (here: Play) lets the night's narration sound.
-test('the sound starts with the first tap, not before it', async () => {
-  const quiet = await launchBrowser({ autoplay: false });
-  try {
-    const context = await quiet.newContext({ viewport: PHONE });
-    const page = await openApp(context, env.server.url, '?nosw&timescale=4');
+  test('the left copy of the magic word is turned to face the other side of the table', async () => {
+    const page = await openApp(env, FAST);
+    await shown(page, 'playButton').click({ timeout: 60000 });
+    await clickFirstShown(page, 'rolesPanel');
+    await clickFirstShown(page, 'magicWordChoicesPanel');
+    await shown(page, 'magicWordTextLeft').waitFor({ timeout: 60000 });
+    const turn = (name) => shown(page, name).evaluate((el) => {
+      const m = new DOMMatrix(getComputedStyle(el).transform === 'none' ? undefined : getComputedStyle(el).transform);
+      const r = getComputedStyle(el).rotate;
+      return r && r !== 'none' ? parseFloat(r) : Math.round((Math.atan2(m.b, m.a) * 180) / Math.PI);
+    });
+    assert.equal(Math.abs(await turn('magicWordTextLeft')), 180);
+    assert.equal(await turn('magicWordTextRight'), 0);
+    await page.close();
+  });
+
+  // Phones let a page make sound only from inside a tap: nothing sounds before the first one, and the
+  // first one (here: Play) lets the night's narration sound.
+  test('the sound starts with the first tap, not before it', { todo: env.knownFault('untapped') }, async () => {
+    const page = await openApp(env, '?nosw&timescale=4');
     await shown(page, 'splashPanel').waitFor({ timeout: 30000 });
     const state = () => page.evaluate(() => [window.hushgrove.audioUnlocked, window.hushgrove.soundsStarted]);
     await page.waitForTimeout(500);
@@ -82,8 +80,6 @@ test('the sound starts with the first tap, not before it', async () => {
     await shown(page, 'playButton').click({ timeout: 60000 }); // the first tap
     await page.waitForFunction(() => window.hushgrove.audioUnlocked && window.hushgrove.soundsStarted > 0,
       null, { timeout: 30000 });
-    await context.close();
-  } finally {
-    await quiet.close();
-  }
+    await page.close();
+  });
 });

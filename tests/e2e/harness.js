@@ -1,33 +1,22 @@
 // What every browser test needs: hushgrove-server on a free loopback port serving the staged app
-// (build/web-root) and the built narration packs, and Debian's Chromium driven by playwright-core.
-// Paths can be overridden: HUSHGROVE_SERVER, HUSHGROVE_WEB_ROOT, HUSHGROVE_PACKS, CHROMIUM.
+// (build/web-root) and the built narration packs, and a browser of each engine (drivers/): Debian's
+// Chromium under playwright-core, WebKitGTK under selenium-webdriver, firefox-esr under
+// puppeteer-core. Paths can be overridden: HUSHGROVE_SERVER, HUSHGROVE_WEB_ROOT, HUSHGROVE_PACKS,
+// CHROMIUM, FIREFOX, MINIBROWSER.
 'use strict';
 
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { before, after } = require('node:test');
+const { before, after, describe } = require('node:test');
 const { chromium } = require('playwright-core');
+const { selectedEngines, cannot, knownFault, launchEngine } = require('./drivers');
+const { chromiumPath } = require('./drivers/chromium');
 
 const ROOT = path.resolve(__dirname, '..', '..');
 const ARTIFACTS = path.join(ROOT, 'test-artifacts');
 const PHONE = { width: 390, height: 844 };
-
-function findOnPath(names) {
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of names) {
-      const candidate = path.join(dir, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch (e) {
-        /* not here */
-      }
-    }
-  }
-  return null;
-}
 
 function serverBinary() {
   return process.env.HUSHGROVE_SERVER || path.join(ROOT, 'build/native/server/hushgrove-server');
@@ -71,24 +60,51 @@ function startServer({ db } = {}) {
   });
 }
 
-// Sound may start without a tap unless `autoplay` is false (then the browser keeps a phone's rule).
-async function launchBrowser({ autoplay = true } = {}) {
-  const executablePath = process.env.CHROMIUM || findOnPath(['chromium', 'chromium-browser']);
-  if (!executablePath) throw new Error('chromium was not found on PATH (scripts/setup.sh installs it)');
-  const args = ['--disable-background-networking', '--disable-component-update', '--no-first-run'];
-  // Playwright itself turns the rule off; the quiet browser keeps the browser's own default.
-  const noRule = '--autoplay-policy=no-user-gesture-required';
-  if (autoplay) args.push(noRule);
-  return chromium.launch({ executablePath, args, ignoreDefaultArgs: autoplay ? [] : [noRule] });
+// One browser of every selected engine (HUSHGROVE_ENGINES, all three by default) in turn, and one
+// server for the file: body(env) declares the tests of one engine, inside a suite named after it.
+// env.name is the engine, env.server the server, env.engine the launched browser, and
+// env.cannot(feature) the reason to skip a test there (false when the engine can).
+function forEachEngine(body) {
+  const shared = { server: null };
+  before(async () => {
+    shared.server = await startServer();
+  });
+  after(async () => {
+    await shared.server?.stop();
+  });
+  for (const name of selectedEngines()) {
+    describe(name, () => {
+      const env = {
+        name,
+        engine: null,
+        get server() {
+          return shared.server;
+        },
+        cannot: (feature) => cannot(name, feature),
+        knownFault: (fault) => knownFault(name, fault),
+      };
+      before(async () => {
+        env.engine = await launchEngine(name);
+      });
+      after(async () => {
+        await env.engine?.close();
+      });
+      body(env);
+    });
+  }
 }
 
-// A phone-sized page whose console errors and the core's log lines are kept for the test.
-async function openApp(context, url, query = '') {
-  const page = await context.newPage();
-  page.pageErrors = [];
-  page.on('pageerror', (e) => page.pageErrors.push(e.message));
-  await page.goto(url + query);
-  await page.waitForFunction(() => window.hushgrove && window.hushgrove.started, null, { timeout: 20000 });
+// Waits for the core to run (after a load or reload); a failed start fails with its reason.
+async function started(page) {
+  const startError = await page.waitForFunction(() => window.hushgrove &&
+    (window.hushgrove.started || window.hushgrove.startError), null, { timeout: 20000 });
+  if (startError !== true) throw new Error(`the app did not start: ${startError}`);
+}
+
+// The app opened at a phone's size (or `size`) on a fresh profile, once its core has started.
+async function openApp(env, query = '', { size = PHONE, url, ...options } = {}) {
+  const page = await env.engine.open((url || env.server.url) + query, { size, ...options });
+  await started(page);
   return page;
 }
 
@@ -96,29 +112,18 @@ function coreLog(page) {
   return page.evaluate(() => window.hushgrove.logs.slice());
 }
 
+// Uncaught errors and rejections the page saw.
+function pageErrors(page) {
+  return page.evaluate(() => window.hushgrove.pageErrors.slice());
+}
+
 // The element of that name that is shown (visible in the page).
 function shown(page, name) {
-  return page.locator(`[data-name="${name}"]:visible`).first();
+  return page.shown(name);
 }
 
 async function screenshot(page, name) {
-  fs.mkdirSync(ARTIFACTS, { recursive: true });
-  await page.screenshot({ path: path.join(ARTIFACTS, `${name}.png`) });
-}
-
-// Starts one server and one browser before a file's tests and stops them after; their handles
-// are on the returned object once the tests run.
-function useServerAndBrowser() {
-  const env = { server: null, browser: null };
-  before(async () => {
-    env.server = await startServer();
-    env.browser = await launchBrowser();
-  });
-  after(async () => {
-    await env.browser?.close();
-    await env.server?.stop();
-  });
-  return env;
+  await page.screenshot(ARTIFACTS, name);
 }
 
 // Waits until the splash has given way to the main screen.
@@ -127,7 +132,15 @@ async function mainScreen(page) {
   await shown(page, 'splashPanel').waitFor({ state: 'hidden', timeout: 60000 });
 }
 
+// Debian's Chromium for scripts that drive Playwright themselves (the measurements).
+function launchBrowser() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    args: ['--disable-background-networking', '--disable-component-update', '--no-first-run'],
+  });
+}
+
 module.exports = {
-  ROOT, ARTIFACTS, PHONE, serverBinary, startServer, launchBrowser, useServerAndBrowser, openApp,
-  coreLog, shown, mainScreen, screenshot,
+  ROOT, ARTIFACTS, PHONE, serverBinary, startServer, forEachEngine, openApp, started, coreLog, pageErrors, shown,
+  mainScreen, screenshot, launchBrowser,
 };

@@ -3,6 +3,7 @@
 'use strict';
 
 const { shown, screenshot } = require('./harness');
+const { poll } = require('./drivers/page');
 
 async function clickFirstShown(page, containerName) {
   const button = shown(page, containerName).locator('button:visible').first();
@@ -26,7 +27,8 @@ async function playToTheEnd(page, { screenshots = true } = {}) {
   const end = shown(page, 'playAgainButton');
   for (let i = 0; i < 6 && !(await end.isVisible()); i++) {
     const voteNow = shown(page, 'voteNowButton');
-    await Promise.race([voteNow.waitFor({ timeout: 120000 }), end.waitFor({ timeout: 120000 })]);
+    await poll(async () => (await voteNow.isVisible()) || (await end.isVisible()),
+      { timeout: 120000, what: 'Vote now or the end buttons' });
     if (await voteNow.isVisible()) {
       seen.hunts++;
       if (seen.hunts === 1 && screenshots) await screenshot(page, 'vote-panel');

@@ -38,7 +38,7 @@ void Click(GameRun& run, Element* e) {
 }
 
 GamePanel& Panel() {
-  return *Game::Instance()->gamePanel;
+  return *RunningGame()->gamePanel;
 }
 
 struct DayLengthCase {
@@ -174,7 +174,7 @@ TEST(Day, PauseHoldsTheDayTimerAndTheNarration) {
   ASSERT_TRUE(run.StepUntil([&] { return run.Of("timer").size() >= 5; }));
   const size_t shown = run.Of("timer").size();
   ASSERT_TRUE(run.app().Tap(Panel().pauseButton));
-  EXPECT_TRUE(PlayTime::Instance()->isPaused);
+  EXPECT_TRUE(RunningClock()->isPaused);
   EXPECT_TRUE(Panel().resumeButton->ActiveInHierarchy());
   run.StepSeconds(20);
   EXPECT_EQ(run.Of("timer").size(), shown);
@@ -189,12 +189,12 @@ TEST(Day, PauseDuringNarrationHoldsTheClipAndTheScript) {
   ASSERT_TRUE(run.StepUntil([&] { return !run.NarrationIn("SeerState").empty(); }));
   run.StepSeconds(0.5);  // the clip is playing
   ASSERT_TRUE(run.app().Tap(Panel().pauseButton));
-  EXPECT_TRUE(Game::Instance()->narration.paused);
+  EXPECT_TRUE(RunningGame()->narration.paused);
   const size_t events = run.events.size();
   run.StepSeconds(10);
   EXPECT_EQ(run.events.size(), events);
   ASSERT_TRUE(run.app().Tap(Panel().resumeButton));
-  EXPECT_FALSE(Game::Instance()->narration.paused);
+  EXPECT_FALSE(RunningGame()->narration.paused);
   ASSERT_TRUE(run.StepUntil([&] { return run.Of("magicWord").size() >= 3; }, 5));
 }
 
@@ -203,7 +203,7 @@ TEST(Day, PauseWithoutNarrationPausesNoClip) {
   run.Start();
   ASSERT_TRUE(run.StepUntil([&] { return run.Of("timer").size() >= 3; }));
   ASSERT_TRUE(run.app().Tap(Panel().pauseButton));
-  EXPECT_FALSE(Game::Instance()->narration.paused);
+  EXPECT_FALSE(RunningGame()->narration.paused);
 }
 
 TEST(Day, PausedWhenCorrectIsPressedTheVoteTimerStandsStill) {

@@ -34,12 +34,12 @@ TEST(Faults, PlayAgainStartsWithTheCardsAsTheSetupMadeThem) {
         c.copy + R"("}, "DayState": {"press": "Correct"}, "vote": {"press": "VoteNow"}}})"));
     ASSERT_EQ(run.Play(), 0) << run.error;
     EXPECT_EQ(run.NarrationIn(c.turn), c.narration) << c.copy;
-    const int werewolves = Session::WerewolfCount(), masons = Session::MasonCount();
+    const int werewolves = run.session().WerewolfCount(), masons = run.session().MasonCount();
     const size_t firstGame = run.events.size();
     ASSERT_EQ(run.runner().PlayAgain(&run.error), 0) << run.error;
     // The second night appended the Doppelganger once more, to the setup's cards only.
-    EXPECT_EQ(Session::WerewolfCount(), werewolves) << c.copy;
-    EXPECT_EQ(Session::MasonCount(), masons) << c.copy;
+    EXPECT_EQ(run.session().WerewolfCount(), werewolves) << c.copy;
+    EXPECT_EQ(run.session().MasonCount(), masons) << c.copy;
     std::vector<json> second(run.events.begin() + static_cast<long>(firstGame), run.events.end());
     run.events = second;
     EXPECT_EQ(run.NarrationIn(c.turn), c.narration) << c.copy << " in the second game";
@@ -52,11 +52,11 @@ TEST(Faults, PlayAgainLeavesEveryOtherCardInPlay) {
     "actions": {"MayorState": {"tap": "Seer"}, "DoppelgangerState": {"tap": "Werewolf"},
                 "DayState": {"press": "Correct"}, "vote": {"press": "VoteNow"}}})"));
   ASSERT_EQ(run.Play(), 0) << run.error;
-  EXPECT_EQ(Session::WerewolfCount(), 3);
+  EXPECT_EQ(run.session().WerewolfCount(), 3);
   ASSERT_EQ(run.runner().PlayAgain(&run.error), 0) << run.error;
-  EXPECT_EQ(Session::WerewolfCount(), 3);  // two cards and the Doppelganger copying again
-  EXPECT_EQ(Session::MasonCount(), 2);
-  EXPECT_EQ(Session::playerRoles.size(), 6u);
+  EXPECT_EQ(run.session().WerewolfCount(), 3);  // two cards and the Doppelganger copying again
+  EXPECT_EQ(run.session().MasonCount(), 2);
+  EXPECT_EQ(run.session().playerRoles.size(), 6u);
 }
 
 TEST(Faults, AClipThatNeverLoadsCountsAsMissingAfterFiveSeconds) {

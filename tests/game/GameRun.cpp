@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/PlayTime.h"
 #include "night/Game.h"
 #include "night/GamePanel.h"
 
@@ -23,6 +24,16 @@ std::string Scenario(const std::string& patch) {
   return base.dump();
 }
 
+Game* RunningGame() {
+  const Engine* engine = Engine::Current();
+  return engine ? sim::RunningGame(*engine) : nullptr;
+}
+
+PlayTime* RunningClock() {
+  const Engine* engine = Engine::Current();
+  return engine ? engine->FindComponent<PlayTime>() : nullptr;
+}
+
 GameRun::GameRun(const std::string& scenario, sim::SimOptions options) {
   sim::Scenario parsed;
   if (!sim::ParseScenario(scenario, &parsed, &error)) ADD_FAILURE() << error;
@@ -30,7 +41,7 @@ GameRun::GameRun(const std::string& scenario, sim::SimOptions options) {
     json e = json::parse(line);
     // The large portrait is not an event of its own; the tests read it beside its caption.
     if (e["ev"] == "caption" && e["slot"] == "large") {
-      const Game* game = Game::Instance();
+      const Game* game = RunningGame();
       const RoleData* r = game && game->gamePanel && game->gamePanel->largePortraitRoleButton
                               ? game->gamePanel->largePortraitRoleButton->GetRoleData()
                               : nullptr;

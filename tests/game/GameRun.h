@@ -12,12 +12,20 @@
 
 #include "SimRunner.h"
 
+namespace hg {
+class PlayTime;
+}
+
 namespace hg::test {
 
 using nlohmann::json;
 
 // The base scenario with `patch` merged in (JSON merge patch: arrays are replaced as a whole).
 std::string Scenario(const std::string& patch = "{}");
+
+// The running game root and its clock on the current engine (none outside a game).
+Game* RunningGame();
+PlayTime* RunningClock();
 
 class GameRun {
  public:
@@ -37,6 +45,7 @@ class GameRun {
 
   sim::SimRunner& runner() { return *runner_; }
   HeadlessApp& app() { return runner_->app(); }
+  Session& session() { return app().context.records.session; }
 
   // Queries on the events so far.
   std::vector<json> events;

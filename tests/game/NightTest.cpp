@@ -442,7 +442,7 @@ TEST(Werewolves, TwoPlayersPickWithOneTapAndSeeTheLetterForOneSecond) {
       EXPECT_EQ(e["args"], json::parse(R"(["true"])"));
   EXPECT_EQ(run.Field("partialWord", "revealed"),
             (Keys{"banana", "_a_a_a", "_a_a_a"}));  // all, the pick, then beside the day timer
-  EXPECT_EQ(Session::speedwordsCharacter, "a");
+  EXPECT_EQ(run.session().speedwordsCharacter, "a");
   const double picked = run.TimeOf("partialWord", "revealed", "_a_a_a");
   const double hidden = run.TimeOf("hide", "slot", "lower");
   EXPECT_NEAR(hidden - picked, 1.0, 0.05);
@@ -452,13 +452,13 @@ TEST(Werewolves, ThreePlayersConfirmAndMayPickAgainBeforeThat) {
   GameRun run(SpeedWords(3, "banana"));
   run.Start();
   ASSERT_TRUE(run.StepUntil([&] { return run.Field("partialWord", "revealed").size() == 2; }));
-  GamePanel& panel = *Game::Instance()->gamePanel;
+  GamePanel& panel = *RunningGame()->gamePanel;
   run.app().Step();  // the tap's frame is over; the confirm button is up
   ASSERT_TRUE(panel.confirmButton->ActiveInHierarchy());
   // A second tap, on the B, replaces the pick.
   ASSERT_TRUE(run.app().Tap(panel.partialWord->partialWordLeftCharacterButtons[0]->button()));
   EXPECT_EQ(run.Field("partialWord", "revealed").back(), "b_____");
-  EXPECT_EQ(Session::speedwordsCharacter, "b");
+  EXPECT_EQ(run.session().speedwordsCharacter, "b");
   ASSERT_TRUE(run.app().Tap(panel.confirmButton));
   EXPECT_FALSE(panel.confirmButton->ActiveInHierarchy());
   ASSERT_TRUE(run.StepUntilState("MinionState"));
@@ -508,7 +508,7 @@ TEST(Werewolves, PauseHoldsTheHurryTimerButNotTheTwoPlayerSecond) {
   GamePanel* panel = nullptr;
   PartialWord* word = nullptr;
   ASSERT_TRUE(run.StepUntil([&] {
-    Game* game = Game::Instance();
+    Game* game = RunningGame();
     panel = game ? game->gamePanel : nullptr;
     word = panel ? panel->partialWord : nullptr;
     return word && !word->partialWordLeftCharacterButtons.empty() &&

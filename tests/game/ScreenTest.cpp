@@ -22,7 +22,7 @@ class Screen : public ::testing::Test {
     run = std::make_unique<GameRun>(Scenario(R"({"actions": null})"));
     run->Start();
     ASSERT_TRUE(run->StepUntilState("MayorState"));
-    panel = Game::Instance()->gamePanel;
+    panel = RunningGame()->gamePanel;
     word = panel->partialWord;
   }
   std::string RowText(const std::vector<std::unique_ptr<PartialWordCharacterButton>>& row) {
@@ -143,10 +143,10 @@ TEST_F(Screen, RoleCardTogglesItsSelectionAndKeepsItsColours) {
   const Color c = card->portraitImage()->color();
   EXPECT_EQ(c, (Color{0.2f, 0.4f, 0.6f, 1}));
 
-  card->SetRoleData(Session::mayorRole);
+  card->SetRoleData(run->session().mayorRole);
   EXPECT_TRUE(card->IsSelected());
-  EXPECT_EQ(card->nameText()->textKey(), Session::mayorRole->localizedDisplayName);
-  EXPECT_EQ(card->portraitImage()->sprite(), Session::mayorRole->portrait);
+  EXPECT_EQ(card->nameText()->textKey(), run->session().mayorRole->localizedDisplayName);
+  EXPECT_EQ(card->portraitImage()->sprite(), run->session().mayorRole->portrait);
 
   Element* rolesPanel = panel->rolesPanel;
   const size_t count = rolesPanel->children().size();
@@ -155,7 +155,7 @@ TEST_F(Screen, RoleCardTogglesItsSelectionAndKeepsItsColours) {
 }
 
 TEST_F(Screen, DifficultyButtonCyclesTheNextGamesDifficulty) {
-  Session::difficulty = Difficulty::Hard;
+  run->session().difficulty = Difficulty::Hard;
   run->app().context.records.settings.difficulty = Difficulty::Hard;
   panel->SetActiveButtons(false, false, false, false, false, true);
   EXPECT_FALSE(panel->pauseButton->active() || panel->stopButton->active() ||
@@ -169,7 +169,7 @@ TEST_F(Screen, DifficultyButtonCyclesTheNextGamesDifficulty) {
     ASSERT_TRUE(run->app().Tap(panel->difficultyButton));
     EXPECT_EQ(panel->difficultyButton->textArgs(), std::vector<std::string>{next});
   }
-  EXPECT_EQ(Session::difficulty, Difficulty::Hard);
+  EXPECT_EQ(run->session().difficulty, Difficulty::Hard);
   EXPECT_EQ(run->app().context.records.settings.difficulty, Difficulty::Hard);
 }
 
@@ -180,10 +180,10 @@ TEST_F(Screen, PopInFreezesWhilePausedAndEndsAtFullSize) {
   run->app().Step(10);
   const float during = label->scale();
   EXPECT_GT(during, 0);
-  PlayTime::Instance()->Pause();
+  RunningClock()->Pause();
   run->app().Step(60);
   EXPECT_EQ(label->scale(), during);
-  PlayTime::Instance()->Resume();
+  RunningClock()->Resume();
   run->app().Step(40);
   EXPECT_EQ(label->scale(), 1);
   EXPECT_EQ(label->fontSize(), 100);
@@ -223,8 +223,8 @@ TEST_F(Screen, SpeedWordsLettersShowWithTheTimerOnlyWhenTheDayIsTimed) {
   for (const Case& c :
        {Case{Edition::Deluxe, true, true, true}, Case{Edition::Deluxe, true, false, false},
         Case{Edition::Deluxe, false, true, false}, Case{Edition::Base, true, true, false}}) {
-    Session::edition = c.edition;
-    Session::speedwordsEnabled = c.speedwords;
+    run->session().edition = c.edition;
+    run->session().speedwordsEnabled = c.speedwords;
     run->app().context.records.settings.gameTimerEnabled = c.timerSetting;
     panel->ShowMagicWordTimerPanel(150);
     EXPECT_EQ(panel->speedwordsPartialWord->ActiveInHierarchy(), c.shown);
@@ -239,13 +239,13 @@ TEST_F(Screen, SpeedWordsLettersShowWithTheTimerOnlyWhenTheDayIsTimed) {
 TEST_F(Screen, PauseAndResumeSwapTheirButtons) {
   panel->SetActiveButtons(true, true, false, false, false, false);
   ASSERT_TRUE(run->app().Tap(panel->pauseButton));
-  EXPECT_TRUE(PlayTime::Instance()->isPaused);
+  EXPECT_TRUE(RunningClock()->isPaused);
   EXPECT_FALSE(panel->pauseButton->active());
   EXPECT_TRUE(panel->resumeButton->active());
   panel->SetActiveButtons(false, true, false, false, false, false);
   EXPECT_TRUE(panel->resumeButton->active());  // not touched by the button sets
   ASSERT_TRUE(run->app().Tap(panel->resumeButton));
-  EXPECT_FALSE(PlayTime::Instance()->isPaused);
+  EXPECT_FALSE(RunningClock()->isPaused);
   EXPECT_TRUE(panel->pauseButton->active());
 }
 
@@ -253,19 +253,19 @@ TEST_F(Screen, StopLoadsTheMenu) {
   ASSERT_TRUE(run->app().Tap(panel->stopButton));
   run->app().Step();
   EXPECT_EQ(run->app().engine.activeScene(), "Main");
-  EXPECT_EQ(Game::Instance(), nullptr);
+  EXPECT_EQ(RunningGame(), nullptr);
 }
 
 TEST(Scene, PlayAgainReloadsTheGameWithTheNextDifficulty) {
   GameRun run(Scenario(R"({"words": {"Easy": ["apple", "pear"], "Medium": ["lighthouse"]},
     "actions": {"DayState": {"press": "Correct"}, "vote": {"press": "VoteNow"}}})"));
   ASSERT_EQ(run.Play(), 0) << run.error;
-  GamePanel* panel = Game::Instance()->gamePanel;
+  GamePanel* panel = RunningGame()->gamePanel;
   ASSERT_TRUE(run.app().Tap(panel->difficultyButton));  // Easy -> Medium for the next game
   const size_t before = run.events.size();
   ASSERT_TRUE(run.app().Tap(panel->playAgainButton));
-  EXPECT_FALSE(Session::magicWord.has_value());
-  EXPECT_EQ(Session::sessionDifficulty, Difficulty::Medium);
+  EXPECT_FALSE(run.session().magicWord.has_value());
+  EXPECT_EQ(run.session().sessionDifficulty, Difficulty::Medium);
   auto pushedAgain = [&](const std::string& state) {
     for (size_t i = before; i < run.events.size(); ++i)
       if (run.events[i]["ev"] == "state" && run.events[i]["name"] == state) return true;
@@ -273,10 +273,10 @@ TEST(Scene, PlayAgainReloadsTheGameWithTheNextDifficulty) {
   };
   ASSERT_TRUE(run.StepUntil([&] { return pushedAgain("MayorState"); }, 60));
   EXPECT_TRUE(pushedAgain("NightState"));
-  EXPECT_NE(Game::Instance()->gamePanel, panel);
+  EXPECT_NE(RunningGame()->gamePanel, panel);
   EXPECT_EQ(run.Field("scene", "name").back(), "Game");
   // The new night starts afresh, with the played word out of the candidates.
-  EXPECT_EQ(Session::wordLists[Index(Difficulty::Easy)].size(), 1u);
+  EXPECT_EQ(run.session().wordLists[Index(Difficulty::Easy)].size(), 1u);
 }
 
 TEST(Scene, EveryTurnOfTheNightAndTheDayFindEveryElementTheyName) {
@@ -305,15 +305,15 @@ TEST(Scene, OpenedWithoutTheBootstrapSceneItLoadsThatFirst) {
     e.Instantiate(o);
   });
   app.engine.LoadSceneNow("Game");
-  EXPECT_EQ(Game::Instance(), nullptr);
+  EXPECT_EQ(RunningGame(), nullptr);
   EXPECT_EQ(app.engine.FindComponent<GamePanel>(), nullptr);
   app.Step();
   EXPECT_EQ(app.engine.activeScene(), "Bootstrapper");
   app.Step();
   EXPECT_EQ(app.engine.activeScene(), "Game");
-  ASSERT_NE(Game::Instance(), nullptr);
-  EXPECT_TRUE(Game::Instance()->started());
-  EXPECT_EQ(Game::Instance()->fsm->CurrentState()->name(), "NightState");
+  ASSERT_NE(RunningGame(), nullptr);
+  EXPECT_TRUE(RunningGame()->started());
+  EXPECT_EQ(RunningGame()->fsm->CurrentState()->name(), "NightState");
 }
 
 }  // namespace

@@ -266,7 +266,7 @@ struct PlayTest : MenuTest {
   }
   std::vector<Role> SessionRoles() {
     std::vector<Role> roles;
-    for (const RoleData* r : Session::playerRoles) roles.push_back(r->role);
+    for (const RoleData* r : session().playerRoles) roles.push_back(r->role);
     return roles;
   }
 };
@@ -280,12 +280,12 @@ TEST_F(PlayTest, PlayFillsTheSessionAndLoadsTheGameScene) {
   app.RunFor(0.3f);
   EXPECT_EQ(app.engine.activeScene(), "Main");  // the half-second pause before the load
   ASSERT_TRUE(app.RunUntil([this] { return app.engine.activeScene() == "Game"; }, 5));
-  EXPECT_TRUE(Session::IsMayorEnabled());
-  EXPECT_EQ(Session::mayorRole, app.context.records.content().mayorRoleData[Index(Edition::Base)]);
+  EXPECT_TRUE(session().IsMayorEnabled());
+  EXPECT_EQ(session().mayorRole, app.context.records.content().mayorRoleData[Index(Edition::Base)]);
   EXPECT_EQ(SessionRoles(), (std::vector<Role>{Role::Werewolf, Role::Seer, Role::MaleVillager,
                                                Role::FemaleVillager}));
-  EXPECT_EQ(Session::difficulty, Difficulty::Medium);
-  EXPECT_FALSE(Session::wordLists[Index(Difficulty::Medium)].empty());
+  EXPECT_EQ(session().difficulty, Difficulty::Medium);
+  EXPECT_FALSE(session().wordLists[Index(Difficulty::Medium)].empty());
   EXPECT_EQ(Stored().difficulty, Difficulty::Medium);
 }
 
@@ -298,8 +298,8 @@ TEST_F(PlayTest, TwoPlayersInDeluxeAlsoGetTheFirstVillagerCard) {
   EXPECT_EQ(roles.size(), 3u);
   EXPECT_EQ(Count(roles, Role::Werewolf), 1);
   EXPECT_EQ(Count(roles, Role::Seer), 1);
-  ASSERT_EQ(Session::villagerRoles.size(), 1u);
-  EXPECT_EQ(Session::villagerRoles[0],
+  ASSERT_EQ(session().villagerRoles.size(), 1u);
+  EXPECT_EQ(session().villagerRoles[0],
             app.context.records.content().roles[Index(Edition::Deluxe)][12]);
 }
 
@@ -380,7 +380,7 @@ TEST_F(PlayTest, ACustomListOfTheDifficultyIsEnoughToStart) {
   ASSERT_TRUE(store->SaveCustomList(std::make_shared<WordListData>(list), false));
   settings().ToggleCustomList(list);
   PlayToGame();
-  EXPECT_EQ(Session::wordLists[0].size(), 5u);
+  EXPECT_EQ(session().wordLists[0].size(), 5u);
 }
 
 }  // namespace

@@ -21,8 +21,6 @@ class MenuTest : public ::testing::Test {
   explicit MenuTest(HeadlessOptions options = {}) : app(options) {}
 
   void SetUp() override {
-    Session::showAnimatedSplash = true;
-    Session::lossesInARow = 0;
     ChosenWords::Unload();
     RegisterScenes(app.engine, app.context);
   }
@@ -64,6 +62,7 @@ class MenuTest : public ::testing::Test {
     return s ? s->name() : "";
   }
   Settings& settings() { return app.context.records.settings; }
+  Session& session() { return app.context.records.session; }
   // The settings as the preference store holds them.
   Settings Stored() {
     Settings s;

@@ -177,7 +177,7 @@ TEST_F(SettingsScreensTest, DeluxeOptionsShowTheStoredStateAndResetLossesEvenWhe
   settings().SetEdition(Edition::Deluxe);
   settings().SetLettersAutoIncreaseEnabled(false);
   settings().SetFortuneTellerLetters(3);
-  Session::lossesInARow = 2;
+  session().lossesInARow = 2;
   Show("DeluxeOptionsSettingsState");
   EXPECT_EQ(app.Find("lettersAutoIncreaseEnabledButton")->sprite(), "images/ui/toggle_off.svg");
   EXPECT_EQ(app.Find("resetLossesButton")->color().a, 0.4f);
@@ -191,7 +191,7 @@ TEST_F(SettingsScreensTest, DeluxeOptionsShowTheStoredStateAndResetLossesEvenWhe
   EXPECT_EQ(Caption("lettersAutoIncreaseEnabledText"), "deluxe_auto_increase(true)");
   // Ten letters at most, and a change of letters starts the losses again.
   settings().SetFortuneTellerLetters(10);
-  Session::lossesInARow = 4;
+  session().lossesInARow = 4;
   app.Tap("fortuneTellerLettersAddButton");
   EXPECT_EQ(settings().fortuneTellerLetters, 10);
   EXPECT_EQ(settings().LossesInARow(), 0);

@@ -39,7 +39,7 @@ TEST_F(SplashTest, FirstVisitZoomsTheArtworkAndLastsFiveAndAHalfSecondsLaterOnes
   ASSERT_TRUE(app.RunUntil([this] { return Current() == "MainState"; }, 1));
   EXPECT_FALSE(app.IsShown("splashPanel"));
   EXPECT_TRUE(app.IsShown("mainPanel"));
-  EXPECT_FALSE(Session::showAnimatedSplash);
+  EXPECT_FALSE(session().showAnimatedSplash);
 
   // Back from a game: the still splash for three seconds.
   app.engine.LoadScene("Main");

@@ -20,6 +20,13 @@ TEST(CommandLineTest, DefaultsServeOnLoopback8080) {
   EXPECT_EQ(command.databasePath, "/data/community.sqlite3");
   EXPECT_EQ(command.configPath, "/bin/config.default.json");
   EXPECT_EQ(command.seedPath, "/bin/seed.json");
+  const HttpLimits& limits = command.settings.limits;
+  EXPECT_EQ(limits.headerTimeout, std::chrono::seconds(10));
+  EXPECT_EQ(limits.idleTimeout, std::chrono::seconds(5));
+  EXPECT_EQ(limits.maxHeaderBytes, 16u * 1024);
+  EXPECT_EQ(limits.maxHeaderFields, 100u);
+  EXPECT_GT(limits.maxConnections, 0);
+  EXPECT_GT(limits.maxConnectionsPerAddress, 0);
 }
 
 TEST(CommandLineTest, FlagsSetTheirValues) {
@@ -37,6 +44,15 @@ TEST(CommandLineTest, FlagsSetTheirValues) {
   EXPECT_EQ(command.databasePath, "x.db");
   EXPECT_EQ(command.configPath, "c.json");
   EXPECT_EQ(command.seedPath, "s.json");
+  ASSERT_TRUE(ParseCommandLine({"--threads", "3", "--max-connections", "10", "--max-per-address",
+                                "0", "--header-timeout", "2", "--idle-timeout", "1"},
+                               Defaults(), &command, &error))
+      << error;
+  EXPECT_EQ(command.settings.threads, 3);
+  EXPECT_EQ(command.settings.limits.maxConnections, 10);
+  EXPECT_EQ(command.settings.limits.maxConnectionsPerAddress, 0);
+  EXPECT_EQ(command.settings.limits.headerTimeout, std::chrono::seconds(2));
+  EXPECT_EQ(command.settings.limits.idleTimeout, std::chrono::seconds(1));
 }
 
 TEST(CommandLineTest, LanListensOnEveryInterface) {
@@ -64,8 +80,18 @@ TEST(CommandLineTest, ListsCommandsTakeTheirArgumentAndFlagsAnywhere) {
 
 TEST(CommandLineTest, MistakesAreReported) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--port"}, {"--port", "http"}, {"--port", "65536"},    {"--port", "-1"}, {"--colour", "red"},
-      {"lists"},  {"lists", "add"},   {"lists", "show", "1"}, {"start"},
+      {"--port"},
+      {"--port", "http"},
+      {"--port", "65536"},
+      {"--port", "-1"},
+      {"--colour", "red"},
+      {"lists"},
+      {"lists", "add"},
+      {"lists", "show", "1"},
+      {"start"},
+      {"--header-timeout", "0"},
+      {"--idle-timeout", "x"},
+      {"--max-connections", "-5"},
   };
   for (const auto& args : cases) {
     CommandLine command;

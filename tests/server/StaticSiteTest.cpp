@@ -1,6 +1,9 @@
 // The web app's files over loopback: content types, caching headers, revalidation, gzip, the
 // index for "/", and paths that try to leave the web root.
+#include <set>
+
 #include "ServerFixture.h"
+#include "ServerProcess.h"
 #include "StaticSite.h"
 
 namespace hg::server::testing {
@@ -119,6 +122,68 @@ TEST_F(StaticSiteTest, CompressibleFilesAreSentGzippedWhenAccepted) {
   auto audio = Get("/click.mp3", {{"Accept-Encoding", "gzip"}});
   ASSERT_TRUE(audio);
   EXPECT_EQ(audio->get_header_value("Content-Encoding"), "");
+}
+
+// Variants staged beside a file ("app.js.br", "app.js.gz") are sent as they are, chosen by the
+// client's Accept-Encoding; one older than its file is a leftover of a previous build.
+TEST_F(StaticSiteTest, StagedVariantsAreChosenByAcceptEncoding) {
+  const std::string plain(4000, 'j');
+  WriteFile(webRoot_ / "app.js.br", "staged brotli bytes");
+  WriteFile(webRoot_ / "app.js.gz", "staged gzip bytes");
+  const struct {
+    const char* accept;
+    const char* encoding;
+    std::string body;
+  } cases[] = {
+      {"gzip, deflate, br", "br", "staged brotli bytes"},
+      {"br;q=0.5, gzip", "gzip", "staged gzip bytes"},
+      {"gzip", "gzip", "staged gzip bytes"},
+      {"br", "br", "staged brotli bytes"},
+      {"*", "br", "staged brotli bytes"},
+      {"br;q=0, gzip;q=0", "", plain},
+      {"identity", "", plain},
+      {"", "", plain},
+  };
+  std::set<std::string> tags;
+  for (const auto& c : cases) {
+    auto reply = Get("/app.js", {{"Accept-Encoding", c.accept}});
+    ASSERT_TRUE(reply) << c.accept;
+    EXPECT_EQ(reply->get_header_value("Content-Encoding"), c.encoding) << c.accept;
+    EXPECT_EQ(reply->body, c.body) << c.accept;
+    EXPECT_EQ(reply->get_header_value("Vary"), "Accept-Encoding");
+    tags.insert(reply->get_header_value("ETag"));
+  }
+  EXPECT_EQ(tags.size(), 3u) << "each representation has its own ETag";
+  for (const std::string& tag : tags) {
+    auto again = Get("/app.js", {{"If-None-Match", tag}, {"Accept-Encoding", "br"}});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 304) << tag;
+  }
+
+  // A file rebuilt after its variants: they are stale and the server compresses on its own.
+  std::filesystem::last_write_time(
+      webRoot_ / "app.js.br",
+      std::filesystem::last_write_time(webRoot_ / "app.js") - std::chrono::hours(1));
+  httplib::Client decompressing("127.0.0.1", server_->Port());
+  auto fresh = decompressing.Get("/app.js", {{"Accept-Encoding", "br"}});
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(fresh->get_header_value("Content-Encoding"), "");
+  EXPECT_EQ(fresh->body, plain);
+}
+
+TEST_F(StaticSiteTest, HeadSendsTheHeadersOnly) {
+  RawConnection connection;
+  ASSERT_TRUE(connection.Connect(server_->Port()));
+  ASSERT_TRUE(
+      connection.Send("HEAD /app.js HTTP/1.1\r\nHost: x\r\n\r\n"
+                      "GET /index.html HTTP/1.1\r\nHost: x\r\n\r\n"));
+  const RawReply head = connection.Read(std::chrono::seconds(3), true);
+  EXPECT_EQ(head.status, 200);
+  EXPECT_EQ(head.Header("content-length"), "4000");
+  // The next reply on the connection follows right after the headers: no body was sent.
+  const RawReply next = connection.Read(std::chrono::seconds(3));
+  EXPECT_EQ(next.status, 200);
+  EXPECT_EQ(next.body, "<!doctype html><title>Hushgrove</title>");
 }
 
 TEST_F(StaticSiteTest, PathsThatLeaveTheRootGet400) {

@@ -49,6 +49,11 @@ std::string Bool(bool b) {
 
 }  // namespace
 
+Game* RunningGame(const Engine& engine) {
+  Game* game = engine.FindComponent<Game>();
+  return game && game->started() ? game : nullptr;
+}
+
 // What the players have done so far and since when each control has been waiting.
 struct SimRunner::Impl {
   double mayorTapSince = -1, mayorPickSince = -1, doppelgangerTapSince = -1, letterSince = -1,
@@ -136,8 +141,9 @@ void SimRunner::SetUpSession() {
   ChosenWords::Unload();
 
   records.settings = settings;
-  Session::lossesInARow = scenario_.lossesInARow;
-  Session::Initialize(settings, records);
+  records.settings.session = &records.session;
+  records.session.lossesInARow = scenario_.lossesInARow;
+  records.session.Initialize(settings, records);
   const int edition = Index(settings.edition);
   std::vector<const RoleData*> used;
   auto card = [&](Role role) -> const RoleData* {
@@ -149,8 +155,8 @@ void SimRunner::SetUpSession() {
     return content.AddCard(settings.edition, role);
   };
   const RoleData* mayor = content.mayorRoleData[edition];
-  Session::AddRole(mayor ? mayor : content.AddCard(settings.edition, Role::Mayor));
-  for (Role role : scenario_.roles) Session::AddRole(card(role));
+  records.session.AddRole(mayor ? mayor : content.AddCard(settings.edition, Role::Mayor));
+  for (Role role : scenario_.roles) records.session.AddRole(card(role));
 }
 
 void SimRunner::Start() {
@@ -165,7 +171,7 @@ int SimRunner::Run(std::string* error) {
 }
 
 int SimRunner::PlayAgain(std::string* error) {
-  Game* game = Game::Instance();
+  Game* game = RunningGame(app_->engine);
   Element* button = game && game->gamePanel ? game->gamePanel->playAgainButton : nullptr;
   if (!ended_ || !Ready(button)) {
     *error = "Play again is not offered";
@@ -228,7 +234,7 @@ void SimRunner::Emit(const char* kind, const std::string& fields) {
 // ---- The players ----
 
 bool SimRunner::Drive(std::string* error) {
-  Game* game = Game::Instance();
+  Game* game = RunningGame(app_->engine);
   GamePanel* panel = game ? game->gamePanel : nullptr;
   State* current = game && game->fsm ? game->fsm->CurrentState() : nullptr;
   if (!panel) return true;

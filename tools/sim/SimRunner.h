@@ -15,7 +15,15 @@
 #include "model/GameTrace.h"
 #include "platform/headless/HeadlessApp.h"
 
+namespace hg {
+class Game;
+}
+
 namespace hg::sim {
+
+// The root of the game scene running on `engine`: none before the scene, after it, or while its
+// root has only asked for the bootstrap scene.
+Game* RunningGame(const Engine& engine);
 
 struct SimOptions {
   uint64_t seed = 1;

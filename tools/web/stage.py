@@ -15,10 +15,12 @@ The narration packs are not staged: the server serves them from --packs.
 usage: stage.py --web web --core build/web --content content [--audio DIR] --out build/web-root
 """
 import argparse
+import gzip
 import hashlib
 import html
 import json
 import shutil
+import subprocess
 import sys
 from pathlib import Path
 
@@ -77,6 +79,34 @@ def stage_help(content: Path, out: Path) -> None:
         (out / "help" / f"{locale}.html").write_text(page, encoding="utf-8")
 
 
+# Text and wasm shrink well; images, audio and packs are compressed already.
+COMPRESSIBLE_SUFFIXES = {".html", ".js", ".mjs", ".css", ".json", ".wasm", ".svg", ".webmanifest",
+                         ".txt"}
+
+
+def write_variants(out: Path) -> int:
+    """Writes name.gz and name.br beside each compressible file, kept only when smaller, so the
+    server and a proxy send them as they are instead of compressing per request."""
+    brotli = shutil.which("brotli")
+    made = 0
+    for path in sorted(p for p in out.rglob("*") if p.is_file()):
+        if path.suffix not in COMPRESSIBLE_SUFFIXES:
+            continue
+        data = path.read_bytes()
+        packed = gzip.compress(data, compresslevel=9, mtime=0)
+        if len(packed) < len(data):
+            path.with_name(path.name + ".gz").write_bytes(packed)
+            made += 1
+        if brotli:
+            target = path.with_name(path.name + ".br")
+            subprocess.run([brotli, "-q", "11", "-f", "-o", str(target), str(path)], check=True)
+            if target.stat().st_size >= len(data):
+                target.unlink()
+            else:
+                made += 1
+    return made
+
+
 def main() -> int:
     ap = argparse.ArgumentParser()
     ap.add_argument("--web", required=True)
@@ -131,7 +161,9 @@ def main() -> int:
     sw = (web / "sw.js").read_text(encoding="utf-8")
     sw = sw.replace("'__VERSION__'", json.dumps(version)).replace("['__FILES__']", json.dumps(files))
     (out / "sw.js").write_text(sw, encoding="utf-8")
-    print(f"Staged the web app ({len(staged)} files, version {version}) into {out}")
+    variants = write_variants(out)
+    print(f"Staged the web app ({len(staged)} files, version {version}, {variants} compressed "
+          f"variants) into {out}")
     return 0
 
 

@@ -15,6 +15,9 @@ struct CurlHttp::Transfer {
   curl_slist* headers = nullptr;
   size_t maxBodyBytes = 0;
   bool bodyTooLarge = false;
+  std::string origin;  // of the first URL: redirects are followed only within it
+  int redirects = 0;
+  bool post = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
@@ -37,6 +40,31 @@ int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, cur
     t->op->downloadProgress = static_cast<float>(dlNow) / static_cast<float>(dlTotal);
   return 0;
 }
+
+// "scheme://host:port" with the scheme's default port filled in, or "" when `url` does not parse.
+std::string OriginOf(const char* url) {
+  CURLU* parsed = curl_url();
+  std::string origin;
+  char* scheme = nullptr;
+  char* host = nullptr;
+  char* port = nullptr;
+  if (parsed && curl_url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+    origin = std::string(scheme) + "://" + host + ":" + port;
+    for (char& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  curl_free(scheme);
+  curl_free(host);
+  curl_free(port);
+  curl_url_cleanup(parsed);
+  return origin;
+}
+
+// Redirects are followed by hand, never by curl: curl would send our own headers (the pack
+// service's authorization among them) to whatever host a redirect names.
+constexpr int kMaxRedirects = 5;
 
 }  // namespace
 
@@ -79,12 +107,12 @@ std::shared_ptr<HttpOperation> CurlHttp::Send(const HttpRequest& request) {
   t->op = op;
   t->easy = easy;
   t->maxBodyBytes = request.limits.maxBodyBytes;
+  t->origin = OriginOf(request.url.c_str());
+  t->post = request.method == "POST";
 
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -163,12 +191,57 @@ void CurlHttp::Poll() {
     if (msg->msg != CURLMSG_DONE) continue;
     auto it = transfers_.find(msg->easy_handle);
     if (it == transfers_.end()) continue;
+    if (FollowRedirect(*it->second, msg->data.result)) continue;
     Finish(*it->second, msg->data.result);
     curl_multi_remove_handle(multi, msg->easy_handle);
     curl_easy_cleanup(msg->easy_handle);
     curl_slist_free_all(it->second->headers);
     transfers_.erase(it);
   }
+}
+
+bool CurlHttp::FollowRedirect(Transfer& t, int curlCode) {
+  long status = 0;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  char* location = nullptr;
+  if (static_cast<CURLcode>(curlCode) != CURLE_OK || status < 300 || status > 399 ||
+      curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) {
+    return false;
+  }
+  HttpOperation& op = *t.op;
+  const std::string next = location;
+  const std::string target = OriginOf(next.c_str());
+  std::string refusal;
+  if (target.empty() || target != t.origin) {
+    // The URL itself may carry an access code; the origin tells enough.
+    refusal = "Redirect to another origin refused (" + (target.empty() ? "?" : target) + ")";
+  } else if (++t.redirects > kMaxRedirects) {
+    refusal = "Too many redirects";
+  }
+  CURLM* multi = static_cast<CURLM*>(multi_);
+  if (refusal.empty()) {
+    curl_multi_remove_handle(multi, t.easy);
+    curl_easy_setopt(t.easy, CURLOPT_URL, next.c_str());
+    // What browsers do: 303, and 301/302 after a POST, continue as a GET without the body.
+    if (status == 303 || ((status == 301 || status == 302) && t.post)) {
+      curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+      t.post = false;
+    }
+    op.body.clear();
+    t.errorBuffer[0] = '\0';
+    if (curl_multi_add_handle(multi, t.easy) == CURLM_OK) return true;
+    refusal = "Could not follow the redirect";
+  }
+  op.responseCode = status;
+  op.result = HttpResult::ConnectionError;
+  op.error = refusal;
+  op.body.clear();
+  op.isDone = true;
+  curl_multi_remove_handle(multi, t.easy);
+  curl_easy_cleanup(t.easy);
+  curl_slist_free_all(t.headers);
+  transfers_.erase(t.easy);
+  return true;
 }
 
 void CurlHttp::Finish(Transfer& t, int curlCode) {

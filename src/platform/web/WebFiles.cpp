@@ -1,17 +1,7 @@
 // The content bundle and the session's in-memory files.
 #include "platform/web/WebFiles.h"
 
-#include <nlohmann/json.hpp>
-
 namespace hg {
-
-bool WebFiles::LoadBundle(const std::string& bundleJson) {
-  nlohmann::json j = nlohmann::json::parse(bundleJson, nullptr, false);
-  if (!j.is_object()) return false;
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.value().is_string()) content_[it.key()] = it.value().get<std::string>();
-  return true;
-}
 
 bool WebFiles::Exists(const std::string& path) const {
   return files_.count(path) > 0 || directories_.count(path) > 0;

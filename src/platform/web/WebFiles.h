@@ -1,5 +1,6 @@
 // Files in the browser. Content (layouts, string tables, word lists, roles, config, help) arrives
-// as one bundle that the page fetches before the core starts, so content reads stay synchronous.
+// as one bundle that the page fetches and hands over file by file before the core starts, so
+// content reads stay synchronous.
 // The persistent data directory lives in memory for the session: the browser keeps the app's
 // durable state in the preference store, and its cache keeps downloaded packs.
 #pragma once
@@ -14,8 +15,11 @@ namespace hg {
 class WebFiles : public Files {
  public:
   WebFiles() { directories_ = {{"/persistent", true}, {"/desktop", true}}; }
-  // `bundleJson`: {"path under content/": "file text", ...}; false when it is not such an object.
-  bool LoadBundle(const std::string& bundleJson);
+  // One file of the bundle: its path under content/ and its text.
+  void AddContent(const std::string& relativePath, std::string text) {
+    content_[relativePath] = std::move(text);
+  }
+  bool HasContent() const { return !content_.empty(); }
 
   std::string PersistentDataPath() const override { return "/persistent"; }
   std::string DesktopPath() const override { return "/desktop"; }

@@ -67,18 +67,27 @@ struct WebApp {
 };
 
 WebApp* g_app = nullptr;
+WebFiles* g_pendingContent = nullptr;
 
 }  // namespace
 }  // namespace hg
 
 using hg::g_app;
+using hg::g_pendingContent;
 
 extern "C" {
 
-// Starts the core: `bundle` is the content bundle, `languages` the browser's preferred languages
+// One file of the content bundle, handed over before the start. The page parses the bundle
+// itself: WebKit's optimizing WebAssembly tier now and then made the core's parse of the whole
+// bundle (173 KB in one hot loop, compiled while it ran) fail on intact bytes.
+EMSCRIPTEN_KEEPALIVE void hg_content(const char* path, const char* text) {
+  if (!g_pendingContent) g_pendingContent = new hg::WebFiles();
+  g_pendingContent->AddContent(path ? path : "", text ? text : "");
+}
+
+// Starts the core with the content handed over: `languages` the browser's preferred languages
 // joined by ",", `seed` the random seed, `timeScale` the test time scale (1 for play).
-EMSCRIPTEN_KEEPALIVE int hg_start(const char* bundle, const char* languages, double seed,
-                                  double timeScale) {
+EMSCRIPTEN_KEEPALIVE int hg_start(const char* languages, double seed, double timeScale) {
   using namespace hg;
   if (g_app) return 1;
   g_app = new WebApp();
@@ -86,7 +95,12 @@ EMSCRIPTEN_KEEPALIVE int hg_start(const char* bundle, const char* languages, dou
   log::SetSink([](LogLevel level, const std::string& text) {
     js_log(static_cast<int>(level), text.c_str());
   });
-  if (!app.files.LoadBundle(bundle ? bundle : "")) {
+  if (g_pendingContent) {
+    app.files = std::move(*g_pendingContent);
+    delete g_pendingContent;
+    g_pendingContent = nullptr;
+  }
+  if (!app.files.HasContent()) {
     log::Error("The content bundle could not be read");
     return 0;
   }

@@ -1,6 +1,4 @@
 // The session's roles, losses and play-again, and the magic-word selection.
-#include "model/Session.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,6 +6,7 @@
 #include "SettingsRecords.h"
 #include "model/AppRecords.h"
 #include "model/ChosenWords.h"
+#include "model/Session.h"
 #include "model/Settings.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "platform/headless/HeadlessApp.h"
@@ -25,108 +24,119 @@ class SessionTest : public ::testing::Test {
   void SetUp() override {
     auto c = std::make_unique<GameContent>();
     content = c.get();
-    c->builtinLists.push_back(
-        {"en", "Animals", {"cat,dog,Paris,7up,cat", "horse,otter", "", "yak"}, true});
+    c->builtinLists.push_back({"en",
+                               "Animals",
+                               {"cat,dog,Paris,7up,cat", "horse,otter", "", "yak"},
+                               true,
+                               {"7up", "Paris"}});
+    // Written as German writes nouns: only the list's mark tells the name.
+    c->builtinLists.push_back({"en", "Capitals", {"Katze,Berlin,Hund"}, false, {"Berlin"}});
     c->builtinLists.push_back({"de", "Animals", {"Katze,Hund", "", "", ""}, true});
     c->builtinLists.push_back({"en", "Food", {"dog,pear", "apple,otter"}, false});
     records().SetContent(std::move(c));
     ChosenWords::Unload();
     app.Step();  // the localization service starts ("en")
-    Session::lossesInARow = 0;
   }
   void TearDown() override { ChosenWords::Unload(); }
   AppRecords& records() { return app.context.records; }
+  Session& session() { return records().session; }
   void Start(std::vector<std::string> builtin, Difficulty d = Difficulty::Easy) {
     settings.enabledBuiltinLists = std::move(builtin);
     settings.SetDifficulty(d);
-    Session::Initialize(settings, records());
+    session().Initialize(settings, records());
   }
   const RoleData* Card(Role r) { return content->AddCard(Edition::Base, r); }
 };
 
 TEST_F(SessionTest, RolesAreSortedByWhatTheyDo) {
   Start({"Animals"});
-  Session::AddRole(Card(Role::Mayor));
+  session().AddRole(Card(Role::Mayor));
   const RoleData* seer1 = Card(Role::Seer);
   const RoleData* seer2 = Card(Role::Seer);
   for (const RoleData* r : {Card(Role::Werewolf), Card(Role::Mason), Card(Role::Werewolf),
                             Card(Role::Mason), Card(Role::Werewolf), seer1, seer2})
-    Session::AddRole(r);
-  EXPECT_TRUE(Session::IsMayorEnabled());
-  EXPECT_EQ(Session::WerewolfCount(), 3);
-  EXPECT_EQ(Session::MasonCount(), 2);
-  EXPECT_EQ(Session::playerRoles.size(), 7u);
-  EXPECT_EQ(Session::seerRole, seer2);
-  for (const RoleData* r : Session::playerRoles) EXPECT_NE(r->role, Role::Mayor);
-  Session::mayorsSecretRole = seer1;
-  Session::magicWord = "cat";
-  Session::PlayAgain();
-  EXPECT_FALSE(Session::magicWord.has_value());
-  EXPECT_EQ(Session::mayorsSecretRole, nullptr);
-  EXPECT_EQ(Session::playerRoles.size(), 7u);
+    session().AddRole(r);
+  EXPECT_TRUE(session().IsMayorEnabled());
+  EXPECT_EQ(session().WerewolfCount(), 3);
+  EXPECT_EQ(session().MasonCount(), 2);
+  EXPECT_EQ(session().playerRoles.size(), 7u);
+  EXPECT_EQ(session().seerRole, seer2);
+  for (const RoleData* r : session().playerRoles) EXPECT_NE(r->role, Role::Mayor);
+  session().mayorsSecretRole = seer1;
+  session().magicWord = "cat";
+  session().PlayAgain();
+  EXPECT_FALSE(session().magicWord.has_value());
+  EXPECT_EQ(session().mayorsSecretRole, nullptr);
+  EXPECT_EQ(session().playerRoles.size(), 7u);
 }
 
 TEST_F(SessionTest, StartCopiesEverySettingTheGameReads) {
-  Session::Initialize(EveryFieldChanged(), records());
-  EXPECT_EQ(Session::edition, Edition::Pellacorn);
-  EXPECT_EQ(Session::playerCount, 20);
-  EXPECT_EQ(Session::difficulty, Difficulty::Ridiculous);
-  EXPECT_FALSE(Session::narrationEnabled);
-  EXPECT_EQ(Session::narrationVolume, -3);
-  EXPECT_EQ(Session::backgroundAudio, 12);
-  EXPECT_EQ(Session::backgroundAudioVolume, 1);
-  EXPECT_EQ(Session::daytimeMusic, 0);
-  EXPECT_EQ(Session::daytimeMusicVolume, 10);
-  EXPECT_FALSE(Session::gameTimerEnabled);
-  EXPECT_EQ(Session::gameTimer, 2147483647);
-  EXPECT_FALSE(Session::oneMinWarningEnabled);
-  EXPECT_FALSE(Session::thirtySecWarningEnabled);
-  EXPECT_EQ(Session::roleTimer, 30);
-  EXPECT_TRUE(Session::speedwordsEnabled);
-  EXPECT_EQ(Session::numberOfWords, 5);
-  EXPECT_EQ(Session::wordChoice, WordChoice::OnlyProperNouns);
-  EXPECT_TRUE(Session::colorCodeWordsEnabled);
-  EXPECT_EQ(Session::randomWordNotes, 0);
-  EXPECT_EQ(Session::randomCongrats, 100);
-  EXPECT_EQ(Session::randomFail, -2147483647 - 1);
-  EXPECT_EQ(Session::fortuneTellerLetters, 7);
-  EXPECT_FALSE(Session::lettersAutoIncreaseEnabled);
-  EXPECT_EQ(Session::enabledBuiltinLists, (std::vector<std::string>{"Animals", "Wörter"}));
-  EXPECT_EQ(Session::enabledCustomLists,
+  session().Initialize(EveryFieldChanged(), records());
+  EXPECT_EQ(session().edition, Edition::Pellacorn);
+  EXPECT_EQ(session().playerCount, 20);
+  EXPECT_EQ(session().difficulty, Difficulty::Ridiculous);
+  EXPECT_FALSE(session().narrationEnabled);
+  EXPECT_EQ(session().narrationVolume, -3);
+  EXPECT_EQ(session().backgroundAudio, 12);
+  EXPECT_EQ(session().backgroundAudioVolume, 1);
+  EXPECT_EQ(session().daytimeMusic, 0);
+  EXPECT_EQ(session().daytimeMusicVolume, 10);
+  EXPECT_FALSE(session().gameTimerEnabled);
+  EXPECT_EQ(session().gameTimer, 2147483647);
+  EXPECT_FALSE(session().oneMinWarningEnabled);
+  EXPECT_FALSE(session().thirtySecWarningEnabled);
+  EXPECT_EQ(session().roleTimer, 30);
+  EXPECT_TRUE(session().speedwordsEnabled);
+  EXPECT_EQ(session().numberOfWords, 5);
+  EXPECT_EQ(session().wordChoice, WordChoice::OnlyProperNouns);
+  EXPECT_TRUE(session().colorCodeWordsEnabled);
+  EXPECT_EQ(session().randomWordNotes, 0);
+  EXPECT_EQ(session().randomCongrats, 100);
+  EXPECT_EQ(session().randomFail, -2147483647 - 1);
+  EXPECT_EQ(session().fortuneTellerLetters, 7);
+  EXPECT_FALSE(session().lettersAutoIncreaseEnabled);
+  EXPECT_EQ(session().enabledBuiltinLists, (std::vector<std::string>{"Animals", "Wörter"}));
+  EXPECT_EQ(session().enabledCustomLists,
             (std::vector<std::string>{"say \"hi\"\\-2", "tab\there-0"}));
-  EXPECT_EQ(Session::sessionDifficulty, Difficulty::Ridiculous);
+  EXPECT_EQ(session().sessionDifficulty, Difficulty::Ridiculous);
 }
 
 TEST_F(SessionTest, LossesCountOnlyWithAutoIncrease) {
   settings.SetLettersAutoIncreaseEnabled(false);
   Start({});
-  Session::AddLoss();
-  EXPECT_EQ(Session::lossesInARow, 0);
+  session().AddLoss();
+  EXPECT_EQ(session().lossesInARow, 0);
   settings.SetLettersAutoIncreaseEnabled(true);
   Start({});
-  for (int i = 0; i < 3; ++i) Session::AddLoss();
-  EXPECT_EQ(Session::lossesInARow, 3);
-  Session::ResetLosses();
-  EXPECT_EQ(Session::lossesInARow, 0);
+  for (int i = 0; i < 3; ++i) session().AddLoss();
+  EXPECT_EQ(session().lossesInARow, 3);
+  session().ResetLosses();
+  EXPECT_EQ(session().lossesInARow, 0);
 }
 
 TEST_F(SessionTest, WordListsFollowTheLocaleTheHistoryAndTheProperNounRule) {
   Start({"Animals", "Food", "Missing"});
-  EXPECT_EQ(Session::wordLists[0],
+  EXPECT_EQ(session().wordLists[0],
             (std::vector<std::string>{"cat", "dog", "Paris", "7up", "pear"}));
-  EXPECT_EQ(Session::wordLists[1], (std::vector<std::string>{"horse", "otter", "apple"}));
-  EXPECT_TRUE(Session::wordLists[2].empty());  // the empty history holds the empty word
+  EXPECT_EQ(session().wordLists[1], (std::vector<std::string>{"horse", "otter", "apple"}));
+  EXPECT_TRUE(session().wordLists[2].empty());  // the empty history holds the empty word
   settings.SetWordChoice(static_cast<int>(WordChoice::NoProperNouns));
   Start({"Animals"});
-  EXPECT_EQ(Session::wordLists[0], (std::vector<std::string>{"cat", "dog"}));
+  EXPECT_EQ(session().wordLists[0], (std::vector<std::string>{"cat", "dog"}));
   EXPECT_TRUE(app.LogContains("wordChoice: NoProperNouns, skipping word Paris"));
   settings.SetWordChoice(static_cast<int>(WordChoice::OnlyProperNouns));
   Start({"Animals"});
-  EXPECT_EQ(Session::wordLists[0], (std::vector<std::string>{"Paris", "7up"}));
+  EXPECT_EQ(session().wordLists[0], (std::vector<std::string>{"Paris", "7up"}));
+  // Built-in words: the list's mark decides, not the capital letter.
+  Start({"Capitals"});
+  EXPECT_EQ(session().wordLists[0], (std::vector<std::string>{"Berlin"}));
+  settings.SetWordChoice(static_cast<int>(WordChoice::NoProperNouns));
+  Start({"Capitals"});
+  EXPECT_EQ(session().wordLists[0], (std::vector<std::string>{"Katze", "Hund"}));
   settings.SetWordChoice(0);
-  Session::SetMagicWord("dog");
+  session().SetMagicWord("dog");
   Start({"Animals", "Food"});
-  EXPECT_EQ(Session::wordLists[0], (std::vector<std::string>{"cat", "Paris", "7up", "pear"}));
+  EXPECT_EQ(session().wordLists[0], (std::vector<std::string>{"cat", "Paris", "7up", "pear"}));
   EXPECT_EQ(app.memoryPrefs.GetString("ChosenWords", "?"), ",dog");
 }
 
@@ -136,7 +146,7 @@ TEST_F(SessionTest, EmptyHistoryHoldsOneEmptyWordUntilCleared) {
   ChosenWords::Clear();
   EXPECT_FALSE(ChosenWords::Contains(""));
   Start({"Animals"});
-  EXPECT_EQ(Session::wordLists[2], (std::vector<std::string>{""}));
+  EXPECT_EQ(session().wordLists[2], (std::vector<std::string>{""}));
 }
 
 TEST_F(SessionTest, NumberOfCandidatesAndTheSecretRoleShift) {
@@ -160,16 +170,16 @@ TEST_F(SessionTest, NumberOfCandidatesAndTheSecretRoleShift) {
   for (const Case& c : cases) {
     settings.SetNumberOfWords(c.numberOfWords);
     Start({"Animals", "Food"}, c.difficulty);
-    Session::mayorsSecretRole = Card(c.secret);
-    Session::SetMagicWordChoices();
-    EXPECT_EQ(Session::sessionDifficulty, c.expectedSession) << DifficultyName(c.difficulty);
+    session().mayorsSecretRole = Card(c.secret);
+    session().SetMagicWordChoices();
+    EXPECT_EQ(session().sessionDifficulty, c.expectedSession) << DifficultyName(c.difficulty);
     size_t total = 0;
     std::set<std::string> distinct;
     for (int d = 0; d < kDifficultyCount; ++d) {
       if (d != Index(c.difficulty) && d != Index(c.expectedSession))
-        EXPECT_TRUE(Session::magicWordChoices[d].empty());
-      total += Session::magicWordChoices[d].size();
-      distinct.insert(Session::magicWordChoices[d].begin(), Session::magicWordChoices[d].end());
+        EXPECT_TRUE(session().magicWordChoices[d].empty());
+      total += session().magicWordChoices[d].size();
+      distinct.insert(session().magicWordChoices[d].begin(), session().magicWordChoices[d].end());
     }
     EXPECT_EQ(total, c.expectedCount) << DifficultyName(c.difficulty);
     EXPECT_EQ(distinct.size(), total);
@@ -184,9 +194,9 @@ TEST_F(SessionTest, DrawingEndsWhenListsShareWordsOrTheGameDifficultyIsEmpty) {
   records().SetContent(std::move(c));
   settings.SetNumberOfWords(4);
   Start({"Same"}, Difficulty::Medium);
-  Session::mayorsSecretRole = Card(Role::Werewolf);
-  Session::SetMagicWordChoices();
-  EXPECT_EQ(Session::magicWordChoices[1].size() + Session::magicWordChoices[2].size(), 2u);
+  session().mayorsSecretRole = Card(Role::Werewolf);
+  session().SetMagicWordChoices();
+  EXPECT_EQ(session().magicWordChoices[1].size() + session().magicWordChoices[2].size(), 2u);
   // The game's difficulty has no words but the shifted one does: every draw takes a word.
   auto c2 = std::make_unique<GameContent>();
   c2->builtinLists.push_back({"en", "HardOnly", {"", "", "x,y,z", ""}, false});
@@ -194,10 +204,10 @@ TEST_F(SessionTest, DrawingEndsWhenListsShareWordsOrTheGameDifficultyIsEmpty) {
   records().SetContent(std::move(c2));
   settings.SetNumberOfWords(3);
   Start({"HardOnly"}, Difficulty::Medium);
-  Session::mayorsSecretRole = Card(Role::Werewolf);
-  Session::SetMagicWordChoices();
-  EXPECT_EQ(Session::magicWordChoices[2].size(), 3u);
-  EXPECT_TRUE(Session::magicWordChoices[1].empty());
+  session().mayorsSecretRole = Card(Role::Werewolf);
+  session().SetMagicWordChoices();
+  EXPECT_EQ(session().magicWordChoices[2].size(), 3u);
+  EXPECT_TRUE(session().magicWordChoices[1].empty());
 }
 
 TEST_F(SessionTest, CustomListsByKeyAndABadDifficultyIsSkippedWithAWarning) {
@@ -215,10 +225,10 @@ TEST_F(SessionTest, CustomListsByKeyAndABadDifficultyIsSkippedWithAWarning) {
   ASSERT_TRUE(store.SaveCustomList(bad, false));
   settings.enabledCustomLists = {"Mine-1", "Odd-7", "Gone-0"};
   Start({});
-  EXPECT_EQ(Session::wordLists[1], (std::vector<std::string>{"kiwi", "lime"}));
+  EXPECT_EQ(session().wordLists[1], (std::vector<std::string>{"kiwi", "lime"}));
   EXPECT_EQ(app.LogCount(LogLevel::Warning), 1);
   for (int d = 0; d < kDifficultyCount; ++d)
-    for (const auto& w : Session::wordLists[d]) EXPECT_NE(w, "zebra");
+    for (const auto& w : session().wordLists[d]) EXPECT_NE(w, "zebra");
 }
 
 TEST_F(SessionTest, PlayAgainDuringAGameStillReadsTheCustomLists) {
@@ -231,8 +241,8 @@ TEST_F(SessionTest, PlayAgainDuringAGameStillReadsTheCustomLists) {
   ASSERT_TRUE(records().customLists->SaveCustomList(list, false));
   settings.enabledCustomLists = {"Mine-0"};
   Start({});
-  Session::PlayAgain();
-  EXPECT_EQ(Session::wordLists[0], (std::vector<std::string>{"kiwi", "lime"}));
+  session().PlayAgain();
+  EXPECT_EQ(session().wordLists[0], (std::vector<std::string>{"kiwi", "lime"}));
 }
 
 }  // namespace

@@ -144,7 +144,9 @@ TEST(SettingsTest, LanguageChangeResetsListsAndLeavesNonBaseEditions) {
 
 TEST(SettingsTest, LettersResetTheLossesInARow) {
   Settings s;
-  Session::lossesInARow = 3;
+  Session session;
+  s.session = &session;
+  session.lossesInARow = 3;
   EXPECT_EQ(s.LettersNextGame(), 4);
   int letterEvents = 0;
   s.onLettersNextGameChanged.Add([&] { ++letterEvents; });

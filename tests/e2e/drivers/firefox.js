@@ -1,0 +1,71 @@
+// Debian's firefox-esr, headless, under puppeteer-core over WebDriver BiDi (no driver binary).
+// Each page gets a fresh browser context (user context).
+'use strict';
+
+const puppeteer = require('puppeteer-core');
+const { findOnPath } = require('./tools');
+
+function firefoxPath() {
+  const found = process.env.FIREFOX || findOnPath(['firefox-esr', 'firefox']);
+  if (!found) throw new Error('firefox-esr was not found on PATH (scripts/setup.sh installs it)');
+  return found;
+}
+
+function adapterFor(context, page) {
+  return {
+    raw: page,
+    evaluate: (expr) => page.evaluate(expr),
+    elementHandle: async (expr) => {
+      const handle = await page.evaluateHandle(expr);
+      const el = handle.asElement();
+      if (!el) await handle.dispose();
+      return el;
+    },
+    click: (h) => h.click(),
+    fill: async (h, value) => {
+      await h.evaluate((el) => {
+        el.focus();
+        el.select();
+      });
+      if (value === '') await page.keyboard.press('Backspace');
+      else await page.keyboard.type(value);
+    },
+    press: (key) => page.keyboard.press(key),
+    goto: (url) => page.goto(url),
+    reload: () => page.reload(),
+    back: () => page.goBack(),
+    url: () => page.url(),
+    screenshot: () => page.screenshot(),
+    close: () => context.close(),
+  };
+}
+
+async function launch() {
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: firefoxPath(),
+    headless: true,
+    extraPrefsFirefox: {
+      'intl.accept_languages': 'en-US',
+      // A phone's rule: no sound, Web Audio included, before the user's first tap.
+      'media.autoplay.default': 5,
+      'media.autoplay.block-webaudio': true,
+      'media.autoplay.blocking_policy': 2,
+      // This machine has no sound device, and without one Firefox never lets an AudioContext run;
+      // its mock output stands in for the device (decoding, the audio graph and the rule are real).
+      'media.cubeb.force_mock_context': true,
+    },
+  });
+  return {
+    async open(url, { size } = {}) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      if (size) await page.setViewport(size);
+      await page.goto(url);
+      return adapterFor(context, page);
+    },
+    close: () => browser.close(),
+  };
+}
+
+module.exports = { launch, firefoxPath };
