@@ -19,7 +19,7 @@ static int Clamp(int v, int lo, int hi) {
 }
 
 PlayerCountRange PlayerCountLimits(Edition edition) {
-  switch (edition) {
+  switch (UsableEdition(edition)) {
     case Edition::Deluxe:
       return {2, 20};
     case Edition::Base:

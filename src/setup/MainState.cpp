@@ -32,9 +32,8 @@ MainState* MainState::Create(Engine& engine, Element* ui, AppRecords& records,
       {s->playerCountButtonText, "main_player_count", count},
       {Child(panel, "playerCountControlsText"), "main_player_count", count}};
   s->difficultyButtonText = Child(panel, "difficultyButtonText");
-  s->difficultyStringEvent = {s->difficultyButtonText, "main_difficulty", [s] {
-                                return std::vector{Arg(static_cast<int>(s->settings->difficulty))};
-                              }};
+  s->difficultyStringEvent = {s->difficultyButtonText, "main_difficulty",
+                              [s] { return std::vector{Arg(Index(s->settings->difficulty))}; }};
   s->gameTimerButton = Child(panel, "gameTimerButton");
   s->gameTimerButtonSprites = {"images/ui/timer_off.svg", "images/ui/timer_on.svg"};
   s->gameTimerButtonText = Child(panel, "gameTimerButtonText");
@@ -156,7 +155,7 @@ void MainState::SpawnRoles() {
   for (auto& b : roleButtons)
     if (Element* e = b->button()) e->SetActive(false);
   roleButtons.clear();
-  const std::vector<const RoleData*>* cards = RolesOf(settings->edition);
+  const std::vector<const RoleData*>* cards = RolesOf(UsableEdition(settings->edition));
   if (!cards) return;
   for (const RoleData* card : *cards) {
     std::unique_ptr<RoleButton> b = RoleButton::Spawn(*roleButtonTemplate, contentTransform);
@@ -179,7 +178,7 @@ void MainState::SetSelected(int position, bool selected) {
 }
 
 void MainState::SelectPresetRoles() {
-  const std::vector<RolePreset>& presets = PresetsOf(settings->edition);
+  const std::vector<RolePreset>& presets = PresetsOf(UsableEdition(settings->edition));
   auto preset = std::find_if(presets.begin(), presets.end(), [this](const RolePreset& p) {
     return p.PlayerCount() == settings->playerCount;
   });
@@ -253,7 +252,7 @@ void MainState::OnConfirmButtonClicked() {
 }
 
 void MainState::OnDifficultyButtonClicked() {
-  settings->SetDifficulty(static_cast<int>(settings->difficulty) + 1);
+  settings->SetDifficulty(Index(settings->difficulty) + 1);
 }
 
 void MainState::OnGameTimerButtonClicked() {
@@ -279,7 +278,7 @@ void MainState::OnEditionChanged() {
 
 void MainState::OnDifficultyChanged() {
   difficultyStringEvent.Refresh();
-  playButton->SetColor(DifficultyColor(settings->difficulty));
+  playButton->SetColor(DifficultyColor(UsableDifficulty(settings->difficulty)));
 }
 
 void MainState::OnGameTimerEnabledChanged() {
@@ -304,7 +303,8 @@ void MainState::OnPlayButtonClicked() {
   // enabled lists (all played, all excluded by the proper-noun rule, or no list at all) the game
   // would stop at the Mayor's turn, so it does not start.
   records_->session.Initialize(*settings, *records_);
-  if (records_->session.wordLists[static_cast<size_t>(Index(settings->difficulty))].empty()) {
+  if (records_->session.wordLists[static_cast<size_t>(Index(records_->session.difficulty))]
+          .empty()) {
     if (messagePanel)
       messagePanel->Show(
           kNoWordsKey, [this] { messagePanel->Hide(); }, nullptr, true, false);
