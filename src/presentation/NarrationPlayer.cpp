@@ -9,12 +9,15 @@ Routine NarrationPlayer::Play(const Engine& engine, Localization* localization, 
                               bool logMissing) {
   std::shared_ptr<ClipLoad> load;
   if (localization) load = localization->LoadClip(voice + "_" + key);
+  // The load goes on while paused, but only unpaused time counts toward its limit.
   float waited = 0;
   while (load && !load->isDone && waited < clipLoadTimeLimit) {
     co_await NextFrame{};
-    waited += engine.time().unscaledDeltaTime;
+    if (!paused) waited += engine.time().unscaledDeltaTime;
   }
   const AudioClipPtr clip = load && load->isDone ? load->clip : nullptr;
+  // No clip starts, and no missing one lets its script go on, while paused.
+  while (paused) co_await NextFrame{};
   if (!source) co_return;
   source->clip = clip;
   if (!clip) {
@@ -26,16 +29,18 @@ Routine NarrationPlayer::Play(const Engine& engine, Localization* localization, 
 }
 
 void NarrationPlayer::Pause() {
+  paused = true;
   if (source && source->IsPlaying()) {
     source->Pause();
-    paused = true;
+    sourcePaused_ = true;
   }
 }
 
 void NarrationPlayer::UnPause() {
   if (!paused) return;
-  if (source) source->UnPause();
   paused = false;
+  if (source && sourcePaused_) source->UnPause();
+  sourcePaused_ = false;
 }
 
 void NarrationPlayer::Stop() {
