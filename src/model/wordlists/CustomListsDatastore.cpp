@@ -108,6 +108,30 @@ bool CustomListsDatastore::SaveCustomList(std::shared_ptr<WordListData> wordList
   return false;
 }
 
+bool CustomListsDatastore::ReplaceCustomList(const std::string& oldKey,
+                                             std::shared_ptr<WordListData> wordListData) {
+  if (!wordListData) return false;
+  const std::string key = wordListData->ListKey();
+  if (key == oldKey) return SaveCustomList(std::move(wordListData), true);
+  auto old = std::find(listKeys.begin(), listKeys.end(), oldKey);
+  if (old == listKeys.end() || IsListKeyInUse(key)) return false;
+  if (!Prefs().SetString(key, wordListData->Serialize())) return false;
+  // The index write is the switch from the old list to the new one: the new key goes last, as
+  // a delete and a new save would have put it.
+  const std::vector<std::string> before = listKeys;
+  listKeys.erase(old);
+  listKeys.push_back(key);
+  if (!Save()) {
+    listKeys = before;
+    Prefs().DeleteKey(key);
+    return false;
+  }
+  customLists.erase(oldKey);
+  customLists[key] = std::move(wordListData);
+  Prefs().DeleteKey(oldKey);
+  return true;
+}
+
 int CustomListsDatastore::AddCustomLists(
     const std::vector<std::shared_ptr<WordListData>>& records) {
   const size_t before = listKeys.size();

@@ -35,6 +35,11 @@ class CustomListsDatastore {
   // not write the list or the index (memory then stays as stored). The list is written before the
   // index, so a process killed between the two leaves a value that the next save adopts.
   bool SaveCustomList(std::shared_ptr<WordListData> wordListData, bool overwrite);
+  // Stores the record in place of the listed list under oldKey (a rename or a new difficulty):
+  // the new value, then the index, then the old value's removal, so that a process killed at any
+  // point leaves the old or the new list listed. False (nothing changed) when oldKey is not
+  // listed, the new key is in use, or a write fails.
+  bool ReplaceCustomList(const std::string& oldKey, std::shared_ptr<WordListData> wordListData);
   // Saves many new lists with one index write (the import of an earlier version's lists); a key
   // in use is skipped as SaveCustomList(record, false) would. Returns how many were added.
   int AddCustomLists(const std::vector<std::shared_ptr<WordListData>>& records);
