@@ -20,7 +20,7 @@ struct Moment {
   std::function<double(const GameRun&)> at;  // when to press pause, from an unpaused run
 };
 
-std::string Game(const std::string& settings, const std::string& roles) {
+std::string GameWith(const std::string& settings, const std::string& roles) {
   return R"({"settings": )" + settings + R"(, "roles": )" + roles +
          R"(, "actions": {"DayState": {"press": "Correct"}, "vote": {"press": "VoteNow"}}})";
 }
@@ -35,9 +35,9 @@ std::vector<json> Between(const GameRun& run, const char* ev, double from, doubl
 
 TEST(PauseTest, NothingAdvancesWhilePausedAndResumeGoesOnFromThere) {
   const std::string base =
-      Game(R"({"randomWordNotes": 0})", R"(["Werewolf", "Seer", "MaleVillager"])");
+      GameWith(R"({"randomWordNotes": 0})", R"(["Werewolf", "Seer", "MaleVillager"])");
   const std::string twoPlayers =
-      Game(R"({"edition": 2, "playerCount": 2, "speedwordsEnabled": true})",
+      GameWith(R"({"edition": 2, "playerCount": 2, "speedwordsEnabled": true})",
            R"(["Werewolf", "Seer", "MaleVillager"])");
   const Moment moments[] = {
       {"one frame into loading a clip", base,

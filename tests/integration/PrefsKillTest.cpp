@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -20,6 +21,25 @@
 namespace hg {
 namespace {
 
+// Runs `write` (which never returns) in a child process on the store at `path`, and kills it with
+// SIGKILL after 5 to 45 ms.
+void KillWhileWriting(const std::string& path, std::mt19937& rng,
+                      const std::function<void()>& write) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SqlitePreferences prefs(path);
+    Platform p;
+    p.prefs = &prefs;
+    SetPlatform(p);
+    write();
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(5 + rng() % 40));
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+}
+
 TEST(PrefsKillTest, KilledWritersNeverLeaveAHalfWrittenValue) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("hushgrove-kill-" + std::to_string(getpid()));
@@ -28,13 +48,7 @@ TEST(PrefsKillTest, KilledWritersNeverLeaveAHalfWrittenValue) {
   std::mt19937 rng(7);
   int lastSeen = -1;
   for (int round = 0; round < 20; ++round) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      SqlitePreferences prefs(path);
-      Platform p;
-      p.prefs = &prefs;
-      SetPlatform(p);
+    KillWhileWriting(path, rng, [] {
       Settings s;
       // Big enough that a torn write would be visible.
       for (int i = 0; i < 300; ++i)
@@ -43,11 +57,7 @@ TEST(PrefsKillTest, KilledWritersNeverLeaveAHalfWrittenValue) {
         s.selectedRoles = {i};
         Settings::Save(s);
       }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5 + rng() % 40));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+    });
     SqlitePreferences prefs(path);
     ASSERT_TRUE(prefs.ok()) << "round " << round;
     if (!prefs.HasKey("Settings")) continue;  // killed before the first commit
@@ -83,24 +93,14 @@ TEST(PrefsKillTest, KilledListSavesLeaveOldOrNewListsAndEveryNameUsable) {
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     std::filesystem::remove(path);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      SqlitePreferences prefs(path);
-      Platform p;
-      p.prefs = &prefs;
-      SetPlatform(p);
-      prefs.SetInt(LegacyCustomWordListImporter::importKey, 1);
+    KillWhileWriting(path, rng, [] {
+      platform().prefs->SetInt(LegacyCustomWordListImporter::importKey, 1);
       auto store = CustomListsDatastore::Load();
       for (int i = 0;; ++i) {
         store->SaveCustomList(NumberedList("List " + std::to_string(i), i), false);
         store->SaveCustomList(NumberedList("Edited", i), true);
       }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5 + rng() % 40));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+    });
 
     SqlitePreferences prefs(path);
     ASSERT_TRUE(prefs.ok());
