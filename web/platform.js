@@ -104,9 +104,12 @@
       el.autocomplete = 'off';
       el.spellcheck = false;
     }
+    // A scroll view is reached by keyboard too (it scrolls with the arrow keys once focused).
+    if (type === 'scroll') el.tabIndex = 0;
     el.dataset.hgId = String(id);
     const node = { id, type, el, parent: undefined, text: null, textEl: null, last: {}, sent: [], shown: false };
     nodes.set(id, node);
+    if (type === 'button') unnamed.add(node);
     return node;
   }
 
@@ -183,6 +186,7 @@
       node.textEl = document.createElement('span');
       node.textEl.className = 'hg-text';
       node.el.insertBefore(node.textEl, node.el.firstChild);
+      if (!node.el.closest('.user-text')) fitNodes.add(node);
     }
     node.textEl.textContent = text;
     node.textEl.hidden = text === '';
@@ -213,6 +217,14 @@
       s.backgroundImage = url;
       s.backgroundColor = tinted ? rgba(color) : '';
       s.removeProperty('--hg-sprite');
+    }
+    // A light fill (the difficulty colours) takes dark text: styles.css reads data-fill.
+    if (!sprite && tinted && color[3] >= 0.5) {
+      const lin = (v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4);
+      const luminance = 0.2126 * lin(color[0]) + 0.7152 * lin(color[1]) + 0.0722 * lin(color[2]);
+      el.dataset.fill = luminance > 0.18 ? 'light' : 'dark';
+    } else {
+      delete el.dataset.fill;
     }
   }
 
@@ -291,10 +303,96 @@
     nodes.delete(id);
   }
 
+  // ---- Text that fits ----
+  // A text that does not fit its box (a long word in a narrow card, a caption in the space a step
+  // leaves it) is drawn smaller, down to FIT_MIN of its size, instead of being cut or broken
+  // inside a word. The factor goes to the text's --fit (styles.css). Each text is measured again
+  // when its text, its box or the shown parts around it change.
+  const FIT_MIN = 0.5;
+  const fitNodes = new Set(); // nodes with a text of their own, but not a player's or a server's
+  let fitAll = true;
+
+  // Overflow past the far edges shows in the scroll size; a centred text also runs out on the
+  // near side, which only its rectangle tells.
+  function overflows(el, text) {
+    if (el.scrollWidth > el.clientWidth || el.scrollHeight > el.clientHeight) return true;
+    const box = el.getBoundingClientRect();
+    const left = box.left + el.clientLeft;
+    const top = box.top + el.clientTop;
+    for (const r of text.getClientRects()) {
+      if (r.left < left - 0.5 || r.top < top - 0.5 || r.right > left + el.clientWidth + 0.5 ||
+        r.bottom > top + el.clientHeight + 0.5) return true;
+    }
+    return false;
+  }
+
+  function fitKey(node) {
+    const el = node.el;
+    const parent = el.parentElement;
+    let around = '';
+    if (parent) for (const c of parent.children) around += c.hidden ? '0' : '1';
+    return `${node.text}|${el.clientWidth}x${el.clientHeight}|${parent ? parent.clientWidth + 'x' + parent.clientHeight : ''}|${around}`;
+  }
+
+  function fitText() {
+    const todo = [];
+    for (const node of fitNodes) {
+      if (!node.el.isConnected) {
+        fitNodes.delete(node);
+        continue;
+      }
+      if (node.textEl.hidden || !node.text) continue;
+      if (node.el.offsetParent === null && getComputedStyle(node.el).position !== 'fixed') continue;
+      const key = fitKey(node);
+      if (!fitAll && node.fitKey === key) continue;
+      todo.push(node);
+    }
+    fitAll = false;
+    for (const node of todo) node.textEl.style.removeProperty('--fit');
+    for (const node of todo) {
+      const el = node.el;
+      const t = node.textEl;
+      if (overflows(el, t)) {
+        let lo = FIT_MIN;
+        let hi = 1;
+        for (let i = 0; i < 7; i++) {
+          const mid = (lo + hi) / 2;
+          t.style.setProperty('--fit', mid.toFixed(3));
+          if (overflows(el, t)) hi = mid;
+          else lo = mid;
+        }
+        t.style.setProperty('--fit', lo.toFixed(3));
+      }
+      node.fitKey = fitKey(node);
+    }
+  }
+  window.addEventListener('resize', () => { fitAll = true; });
+  if (document.fonts) document.fonts.ready.then(() => { fitAll = true; });
+
+  // A button without a text of its own (a toggle drawn as a picture) is named by the caption
+  // beside it, so that assistive technology can say what it switches.
+  const unnamed = new Set();
+  function nameButtons() {
+    for (const node of unnamed) {
+      const el = node.el;
+      if (!el.isConnected) continue;
+      unnamed.delete(node);
+      if (el.childElementCount || el.textContent.trim() || !el.parentElement) continue;
+      const caption = [...el.parentElement.children].find((c) => c !== el && c.classList.contains('hg-label'));
+      if (!caption) continue;
+      if (!caption.id) caption.id = `hg-label-${caption.dataset.hgId}`;
+      el.setAttribute('aria-labelledby', caption.id);
+    }
+  }
+
   function render(json) {
     const changes = JSON.parse(json);
     for (const id of changes.r) remove(id);
     for (const rec of changes.c) apply(rec);
+    if (changes.c.length || changes.r.length || fitAll) {
+      nameButtons();
+      fitText();
+    }
     if (pendingScroll.size) {
       // 1 is the top, 0 the bottom, as the core counts.
       for (const node of pendingScroll) {
@@ -401,19 +499,35 @@
   // The browser's back (button, gesture) is the platform back key: one history entry is kept
   // above the app's, and every return to the app's entry is a back press. The entry is pushed from
   // inside a tap: a browser may skip, on back, entries a page pushed without the user's action
-  // (WebKit does), and back would then leave the app.
+  // (WebKit does), and back would then leave the app. Where the core decides that Back leaves
+  // the app (the main screen), leave() goes on to the page before the app.
   let historyArmed = false;
+  let leaving = false;
   function armHistoryBack() {
     if (historyArmed || !M) return;
     historyArmed = true;
     if (!history.state || !history.state.hushgrove) history.pushState({ hushgrove: 1 }, '');
   }
   window.addEventListener('popstate', () => {
-    if (!M) return;
+    if (!M || leaving) return;
     historyArmed = false;
     M._hg_key(KEY_BACK, 1);
     M._hg_key(KEY_BACK, 0);
   });
+  // From the app's own entry one step back is the page before the app (two where a tap armed the
+  // entry above it again). Where there is none (the app opened first in its tab) the browser
+  // stays, and so does the app; the next tap arms the entry again.
+  function leave() {
+    leaving = true;
+    history.go(history.state && history.state.hushgrove ? -2 : -1);
+    setTimeout(() => {
+      leaving = false;
+    }, 1000);
+  }
+
+  function setLanguage(code) {
+    document.documentElement.lang = code;
+  }
 
   // ---- Screen ----
 
@@ -435,7 +549,10 @@
     M._hg_screen(w * dpr, h * dpr, left * dpr, bottom * dpr, (w - left - right) * dpr,
       (h - top - bottom) * dpr);
   }
-  window.addEventListener('resize', reportScreen);
+  window.addEventListener('resize', () => {
+    reportScreen();
+    if (M) fitText();
+  });
 
   // ---- Log ----
 
@@ -866,7 +983,7 @@
   const host = {
     render, log, newString, prefsGet, prefsSet, prefsDelete, httpSend, httpAbort, sha256,
     audioLoadFile, audioLoadPackClip, audioPlay, audioStop, audioVolume, audioOneShot, audioFree, packFetch,
-    localeSaved, localeSave, openUrl, keepAwake,
+    localeSaved, localeSave, openUrl, keepAwake, leave, setLanguage,
   };
 
   let lastFrame = 0;

@@ -293,6 +293,7 @@ void GamePanel::UpdateVoteTimer(int timer) {
 void GamePanel::SetActiveButtons(bool pause, bool stop, bool whoops, bool main, bool playAgain,
                                  bool difficulty) {
   pauseButton->SetActive(pause);
+  if (!stop) DisarmStop();
   stopButton->SetActive(stop);
   whoopsButton->SetActive(whoops);
   mainButton->SetActive(main);
@@ -328,7 +329,35 @@ void GamePanel::OnResumeButtonClicked() {
 }
 
 void GamePanel::OnStopButtonClicked() {
-  engine().LoadScene("Main");
+  if (stopArmed) {
+    engine().LoadScene("Main");
+    return;
+  }
+  stopArmed = true;
+  stopButton->BindText("game_stop_confirm");
+  stopButton->SetClass(stopButton->cssClass() + " armed");
+  stopDisarm_ = StartRoutine(DisarmStopLater());
+}
+
+void GamePanel::DisarmStop() {
+  if (!stopArmed) return;
+  StopRoutine(stopDisarm_);
+  ShowStopUnarmed();
+}
+
+void GamePanel::ShowStopUnarmed() {
+  stopArmed = false;
+  stopButton->BindText("game_stop");
+  std::string cls = stopButton->cssClass();
+  const size_t at = cls.find(" armed");
+  if (at != std::string::npos) cls.erase(at, 6);
+  stopButton->SetClass(cls);
+}
+
+// Frame time, not the game clock: a paused game still disarms Stop.
+Routine GamePanel::DisarmStopLater() {
+  co_await WaitSeconds{kStopConfirmSeconds};
+  ShowStopUnarmed();
 }
 
 void GamePanel::OnMainButtonClicked() {

@@ -120,7 +120,12 @@ class GamePanel : public Component {
   void HideConfirmButton();
   void OnPauseButtonClicked();
   void OnResumeButtonClicked();
+  // Stop asks for intent: the first tap arms it (its caption asks for a second tap) for
+  // kStopConfirmSeconds of frame time, a second tap in that time ends the game.
   void OnStopButtonClicked();
+  void DisarmStop();
+  bool stopArmed = false;
+  static constexpr float kStopConfirmSeconds = 3.0f;
   void OnMainButtonClicked();
   void OnPlayAgainButtonClicked();
   void OnDifficultyButtonClicked();
@@ -129,6 +134,7 @@ class GamePanel : public Component {
   Routine EaseOutBack(Element* label, float time);
   Routine EaseOutElastic(Element* label, float time);
   Routine PlayAgain();
+  Routine DisarmStopLater();
 
   Settings* settings = nullptr;  // the live settings record, set by the scene factory
   Session* session = nullptr;    // the app records' session, set by the scene factory
@@ -136,6 +142,8 @@ class GamePanel : public Component {
 
  private:
   void BindCaption(Element* label, const std::string& key, std::vector<std::string> arguments);
+  void ShowStopUnarmed();
+  RoutineHandle stopDisarm_;
 };
 
 // "mm:ss" of a whole number of seconds (minutes not capped: 6000 gives 100:00).

@@ -5,9 +5,11 @@
 
 #include "frame/FiniteStateMachine.h"
 #include "model/Session.h"
+#include "platform/Platform.h"
 #include "presentation/ButtonClickSoundEffect.h"
 #include "presentation/DifficultyColors.h"
 #include "presentation/LayoutBinding.h"
+#include "settings/BackKey.h"
 #include "settings/NativeAudioManager.h"
 #include "settings/TimersSettingsState.h"
 
@@ -32,6 +34,7 @@ MainState* MainState::Create(Engine& engine, Element* ui, AppRecords& records,
       {s->playerCountButtonText, "main_player_count", count},
       {Child(panel, "playerCountControlsText"), "main_player_count", count}};
   s->difficultyButtonText = Child(panel, "difficultyButtonText");
+  s->difficultyMark = Child(panel, "difficultyMark");
   s->difficultyStringEvent = {s->difficultyButtonText, "main_difficulty",
                               [s] { return std::vector{Arg(Index(s->settings->difficulty))}; }};
   s->gameTimerButton = Child(panel, "gameTimerButton");
@@ -222,6 +225,17 @@ bool MainState::IsValidRoleSelection(int numPlayers) const {
   return werewolf && seer && (selected == 2 || (selected > 2 && villager));
 }
 
+// A back press that began on another screen (a held key walking back) ends here; only a new
+// press on this screen acts.
+void MainState::OnUpdate() {
+  Keys* keys = platform().keys;
+  if (!keys || !keys->WentDown(Key::Back) || !TakeBackKeyStep(engine())) return;
+  if (playerCountControls->active())
+    OnConfirmButtonClicked();
+  else if (Device* device = platform().device)
+    device->QuitApplication();
+}
+
 void MainState::OnPlayerCountButtonClicked() {
   const int n = settings->playerCount;
   const int min = PlayerCountLimits(settings->edition).min;
@@ -278,7 +292,9 @@ void MainState::OnEditionChanged() {
 
 void MainState::OnDifficultyChanged() {
   difficultyStringEvent.Refresh();
-  playButton->SetColor(DifficultyColor(UsableDifficulty(settings->difficulty)));
+  const Color color = DifficultyColor(UsableDifficulty(settings->difficulty));
+  playButton->SetColor(color);
+  difficultyMark->SetColor(color);
 }
 
 void MainState::OnGameTimerEnabledChanged() {

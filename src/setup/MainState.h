@@ -37,6 +37,7 @@ class MainState : public State {
   Element* playerCountButtonText = nullptr;
   std::vector<TextBinding> playerCountStringEvents;
   Element* difficultyButtonText = nullptr;
+  Element* difficultyMark = nullptr;  // the difficulty's colour beside its name
   TextBinding difficultyStringEvent;
   Element* gameTimerButton = nullptr;
   std::array<std::string, 2> gameTimerButtonSprites;  // 0 timer off, 1 timer on
@@ -75,6 +76,9 @@ class MainState : public State {
 
   void OnEnableState() override;
   void OnDisableState() override;
+  // The back key closes the player-count stepper; on the main screen itself it leaves the app
+  // (in a browser: the page before it).
+  void OnUpdate() override;
 
   // Handlers bound in the layout.
   void OnPlayerCountButtonClicked();

@@ -7,6 +7,7 @@ std::vector<std::string> AllScreenKeys() {
   return {// Main screen.
           "main_player_count", "main_difficulty", "main_game_timer", "main_play", "main_speedwords",
           "main_settings", "main_confirm", "main_loading", "main_no_words", "VolumeNotification",
+          "menu_logo",
           // Shared buttons and the message panel.
           "button_back", "button_main", "button_ok", "button_cancel", "button_close",
           // Settings hub and other settings.

@@ -62,6 +62,7 @@ void CustomListsSettingsState::SpawnCustomListButtons() {
     }
   }
   editButton->SetInteractable(!customListButtons.empty());
+  emptyText->SetActive(customListButtons.empty());
 }
 
 void CustomListsSettingsState::SpawnCustomListButton(
@@ -142,6 +143,7 @@ void CustomListsSettingsState::OnCustomListDeleteButtonClicked(WordListButton* w
   if (customListButtons.empty()) {
     OnDoneButtonClicked();
     editButton->SetInteractable(false);
+    emptyText->SetActive(true);
   }
 }
 

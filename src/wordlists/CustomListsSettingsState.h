@@ -23,6 +23,7 @@ class CustomListsSettingsState : public SettingsState {
   Element* newButton = nullptr;
   Element* editButton = nullptr;
   Element* doneButton = nullptr;
+  Element* emptyText = nullptr;  // how to make a list, while there is none
   MessagePanel* messagePanel = nullptr;
   EditCustomListSettingsState* editCustomListSettingsState = nullptr;
   std::map<std::string, std::unique_ptr<WordListButton>> customListButtons;

@@ -12,7 +12,35 @@ namespace hg {
 void EditCustomListSettingsState::OnCreate() {
   SettingsState::OnCreate();
   difficultyButton->onClick.Add([this] { OnDifficultyButtonClicked(); });
+  listNameInput->onValueChanged.Add([this](const std::string& v) { OnListNameEdited(v); });
   saveButton->SetActive(false);
+}
+
+// The name is cut at kMaxListNameLength as it is typed; the count beside it says how far one is.
+void EditCustomListSettingsState::OnListNameEdited(const std::string& value) {
+  const std::string capped = CapListName(value);
+  if (capped != value) listNameInput->SetValue(capped);
+  RefreshNameCount();
+}
+
+void EditCustomListSettingsState::RefreshNameCount() {
+  listNameCountText->BindText(
+      "editor_name_count",
+      {std::to_string(Utf8Length(listNameInput->value())), std::to_string(kMaxListNameLength)});
+}
+
+void EditCustomListSettingsState::ShowLeftOut(const CleanedWords& cleaned) {
+  std::string text;
+  auto line = [&](const std::string& key, std::vector<std::string> args) {
+    if (!text.empty()) text += "\n";
+    text += leftOutText->tree()->Resolve(key, std::move(args));
+  };
+  if (cleaned.tooLong)
+    line("editor_left_out_long", {std::to_string(cleaned.tooLong), std::to_string(kMaxWordLength)});
+  if (cleaned.duplicates) line("editor_left_out_duplicates", {std::to_string(cleaned.duplicates)});
+  if (cleaned.linesWithComma) line("editor_split_commas", {std::to_string(cleaned.linesWithComma)});
+  leftOutText->SetText(text);
+  leftOutText->SetActive(!text.empty());
 }
 
 void EditCustomListSettingsState::OnFirstFrame() {
@@ -31,7 +59,7 @@ void EditCustomListSettingsState::OnEnableState() {
     if (!ParseInt(wordListData_->difficulty, &d) || d < 0 || d >= kDifficultyCount) d = 0;
     difficulty = static_cast<Difficulty>(d);
     UpdateDifficulty();
-    listNameInput->SetValue(wordListData_->listname);
+    listNameInput->SetValue(CapListName(wordListData_->listname));
     wordListInput->SetValue(ReplaceAll(wordListData_->wordlist, ",", "\n"));
     RefreshWordCount();
     wordCountText->SetActive(true);
@@ -42,6 +70,8 @@ void EditCustomListSettingsState::OnEnableState() {
     wordListInput->SetValue("");
     wordCountText->SetActive(false);
   }
+  leftOutText->SetActive(false);
+  RefreshNameCount();
 }
 
 void EditCustomListSettingsState::OnDisableState() {
@@ -78,14 +108,16 @@ void EditCustomListSettingsState::OnSaveOkButtonClicked() {
 }
 
 void EditCustomListSettingsState::OnSaveButtonClicked() {
-  const std::string listName = TrimWhiteSpace(listNameInput->value());
+  const std::string listName = CapListName(TrimWhiteSpace(listNameInput->value()));
   log::Info("listName.Length " + std::to_string(Utf8Length(listName)));
   if (listName.empty()) {
     log::Warning("List name is invalid");
     ShowSaveMessage("list_validate_failed");
     return;
   }
-  const std::vector<std::string> words = CleanWordList(wordListInput->value());
+  const CleanedWords cleaned = CleanWordListReport(wordListInput->value());
+  const std::vector<std::string>& words = cleaned.words;
+  ShowLeftOut(cleaned);
   if (words.size() <= kMinWordCountExclusive) {
     log::Warning("WordList is invalid");
     ShowSaveMessage("list_validate_failed");

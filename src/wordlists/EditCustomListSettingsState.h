@@ -7,6 +7,7 @@
 
 #include "model/Enums.h"
 #include "model/wordlists/WordListData.h"
+#include "model/wordlists/WordRule.h"
 #include "presentation/MessagePanel.h"
 #include "settings/SettingsState.h"
 #include "wordlists/WordListWidgets.h"
@@ -20,6 +21,8 @@ class EditCustomListSettingsState : public SettingsState {
   Element* difficultyButton = nullptr;
   Element* difficultyText = nullptr;
   Element* wordCountText = nullptr;
+  Element* listNameCountText = nullptr;  // "12/40" beside the name, as one types
+  Element* leftOutText = nullptr;        // after a save: what was left out of the words and why
   Element* saveButton = nullptr;
   MessagePanel* messagePanel = nullptr;
   Difficulty difficulty = Difficulty::Easy;
@@ -45,6 +48,9 @@ class EditCustomListSettingsState : public SettingsState {
 
  private:
   void RefreshWordCount();
+  void OnListNameEdited(const std::string& value);
+  void RefreshNameCount();
+  void ShowLeftOut(const CleanedWords& cleaned);
   void ShowSaveMessage(const std::string& key);
   std::shared_ptr<WordListData> wordListData_;
   Event<>::Id saveId_ = 0;

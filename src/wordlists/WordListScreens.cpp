@@ -84,6 +84,8 @@ std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot,
   editor->difficultyButton = Child(editor->panel, "difficultyButton");
   editor->difficultyText = Child(editor->panel, "difficultyText");
   editor->wordCountText = Child(editor->panel, "wordCountText");
+  editor->listNameCountText = Child(editor->panel, "listNameCountText");
+  editor->leftOutText = Child(editor->panel, "leftOutText");
   editor->saveButton = Child(editor->panel, "saveButton");
   editor->messagePanel = messagePanel;
 
@@ -94,6 +96,7 @@ std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot,
   custom->newButton = Child(custom->panel, "newButton");
   custom->editButton = Child(custom->panel, "editModeButton");
   custom->doneButton = Child(custom->panel, "doneButton");
+  custom->emptyText = Child(custom->panel, "customListsEmptyText");
   custom->messagePanel = messagePanel;
   custom->editCustomListSettingsState = editor;
 

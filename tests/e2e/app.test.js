@@ -1,10 +1,11 @@
 // The browser's own controls as the app's platform keys: Escape and the history back (the back
-// button or gesture of a phone) step back through the settings screens like a phone's back key.
+// button or gesture of a phone) step back through the settings screens like a phone's back key,
+// and the history back on the main screen leaves the app for the page before it.
 'use strict';
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { forEachEngine, openApp, shown } = require('./harness');
+const { forEachEngine, openApp, started, shown, PHONE } = require('./harness');
 
 forEachEngine((env) => {
   const backs = [
@@ -31,6 +32,31 @@ forEachEngine((env) => {
       await page.close();
     });
   }
+
+  test('history back on the main screen goes to the page before the app; from the settings it stays',
+    { todo: env.knownFault('historyBack') }, async () => {
+      // A page of the same origin before the app (any will do: the app's icon).
+      const page = await env.engine.open(env.server.url + 'icons/icon.svg', { size: PHONE });
+      await page.goto(env.server.url + '?nosw&timescale=20');
+      await started(page);
+      await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
+      await shown(page, 'settingsButton').click();
+      await shown(page, 'settingsPanel').waitFor();
+      await page.goBack();
+      await shown(page, 'mainPanel').waitFor({ timeout: 10000 });
+      assert.equal(new URL(await page.url()).pathname, '/', 'Back from the settings stays in the app');
+      // A tap puts the app's entry back above the page's (as any tap does), and the page's own
+      // back, as the browser's button gives it, returns to the app's entry: the app then leaves
+      // the page, a navigation no driver's back call would wait for.
+      await shown(page, 'logoImage').click();
+      await page.waitForFunction(() => history.state && history.state.hushgrove === 1, null, { timeout: 5000 });
+      await page.evaluate(() => {
+        history.back();
+        return true;
+      });
+      await page.waitForFunction(() => location.pathname.endsWith('/icons/icon.svg'), null, { timeout: 10000 });
+      await page.close();
+    });
 
   // Every control a finger has to hit, on the smallest phone the app is made for.
   test('every shown control is at least 44 CSS pixels each way on a 360 x 640 screen', { skip: env.cannot('phoneSize') }, async () => {

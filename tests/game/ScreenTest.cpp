@@ -249,7 +249,30 @@ TEST_F(Screen, PauseAndResumeSwapTheirButtons) {
   EXPECT_TRUE(panel->pauseButton->active());
 }
 
-TEST_F(Screen, StopLoadsTheMenu) {
+// One mis-tap must not end the night: Stop asks again, and forgets the first tap after a while
+// (also while the game is paused) or when the button goes away.
+TEST_F(Screen, StopEndsTheGameOnlyOnASecondTapInTime) {
+  panel->SetActiveButtons(true, true, false, false, false, false);
+  ASSERT_TRUE(run->app().Tap(panel->stopButton));
+  run->app().Step();
+  EXPECT_EQ(run->app().engine.activeScene(), "Game");
+  EXPECT_EQ(panel->stopButton->textKey(), "game_stop_confirm");
+  EXPECT_NE(panel->stopButton->cssClass().find("armed"), std::string::npos);
+
+  ASSERT_TRUE(run->app().Tap(panel->pauseButton));
+  run->StepSeconds(GamePanel::kStopConfirmSeconds + 0.5);
+  EXPECT_FALSE(panel->stopArmed);
+  EXPECT_EQ(panel->stopButton->textKey(), "game_stop");
+  EXPECT_EQ(panel->stopButton->cssClass().find("armed"), std::string::npos);
+  ASSERT_TRUE(run->app().Tap(panel->resumeButton));
+
+  ASSERT_TRUE(run->app().Tap(panel->stopButton));
+  panel->SetActiveButtons(true, false, false, false, false, false);
+  panel->SetActiveButtons(true, true, false, false, false, false);
+  EXPECT_FALSE(panel->stopArmed) << "a hidden Stop forgets the first tap";
+
+  ASSERT_TRUE(run->app().Tap(panel->stopButton));
+  run->app().Step();
   ASSERT_TRUE(run->app().Tap(panel->stopButton));
   run->app().Step();
   EXPECT_EQ(run->app().engine.activeScene(), "Main");

@@ -214,6 +214,7 @@ TEST_F(MainScreenTest, DifficultyCyclesAndColoursPlayAndSpeedWordsHalveTheDay) {
     app.Tap("difficultyButton");
     EXPECT_EQ(Caption("difficultyButtonText"), c.caption);
     EXPECT_EQ(app.Find("playButton")->color(), c.color);
+    EXPECT_EQ(app.Find("difficultyMark")->color(), c.color) << "the mark beside the name too";
   }
   settings().SetGameTimer(5);
   EXPECT_EQ(Caption("gameTimerButtonText"), "main_game_timer(true,5,5,3,false)");

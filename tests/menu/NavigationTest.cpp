@@ -195,6 +195,25 @@ TEST_F(NavigationTest, HoldingTheBackKeyWalksBackOneScreenPerFrameAndStopsAtTheM
   }
 }
 
+// A browser's Back on the main screen goes to the page before the app; a press that walked back
+// from another screen ends on the main screen, and Back on the player-count stepper closes it.
+TEST_F(NavigationTest, ANewBackPressOnTheMainScreenLeavesTheApp) {
+  StartToMain();
+  ASSERT_TRUE(app.Tap("settingsButton"));
+  PressBack(3);
+  EXPECT_EQ(Current(), "MainState");
+  EXPECT_FALSE(app.device.quitRequested) << "the press began on the settings";
+
+  app.Hold("playerCountButton", 1.2f);
+  ASSERT_TRUE(app.IsShown("playerCountControls"));
+  PressBack();
+  EXPECT_FALSE(app.IsShown("playerCountControls"));
+  EXPECT_FALSE(app.device.quitRequested);
+
+  PressBack();
+  EXPECT_TRUE(app.device.quitRequested);
+}
+
 TEST_F(NavigationTest, AShortcutScreenStillGoesBackAlongTheGraph) {
   StartToMain();
   app.Hold("gameTimerButton", 1.2f);

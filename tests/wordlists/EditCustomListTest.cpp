@@ -80,6 +80,52 @@ TEST_F(EditCustomListTest, NameAndWordRules) {
   EXPECT_TRUE(settings().enabledCustomLists.empty());
 }
 
+// After a save the editor says what it left out of the words and why; nothing is said when all
+// words were kept. (English table: the rig resolves keys to the shipped texts.)
+TEST_F(EditCustomListTest, SavingSaysWhatWasLeftOut) {
+  const std::string long21(21, 'x');
+  const struct {
+    std::string words;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\nb\nc\nd\ne", {}},
+      {"a\nb\nc\nd\ne\n" + long21 + "\n" + long21 + "\nb",
+       {"2 left out: longer than 20 letters", "1 left out: already in the list"}},
+      {"a,b\nc\nd\ne", {"1 lines held a comma and were split into words"}},
+      {"a\nb\n" + long21, {"1 left out: longer than 20 letters"}},  // too few words: refused
+  };
+  for (const auto& c : cases) {
+    NewList();
+    Save("Note " + std::to_string(&c - cases), c.words);
+    std::string expected;
+    for (const std::string& l : c.lines) expected += (expected.empty() ? "" : "\n") + l;
+    EXPECT_EQ(app.IsShown("leftOutText"), !c.lines.empty()) << c.words;
+    if (!c.lines.empty()) EXPECT_EQ(app.FindShown("leftOutText")->text(), expected) << c.words;
+    app.Type("listNameInput", "");
+    app.Type("wordListInput", "");
+    while (!fsm->stateStack.empty()) fsm->PopState(false);
+  }
+  NewList();
+  EXPECT_FALSE(app.IsShown("leftOutText")) << "a new list starts without the last note";
+}
+
+// A name longer than the cap is cut as it is typed, and the count beside it follows.
+TEST_F(EditCustomListTest, TheNameIsCappedWithACountAsOneTypes) {
+  Open("CustomListsSettingsState");
+  EXPECT_TRUE(app.IsShown("customListsEmptyText"))
+      << "no list yet: the screen says how to make one";
+  NewList();
+  EXPECT_EQ(app.FindShown("listNameCountText")->textArgs(), (Names{"0", "40"}));
+  app.Type("listNameInput", "Birds");
+  EXPECT_EQ(app.FindShown("listNameCountText")->textArgs(), (Names{"5", "40"}));
+  app.Type("listNameInput", std::string(237, 'n'));
+  app.Step();
+  EXPECT_EQ(app.FindShown("listNameInput")->value(), std::string(40, 'n'));
+  EXPECT_EQ(app.FindShown("listNameCountText")->textArgs(), (Names{"40", "40"}));
+  EXPECT_EQ(Save(std::string(41, 'm'), "a,b,c,d,e"), "list_save_success");
+  EXPECT_EQ(store->listKeys, (Names{std::string(40, 'm') + "-0"}));
+}
+
 TEST_F(EditCustomListTest, NewListWithATakenKeyIsRefusedAndStaysNew) {
   SaveList("Birds", "0");
   NewList();

@@ -121,6 +121,7 @@ TEST_F(WordListScreensTest, EditModeDeletesAtOnceAndEndsWithTheLastList) {
   SaveList("Beta", "1");
   settings().ToggleCustomList(*a);
   Open("CustomListsSettingsState");
+  EXPECT_FALSE(app.IsShown("customListsEmptyText")) << "the hint is for an empty screen only";
   EXPECT_FALSE(app.IsShown("editButton"));
   ASSERT_TRUE(app.Tap("editModeButton"));
   EXPECT_TRUE(app.IsShown("doneButton"));
@@ -136,6 +137,8 @@ TEST_F(WordListScreensTest, EditModeDeletesAtOnceAndEndsWithTheLastList) {
 
   ASSERT_TRUE(app.Tap(Entry("customListContent", "Beta")->Find("deleteButton")));
   EXPECT_TRUE(ShownLists("customListContent").empty());
+  EXPECT_TRUE(app.IsShown("customListsEmptyText"))
+      << "the last list gone, the screen says how to make one";
   EXPECT_FALSE(app.IsShown("doneButton"));
   ASSERT_TRUE(app.IsShown("editModeButton"));
   EXPECT_FALSE(app.FindShown("editModeButton")->interactable());

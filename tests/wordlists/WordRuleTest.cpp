@@ -47,6 +47,43 @@ TEST(WordRule, ValidFromFiveDistinctWords) {
   EXPECT_FALSE(IsWordListValid("a,b,c,d," + std::string(21, 'z')));
 }
 
+// What the editor tells after a save: how many pieces were too long, how many repeated, how many
+// lines a comma split.
+TEST(WordRule, ReportCountsWhatWasLeftOut) {
+  const std::string long21(21, 'q');
+  const struct {
+    std::string input;
+    size_t kept, tooLong, duplicates, linesWithComma;
+  } cases[] = {
+      {"a\nb\nc", 3, 0, 0, 0},
+      {"a\n" + long21 + "\n" + long21 + "\nb", 2, 2, 0, 0},
+      {"a\na\nA\n a ", 2, 0, 2, 0},
+      {"a,b\nc\nd, e,f", 6, 0, 0, 2},
+      {"x,x\n" + long21 + ",y", 2, 1, 1, 2},
+      {"", 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const CleanedWords r = CleanWordListReport(c.input);
+    EXPECT_EQ(r.words, CleanWordList(c.input)) << c.input;
+    EXPECT_EQ(r.words.size(), c.kept) << c.input;
+    EXPECT_EQ(r.tooLong, c.tooLong) << c.input;
+    EXPECT_EQ(r.duplicates, c.duplicates) << c.input;
+    EXPECT_EQ(r.linesWithComma, c.linesWithComma) << c.input;
+  }
+}
+
+TEST(WordRule, ListNamesAreCappedAtWholeCharacters) {
+  const std::string forty(kMaxListNameLength, 'n');
+  EXPECT_EQ(CapListName(forty), forty);
+  EXPECT_EQ(CapListName(forty + "more"), forty);
+  EXPECT_EQ(CapListName("short"), "short");
+  std::string umlauts;  // two bytes each: the cut falls between characters, never inside one
+  for (size_t i = 0; i < kMaxListNameLength + 3; ++i) umlauts += "\xC3\xA4";
+  const std::string capped = CapListName(umlauts);
+  EXPECT_EQ(capped.size(), 2 * kMaxListNameLength);
+  EXPECT_EQ(Utf8Length(capped), kMaxListNameLength);
+}
+
 TEST(WordRule, JoinWordsMakesTheStoredText) {
   EXPECT_EQ(JoinWords(CleanWordList(" a ,b\nb,c ")), "a,b,c");
   EXPECT_EQ(JoinWords({}), "");

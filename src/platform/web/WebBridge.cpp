@@ -54,7 +54,9 @@ EM_JS(void, js_pack_fetch, (const char* locale, const char* manifestUrl, const c
 });
 EM_JS(char*, js_locale_saved, (), { return Module.hg.newString(Module.hg.localeSaved()); });
 EM_JS(void, js_locale_save, (const char* code), { Module.hg.localeSave(UTF8ToString(code)); });
+EM_JS(void, js_set_language, (const char* code), { Module.hg.setLanguage(UTF8ToString(code)); });
 
 EM_JS(void, js_open_url, (const char* url), { Module.hg.openUrl(UTF8ToString(url)); });
+EM_JS(void, js_leave, (), { Module.hg.leave(); });
 EM_JS(void, js_keep_awake, (int awake), { Module.hg.keepAwake(awake !== 0); });
 // clang-format on

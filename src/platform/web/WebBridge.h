@@ -39,7 +39,11 @@ void js_pack_fetch(const char* locale, const char* manifestUrl, const char* data
 // The locale the user chose last time (null when none) and storing a new choice.
 char* js_locale_saved();
 void js_locale_save(const char* code);
+// The language of the shown texts, for the page's lang (line breaking, hyphenation, voices).
+void js_set_language(const char* code);
 
 void js_open_url(const char* url);
+// Leaves the app as a page does: back to the page before it, where there is one.
+void js_leave();
 void js_keep_awake(int awake);
 }

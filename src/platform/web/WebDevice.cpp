@@ -9,6 +9,10 @@ void WebDevice::OpenUrl(const std::string& url) {
   js_open_url(url.c_str());
 }
 
+void WebDevice::QuitApplication() {
+  js_leave();
+}
+
 void WebDevice::KeepScreenAwake(bool awake) {
   js_keep_awake(awake ? 1 : 0);
 }

@@ -1,6 +1,6 @@
 // The device as the browser shows it: the viewport in device pixels and its safe area (reported by
 // the page on every resize), no media volume the page could read, links opened in a new tab, the
-// Wake Lock for keeping the screen on, and no screen capture.
+// Wake Lock for keeping the screen on, no screen capture, and quitting as leaving the page.
 #pragma once
 
 #include <string>
@@ -20,7 +20,7 @@ class WebDevice : public Device {
   void KeepScreenAwake(bool awake) override;
   bool CaptureScreenshot(const std::string&) override { return false; }
   std::string Version() const override { return HUSHGROVE_VERSION; }
-  void QuitApplication() override {}
+  void QuitApplication() override;
 
   float width = 390, height = 844;
   Rect safeArea{0, 0, 390, 844};

@@ -128,6 +128,7 @@ void WebLocalization::Tick() {
     LoadLocales();
     selected_ = PickStartLocale();
     LoadTable(selected_);
+    js_set_language(selected_.c_str());
     initialized_ = true;
     packs_[selected_];
   }
@@ -140,6 +141,7 @@ void WebLocalization::Tick() {
       selected_ = code;
       LoadTable(selected_);
       js_locale_save(selected_.c_str());
+      js_set_language(selected_.c_str());
       packs_[selected_];
       onSelectedLocaleChanged.Raise();
     }

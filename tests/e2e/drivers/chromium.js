@@ -27,6 +27,7 @@ function adapterFor(context, page) {
     back: () => page.goBack(),
     url: () => page.url(),
     screenshot: () => page.screenshot(),
+    resize: (size) => page.setViewportSize(size),
     close: () => context.close(),
   };
 }

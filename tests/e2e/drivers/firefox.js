@@ -36,6 +36,7 @@ function adapterFor(context, page) {
     back: () => page.goBack(),
     url: () => page.url(),
     screenshot: () => page.screenshot(),
+    resize: (size) => page.setViewport(size),
     close: () => context.close(),
   };
 }

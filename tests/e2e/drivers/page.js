@@ -264,6 +264,12 @@ class Page {
     return this.adapter.url();
   }
 
+  // A new viewport size, as a phone turned on its side or another device would give.
+  resize(size) {
+    if (!this.adapter.resize) throw new Error(`${this.engine} cannot resize the page`);
+    return this.adapter.resize(size);
+  }
+
   async screenshot(dir, name) {
     fs.mkdirSync(dir, { recursive: true });
     fs.writeFileSync(path.join(dir, `${this.engine}-${name}.png`), await this.adapter.screenshot());
