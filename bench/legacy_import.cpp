@@ -1,5 +1,7 @@
 // The one-time import of an earlier version's lists at 10,000, 20,000 and 40,000 entries, each
 // with its own words file: the time per entry should stay flat (one index write for the lot).
+// Beside it, the same lists saved one by one, each save writing the whole index again: the
+// quadratic way the import used to go.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -61,6 +63,34 @@ BENCHMARK(BM_LegacyImport)
     ->Arg(40000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+void BM_SavingTheIndexPerList(benchmark::State& state) {
+  const int lists = static_cast<int>(state.range(0));
+  HeadlessApp app;
+  for (auto _ : state) {
+    state.PauseTiming();
+    app.memoryPrefs = MemoryPreferences();
+    app.memoryPrefs.SetInt("LegacyImport", 1);
+    auto store = CustomListsDatastore::Load();
+    std::vector<std::shared_ptr<WordListData>> records;
+    for (int i = 0; i < lists; ++i) {
+      auto record = std::make_shared<WordListData>();
+      record->listname = "List" + std::to_string(i) + " (Imported)";
+      record->difficulty = std::to_string(i % 4);
+      record->wordlist = "cat,dog,horse,cow,sheep";
+      records.push_back(std::move(record));
+    }
+    state.ResumeTiming();
+    for (const auto& record : records) store->SaveCustomList(record, false);
+  }
+  state.SetItemsProcessed(state.iterations() * lists);
+}
+BENCHMARK(BM_SavingTheIndexPerList)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace hg
