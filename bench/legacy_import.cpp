@@ -88,7 +88,6 @@ void BM_SavingTheIndexPerList(benchmark::State& state) {
 BENCHMARK(BM_SavingTheIndexPerList)
     ->Arg(2500)
     ->Arg(5000)
-    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
