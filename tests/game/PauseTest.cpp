@@ -38,7 +38,7 @@ TEST(PauseTest, NothingAdvancesWhilePausedAndResumeGoesOnFromThere) {
       GameWith(R"({"randomWordNotes": 0})", R"(["Werewolf", "Seer", "MaleVillager"])");
   const std::string twoPlayers =
       GameWith(R"({"edition": 2, "playerCount": 2, "speedwordsEnabled": true})",
-           R"(["Werewolf", "Seer", "MaleVillager"])");
+               R"(["Werewolf", "Seer", "MaleVillager"])");
   const Moment moments[] = {
       {"one frame into loading a clip", base,
        [](const GameRun& r) { return r.TimeOf("narration", "key", "mayor_close"); }},
