@@ -107,7 +107,7 @@ TEST_F(CustomListsDatastoreTest, AFailedIndexWriteLeavesMemoryAsStored) {
   EXPECT_FALSE(store->SaveCustomList(List("New", "1"), false));
   EXPECT_EQ(store->listKeys, (std::vector<std::string>{"Kept-0"}));
   EXPECT_EQ(store->GetCustomList("New-1"), nullptr);
-  EXPECT_EQ(store->AddCustomLists({List("One", "0"), List("Two", "2")}), 0);
+  EXPECT_FALSE(store->AddCustomLists({List("One", "0"), List("Two", "2")}));
   EXPECT_EQ(store->listKeys, (std::vector<std::string>{"Kept-0"}));
   EXPECT_EQ(store->ListCount(), 1);
   // Replacing a listed list needs no index write and succeeds.

@@ -132,7 +132,7 @@ bool CustomListsDatastore::ReplaceCustomList(const std::string& oldKey,
   return true;
 }
 
-int CustomListsDatastore::AddCustomLists(
+bool CustomListsDatastore::AddCustomLists(
     const std::vector<std::shared_ptr<WordListData>>& records) {
   const size_t before = listKeys.size();
   for (const auto& record : records) {
@@ -147,14 +147,11 @@ int CustomListsDatastore::AddCustomLists(
     listKeys.push_back(key);
     customLists[key] = record;
   }
-  if (listKeys.size() == before) return 0;
-  if (!Save()) {
-    // The values stay as orphans that the next save of their name adopts.
-    for (size_t i = before; i < listKeys.size(); ++i) customLists.erase(listKeys[i]);
-    listKeys.resize(before);
-    return 0;
-  }
-  return static_cast<int>(listKeys.size() - before);
+  if (listKeys.size() == before || Save()) return true;
+  // The values stay as orphans that a later save of their names adopts.
+  for (size_t i = before; i < listKeys.size(); ++i) customLists.erase(listKeys[i]);
+  listKeys.resize(before);
+  return false;
 }
 
 // A value under a list key that the index lacks is left by a save cut short between its two

@@ -41,8 +41,9 @@ class CustomListsDatastore {
   // listed, the new key is in use, or a write fails.
   bool ReplaceCustomList(const std::string& oldKey, std::shared_ptr<WordListData> wordListData);
   // Saves many new lists with one index write (the import of an earlier version's lists); a key
-  // in use is skipped as SaveCustomList(record, false) would. Returns how many were added.
-  int AddCustomLists(const std::vector<std::shared_ptr<WordListData>>& records);
+  // in use is skipped as SaveCustomList(record, false) would. False when the index could not be
+  // written (memory then stays as stored).
+  bool AddCustomLists(const std::vector<std::shared_ptr<WordListData>>& records);
   void DeleteCustomList(const WordListData& wordListData);
   int ListCount() const { return static_cast<int>(customLists.size()); }
 

@@ -164,12 +164,12 @@ bool LegacyCustomWordListImporter::ImportCustomLists(const std::string& json) {
       entries.emplace_back(name, std::move(entry));
     }
   }
-  // One index write for all lists, so many entries stay linear.
+  // One index write for all lists, so many entries stay linear. When it fails the import is
+  // tried again at the next start, which adopts the lists already written.
   std::vector<std::shared_ptr<WordListData>> records;
   for (const auto& [name, entry] : entries)
     if (auto record = ImportCustomList(name, entry)) records.push_back(std::move(record));
-  customListsDatastore_->AddCustomLists(records);
-  return true;
+  return customListsDatastore_->AddCustomLists(records);
 }
 
 bool LegacyCustomWordListImporter::ReadCustomListData(const std::vector<Token>& tokens, size_t* pos,
