@@ -38,8 +38,6 @@ constexpr const char* kLogoSprites[] = {"images/logos/classic.svg", "images/logo
                                         "images/logos/hu.svg"};
 constexpr const char* kClickSound = "audio/click.mp3";
 constexpr float kClickVolume = 0.6f;
-constexpr const char* kLearnMoreUrl = "https://example.org/hushgrove";
-constexpr const char* kLearnMoreUrlPl = "https://example.org/hushgrove/pl";
 
 }  // namespace
 
@@ -76,13 +74,12 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
   rootObject->AddComponent<PellacornLogo>()->image = Child(ui, "publisherLogo");
   rootObject->AddComponent<QuorbitLogo>()->image = Child(ui, "makerLogo");
   auto* learnMore = rootObject->AddComponent<RedirectURL>();
-  learnMore->URL = kLearnMoreUrl;
-  learnMore->PL_URL = kLearnMoreUrlPl;
+  learnMore->URL = context.deployment().learnMoreUrl;
+  learnMore->PL_URL = context.deployment().learnMorePlUrl;
   learnMore->settings = &settings;
   BindClick(ui, "learnMoreButton", [learnMore] { learnMore->Redirect(); });
   Audio* audio = context.services.audio;
   const AudioClipPtr click = audio ? audio->LoadClip(kClickSound) : nullptr;
-  AddClickSounds(rootObject, ui, context.soundEffects(), click, kClickVolume);
 
   std::vector<State*> states;
   states.push_back(SplashState::Create(engine, ui, records, messagePanel, loadingPanel));
@@ -113,6 +110,9 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
   const WordListServices services{records, context.communityLists(), context.deployment()};
   for (State* s : CreateWordListStates(engine, Child(ui, "screens"), services, messagePanel))
     states.push_back(s);
+
+  // Once every screen's layout and long-press detector exists, so that each of them clicks.
+  AddClickSounds(rootObject, ui, context.soundEffects(), click, kClickVolume);
 
   fsm->states = states;
   engine.Instantiate(rootObject);

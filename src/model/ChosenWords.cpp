@@ -23,11 +23,17 @@ void ChosenWords::Load() {
   const std::string marker = "\x01";
   std::string text = prefs->GetString(KEY, marker);
   if (text == marker) {
-    prefs->SetString(BACKUP_KEY, std::to_string(prefs->GetInt(KEY, 0)));
-    log::Error("Stored played words could not be read; the value is kept under " +
-               std::string(BACKUP_KEY));
+    // A new history replaces the stored value only once a copy of it is safe elsewhere.
+    if (prefs->SetString(BACKUP_KEY, std::to_string(prefs->GetInt(KEY, 0)))) {
+      log::Error("Stored played words could not be read; the value is kept under " +
+                 std::string(BACKUP_KEY));
+      prefs->SetString(KEY, "");
+    } else {
+      log::Error(
+          "Stored played words could not be read and could not be kept aside; an empty "
+          "history is used and the stored value is left as it is");
+    }
     text.clear();
-    prefs->SetString(KEY, text);
   }
   chosenWords = SplitWords(text);
   counts_.clear();

@@ -37,6 +37,8 @@ void Session::Initialize(const Settings& s, AppRecords& records) {
   ForEachSettingsField([&](const auto& field) {
     if (field.sessionCopy) this->*field.sessionCopy = s.*field.member;
   });
+  difficulty = UsableDifficulty(difficulty);
+  edition = UsableEdition(edition);
 
   playerRoles.clear();
   masonRoles.clear();

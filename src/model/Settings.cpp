@@ -19,7 +19,7 @@ static int Clamp(int v, int lo, int hi) {
 }
 
 PlayerCountRange PlayerCountLimits(Edition edition) {
-  switch (edition) {
+  switch (UsableEdition(edition)) {
     case Edition::Deluxe:
       return {2, 20};
     case Edition::Base:
@@ -302,10 +302,16 @@ Settings Settings::Load() {
   if (!prefs->HasKey(KEY)) Save(settings);
   const std::string text = prefs->GetString(KEY, "");
   if (!Deserialize(text, &settings)) {
-    prefs->SetString(BACKUP_KEY, text);
-    log::Error("Stored settings could not be read; the unreadable text is kept under " +
-               std::string(BACKUP_KEY));
-    Save(settings);
+    // The defaults replace the stored text only once a copy of it is safe elsewhere.
+    if (prefs->SetString(BACKUP_KEY, text)) {
+      log::Error("Stored settings could not be read; the unreadable text is kept under " +
+                 std::string(BACKUP_KEY));
+      Save(settings);
+    } else {
+      log::Error(
+          "Stored settings could not be read and could not be kept aside; the defaults "
+          "are used and the stored text is left as it is");
+    }
   }
   return settings;
 }

@@ -57,7 +57,8 @@ bool ParseDeploymentConfig(const std::string& json, DeploymentConfig* out, std::
   const nlohmann::json* community = Section(root, "community", error);
   const nlohmann::json* packs = Section(root, "contentPacks", error);
   const nlohmann::json* http = Section(root, "http", error);
-  if (!community || !packs || !http) return false;
+  const nlohmann::json* learnMore = Section(root, "learnMore", error);
+  if (!community || !packs || !http || !learnMore) return false;
   if (!ReadText(*community, "baseUrl", &c.communityBaseUrl, error) ||
       !ReadText(*community, "accessCode", &c.accessCode, error) ||
       !ReadText(*packs, "baseUrl", &c.contentPackBaseUrl, error) ||
@@ -65,7 +66,9 @@ bool ParseDeploymentConfig(const std::string& json, DeploymentConfig* out, std::
       !ReadText(*packs, "publicApiKey", &c.publicApiKey, error) ||
       !ReadNumber(*http, "connectTimeoutMs", &c.limits.connectTimeoutMs, error) ||
       !ReadNumber(*http, "totalTimeoutMs", &c.limits.totalTimeoutMs, error) ||
-      !ReadNumber(*http, "maxBodyBytes", &c.limits.maxBodyBytes, error))
+      !ReadNumber(*http, "maxBodyBytes", &c.limits.maxBodyBytes, error) ||
+      !ReadText(*learnMore, "url", &c.learnMoreUrl, error) ||
+      !ReadText(*learnMore, "plUrl", &c.learnMorePlUrl, error))
     return false;
   auto languages = root.find("enabledLanguages");
   if (languages != root.end()) {

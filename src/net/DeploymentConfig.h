@@ -1,7 +1,7 @@
 // The deployment's values, read from content/config/deployment.json: the community service's base
-// URL and access code, the content-pack service's base URL and credentials, the enabled languages
-// and the HTTP limits. An empty base URL means the origin the app was loaded from. The access code
-// and the key are credentials: they never go to the log.
+// URL and access code, the content-pack service's base URL and credentials, the enabled languages,
+// the HTTP limits and the "learn more" link's targets. An empty base URL means the origin the app
+// was loaded from. The access code and the key are credentials: they never go to the log.
 #pragma once
 
 #include <string>
@@ -19,6 +19,10 @@ struct DeploymentConfig {
   std::string publicApiKey;
   std::vector<std::string> enabledLanguages;
   HttpLimits limits;
+  // The "learn more" link's targets (Polish, and every other language): by default the help
+  // pages staged with the app on its own origin, so they work offline too.
+  std::string learnMoreUrl = "help/en.html";
+  std::string learnMorePlUrl = "help/pl.html";
 };
 
 // The config path under content/.

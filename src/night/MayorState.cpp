@@ -80,7 +80,7 @@ Routine MayorState::WordPick() {
   bool delayed = false;
   float delayTimer = wordDelayTime;
   RoutineHandle reminder;
-  while (!session->magicWord) {
+  while (!pickedWord_) {
     co_await NextFrame{};
     if (delayed) continue;
     delayTimer -= GameDeltaTime(clock);
@@ -89,6 +89,7 @@ Routine MayorState::WordPick() {
       reminder = StartRoutine(game().PlayAudio("mayor_worddelay"));
     }
   }
+  TakeMagicWord(*pickedWord_);
   game().StopAudio();
   StopRoutine(reminder);
   magicWordChoicesPanel->SetActive(false);
@@ -125,7 +126,11 @@ void MayorState::SpawnMagicWordButtons(Difficulty difficulty) {
 }
 
 void MayorState::OnMagicWordButtonClicked(const std::string& magicWord) {
-  session->SetMagicWord(magicWord);
+  pickedWord_ = magicWord;
+}
+
+void MayorState::TakeMagicWord(const std::string& word) {
+  session->SetMagicWord(word);
   gamePanel->SetMagicWord(*session->magicWord);
 }
 
@@ -139,7 +144,7 @@ bool MayorState::AutoSelectMagicWord() {
   if (total != 1) return false;
   for (const auto& words : session->magicWordChoices) {
     if (words.size() == 1) {
-      OnMagicWordButtonClicked(words.front());
+      TakeMagicWord(words.front());
       return true;
     }
   }

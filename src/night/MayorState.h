@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ class MayorState : public GameState {
   void OnRoleButtonClicked(RoleButton* roleButton) override;
   void SpawnMagicWordButtons();
   void SpawnMagicWordButtons(Difficulty difficulty);
+  // A tap only records the word; several taps before the pick is taken: the last one counts.
   void OnMagicWordButtonClicked(const std::string& magicWord);
   Color GetDifficultyColor(Difficulty difficulty) const;
   bool AutoSelectMagicWord();
@@ -56,6 +58,9 @@ class MayorState : public GameState {
   Routine Mayor();
   Routine WordPick();
   Routine RandomWordNote();
+  // Makes `word` the magic word: the one word of this game that enters the played words.
+  void TakeMagicWord(const std::string& word);
+  std::optional<std::string> pickedWord_;
 };
 
 }  // namespace hg

@@ -53,7 +53,9 @@ Routine WerewolfState::PickLetter(std::string key) {
   }
   game().StopAudio();
   StopRoutine(reminder);
-  if (twoPlayers) co_await WaitSeconds{1.0f};  // frame time: the game clock does not hold it
+  // On the game clock, so that a pause holds it too.
+  for (float wait = twoPlayers ? 1.0f : 0.0f; wait > 0; wait -= GameDeltaTime(clock))
+    co_await NextFrame{};
   gamePanel->HidePartialWord();
   gamePanel->HideLowerCenterText();
 }

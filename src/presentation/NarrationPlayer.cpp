@@ -13,6 +13,8 @@ bool NarrationPlayer::HasVoice(const Speech* speech, const std::string& name) {
 }
 
 Routine NarrationPlayer::Speak(const Engine& engine, std::string text) {
+  // As with clips, no utterance starts while paused.
+  while (paused) co_await NextFrame{};
   const int utterance = speech->Speak(text, deviceVoice, source ? source->volume : 1.0f);
   utterance_ = utterance;
   const float limit = SpeechTimeLimit(text);
@@ -53,12 +55,15 @@ Routine NarrationPlayer::Play(const Engine& engine, Localization* localization, 
   }
   std::shared_ptr<ClipLoad> load;
   if (localization) load = localization->LoadClip(voice + "_" + key);
+  // The load goes on while paused, but only unpaused time counts toward its limit.
   float waited = 0;
   while (load && !load->isDone && waited < clipLoadTimeLimit) {
     co_await NextFrame{};
-    waited += engine.time().unscaledDeltaTime;
+    if (!paused) waited += engine.time().unscaledDeltaTime;
   }
   const AudioClipPtr clip = load && load->isDone ? load->clip : nullptr;
+  // No clip starts, and no missing one lets its script go on, while paused.
+  while (paused) co_await NextFrame{};
   if (!source) co_return;
   source->clip = clip;
   if (!clip) {
@@ -70,26 +75,24 @@ Routine NarrationPlayer::Play(const Engine& engine, Localization* localization, 
 }
 
 void NarrationPlayer::Pause() {
-  if (reading_) {
-    paused = true;
-  } else if (utterance_ && speech) {
+  paused = true;
+  if (reading_) return;
+  if (utterance_ && speech) {
     speech->Pause();
-    paused = true;
   } else if (source && source->IsPlaying()) {
     source->Pause();
-    paused = true;
+    sourcePaused_ = true;
   }
 }
 
 void NarrationPlayer::UnPause() {
   if (!paused) return;
-  if (!reading_) {
-    if (utterance_ && speech)
-      speech->Resume();
-    else if (source)
-      source->UnPause();
-  }
   paused = false;
+  if (!reading_ && utterance_ && speech)
+    speech->Resume();
+  else if (source && sourcePaused_)
+    source->UnPause();
+  sourcePaused_ = false;
 }
 
 void NarrationPlayer::Stop() {

@@ -1,7 +1,7 @@
 // The one player of narration, used by the menu root and the game root alike: Play(key) loads the
 // recording voice + "_" + key of the selected locale, plays it on the player's own source and
 // finishes when it has ended. A recording that has not loaded after clipLoadTimeLimit seconds of
-// frame time counts as missing, so a stalled download never holds a script for ever.
+// unpaused frame time counts as missing, so a stalled download never holds a script for ever.
 // With a device voice chosen (deviceVoice, present among speech's voices) Play speaks the key's
 // speech text instead, at the source's volume, and finishes with the utterance's end, or at the
 // latest after a time that follows from the text's length, so a lost end event does not stall
@@ -39,7 +39,8 @@ class NarrationPlayer {
   }
   // True when the device voice of that name is among speech's voices.
   static bool HasVoice(const Speech* speech, const std::string& name);
-  // Set by Pause while a clip plays; a Play keeps waiting until UnPause.
+  // Set by Pause, whether a clip plays, loads or none is asked for: a Play holds (its clip paused,
+  // or not yet started) until UnPause.
   bool paused = false;
 
   // With `logMissing`, a clip that did not load (missing entry or past the limit) is logged as an
@@ -54,8 +55,9 @@ class NarrationPlayer {
  private:
   Routine Speak(const Engine& engine, std::string text);
   Routine Read(const Engine& engine, std::string text);
-  int utterance_ = 0;     // the utterance being spoken, 0 for none
-  bool reading_ = false;  // a muted line is being waited out
+  int utterance_ = 0;          // the utterance being spoken, 0 for none
+  bool reading_ = false;       // a muted line is being waited out
+  bool sourcePaused_ = false;  // Pause paused a playing clip, which UnPause resumes
 };
 
 }  // namespace hg

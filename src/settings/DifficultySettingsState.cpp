@@ -31,7 +31,7 @@ void DifficultySettingsState::OnFirstFrame() {
 }
 
 void DifficultySettingsState::OnDifficultyChanged() {
-  const Difficulty d = settings->difficulty;
+  const Difficulty d = UsableDifficulty(settings->difficulty);
   easyButton.SetCheckmarkState(d == Difficulty::Easy);
   mediumButton.SetCheckmarkState(d == Difficulty::Medium);
   hardButton.SetCheckmarkState(d == Difficulty::Hard);

@@ -76,7 +76,7 @@ void MainSettingsState::OnEditionChanged() {
                                                   {baseEditionButton, Edition::Base},
                                                   {deluxeEditionButton, Edition::Deluxe}};
   for (const auto& [button, edition] : buttons)
-    button->SetColor({1, 1, 1, settings->edition == edition ? 1.0f : 0.33f});
+    button->SetColor({1, 1, 1, UsableEdition(settings->edition) == edition ? 1.0f : 0.33f});
 }
 
 void MainSettingsState::AskForEdition(Edition edition) {

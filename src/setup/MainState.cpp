@@ -37,9 +37,8 @@ MainState* MainState::Create(Engine& engine, Element* ui, AppRecords& records,
       {Child(panel, "playerCountControlsText"), "main_player_count", count}};
   s->difficultyButtonText = Child(panel, "difficultyButtonText");
   s->difficultyMark = Child(panel, "difficultyMark");
-  s->difficultyStringEvent = {s->difficultyButtonText, "main_difficulty", [s] {
-                                return std::vector{Arg(static_cast<int>(s->settings->difficulty))};
-                              }};
+  s->difficultyStringEvent = {s->difficultyButtonText, "main_difficulty",
+                              [s] { return std::vector{Arg(Index(s->settings->difficulty))}; }};
   s->gameTimerButton = Child(panel, "gameTimerButton");
   s->gameTimerButtonSprites = {"images/ui/timer_off.svg", "images/ui/timer_on.svg"};
   s->gameTimerButtonText = Child(panel, "gameTimerButtonText");
@@ -177,7 +176,7 @@ void MainState::SpawnRoles() {
   for (auto& b : roleButtons)
     if (Element* e = b->button()) e->SetActive(false);
   roleButtons.clear();
-  const std::vector<const RoleData*>* cards = RolesOf(settings->edition);
+  const std::vector<const RoleData*>* cards = RolesOf(UsableEdition(settings->edition));
   if (!cards) return;
   for (const RoleData* card : *cards) {
     std::unique_ptr<RoleButton> b = RoleButton::Spawn(*roleButtonTemplate, contentTransform);
@@ -200,7 +199,7 @@ void MainState::SetSelected(int position, bool selected) {
 }
 
 void MainState::SelectPresetRoles() {
-  const std::vector<RolePreset>& presets = PresetsOf(settings->edition);
+  const std::vector<RolePreset>& presets = PresetsOf(UsableEdition(settings->edition));
   auto preset = std::find_if(presets.begin(), presets.end(), [this](const RolePreset& p) {
     return p.PlayerCount() == settings->playerCount;
   });
@@ -286,7 +285,7 @@ void MainState::OnConfirmButtonClicked() {
 }
 
 void MainState::OnDifficultyButtonClicked() {
-  settings->SetDifficulty(static_cast<int>(settings->difficulty) + 1);
+  settings->SetDifficulty(Index(settings->difficulty) + 1);
 }
 
 void MainState::OnGameTimerButtonClicked() {
@@ -312,8 +311,9 @@ void MainState::OnEditionChanged() {
 
 void MainState::OnDifficultyChanged() {
   difficultyStringEvent.Refresh();
-  playButton->SetColor(DifficultyColor(settings->difficulty));
-  difficultyMark->SetColor(DifficultyColor(settings->difficulty));
+  const Color color = DifficultyColor(UsableDifficulty(settings->difficulty));
+  playButton->SetColor(color);
+  difficultyMark->SetColor(color);
 }
 
 void MainState::OnGameTimerEnabledChanged() {
@@ -338,7 +338,8 @@ void MainState::OnPlayButtonClicked() {
   // enabled lists (all played, all excluded by the proper-noun rule, or no list at all) the game
   // would stop at the Mayor's turn, so it does not start.
   records_->session.Initialize(*settings, *records_);
-  if (records_->session.wordLists[static_cast<size_t>(Index(settings->difficulty))].empty()) {
+  if (records_->session.wordLists[static_cast<size_t>(Index(records_->session.difficulty))]
+          .empty()) {
     if (messagePanel)
       messagePanel->Show(
           kNoWordsKey, [this] { messagePanel->Hide(); }, nullptr, true, false);

@@ -114,7 +114,12 @@ Routine CommunityListsSettingsState::GetWordLists() {
       api->SearchWordLists(Guarded(&CommunityListsSettingsState::OnWordListSearchResponse),
                            Guarded(&CommunityListsSettingsState::OnWordListSearchError));
   co_await WaitFor{h};
-  co_await WaitWhile{[this] { return reconciling_; }};
+  // A reply replaces what is left of an earlier one; without one (the fetch failed) a reply that
+  // arrived while the screen was left, when no routine could start, is worked through now.
+  if (reconciling_ && reconcileRoutine_.Finished())
+    reconcileRoutine_ = StartRoutine(ReconcileButtons());
+  // Only a running reconcile is waited for, so no state of the flag can hold the panel up.
+  co_await WaitWhile{[this] { return reconciling_ && !reconcileRoutine_.Finished(); }};
   loadingPanel->SetActive(false);
 }
 
@@ -140,6 +145,7 @@ void CommunityListsSettingsState::OnWordListSearchResponse(const WordListSearchR
   nextRecord_ = 0;
   unseenDhuids_.clear();
   for (const auto& [dhuid, button] : communityListButtons) unseenDhuids_.insert(dhuid);
+  // Left alone while the screen is not shown (no routine starts then): OnEnableState goes on.
   reconciling_ = true;
   reconcileRoutine_ = StartRoutine(ReconcileButtons());
 }

@@ -28,6 +28,12 @@ void CustomListsSettingsState::OnEnableState() {
   if (customListsDatastore) SpawnCustomListButtons();
 }
 
+void CustomListsSettingsState::OnDisableState() {
+  SettingsState::OnDisableState();
+  // Edit mode belongs to one visit, however the screen is left (back, new list, main).
+  OnDoneButtonClicked();
+}
+
 void CustomListsSettingsState::OnFirstFrame() {
   SettingsState::OnFirstFrame();
   customListsDatastore = records->customLists.get();
@@ -142,7 +148,6 @@ void CustomListsSettingsState::OnCustomListDeleteButtonClicked(WordListButton* w
 }
 
 void CustomListsSettingsState::OnBackButtonClicked() {
-  OnDoneButtonClicked();
   GoTo("WordListsSettingsState");
 }
 

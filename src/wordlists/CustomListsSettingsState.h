@@ -32,6 +32,7 @@ class CustomListsSettingsState : public SettingsState {
 
   void OnCreate() override;
   void OnEnableState() override;
+  void OnDisableState() override;
   void OnFirstFrame() override;
   void OnUpdate() override;
   void OnNewButtonClicked();

@@ -130,24 +130,25 @@ void EditCustomListSettingsState::OnSaveButtonClicked() {
     if (wordListData_->difficulty != newDifficulty)
       log::Warning("Difficulty changed! " + wordListData_->difficulty + " != " + newDifficulty);
     const std::string newKey = WordListData::ListKey(listName, newDifficulty);
-    if (wordListData_->ListKey() != newKey) {
-      if (customListsDatastore->IsListKeyInUse(newKey)) {
-        log::Info("List name is already used");
-        ShowSaveMessage("list_save_failed");
-        return;
-      }
-      if (settings->IsCustomListEnabled(*wordListData_)) settings->ToggleCustomList(*wordListData_);
-      customListsDatastore->DeleteCustomList(*wordListData_);
+    if (wordListData_->ListKey() != newKey && customListsDatastore->IsListKeyInUse(newKey)) {
+      log::Info("List name is already used");
+      ShowSaveMessage("list_save_failed");
+      return;
     }
+    // The store holds this very record: a save that fails puts it back as it was.
+    const WordListData before = *wordListData_;
     wordListData_->listname = listName;
     wordListData_->difficulty = newDifficulty;
     wordListData_->wordlist = JoinWords(words);
-    if (customListsDatastore->SaveCustomList(wordListData_, true)) {
+    if (customListsDatastore->ReplaceCustomList(before.ListKey(), wordListData_)) {
+      if (before.ListKey() != newKey && settings->IsCustomListEnabled(before))
+        settings->ToggleCustomList(before);
       ShowSaveMessage("list_save_success");
       RefreshWordCount();
       if (!settings->IsCustomListEnabled(*wordListData_))
         settings->ToggleCustomList(*wordListData_);
     } else {
+      *wordListData_ = before;
       log::Info("SaveCustomList(overwrite=true) returned false");
       ShowSaveMessage("list_save_failed");
     }

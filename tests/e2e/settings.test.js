@@ -81,4 +81,26 @@ forEachEngine((env) => {
     assert.ok(!(await coreLog(page)).some((l) => l.level === 'error'));
     await page.close();
   });
+
+  test('"learn more" opens the app\'s own help page, served with the app', async () => {
+    const page = await openApp(env, FAST);
+    await mainScreen(page);
+    // The new tab itself is the browser's; what the app asks it to open is recorded here.
+    await page.evaluate(() => {
+      window.openedUrls = [];
+      window.open = (url) => {
+        window.openedUrls.push(new URL(url, location.href).href);
+        return null;
+      };
+    });
+    await shown(page, 'settingsButton').click();
+    await shown(page, 'learnMoreButton').click();
+    await page.waitForFunction(() => window.openedUrls.length > 0);
+    const [url] = await page.evaluate(() => window.openedUrls);
+    assert.equal(new URL(url).origin, new URL(env.server.url).origin);
+    assert.equal(new URL(url).pathname, '/help/en.html');
+    await page.goto(url);
+    assert.match(await page.evaluate(() => document.body.textContent), /HOW TO PLAY/);
+    await page.close();
+  });
 });

@@ -198,26 +198,29 @@ TEST(Day, PauseDuringNarrationHoldsTheClipAndTheScript) {
   ASSERT_TRUE(run.StepUntil([&] { return run.Of("magicWord").size() >= 3; }, 5));
 }
 
-TEST(Day, PauseWithoutNarrationPausesNoClip) {
+TEST(Day, PauseWithoutNarrationHoldsTheNextClip) {
   GameRun run(Scenario());
   run.Start();
   ASSERT_TRUE(run.StepUntil([&] { return run.Of("timer").size() >= 3; }));
   ASSERT_TRUE(run.app().Tap(Panel().pauseButton));
-  EXPECT_FALSE(RunningGame()->narration.paused);
+  EXPECT_FALSE(RunningGame()->narration.IsPlaying());
+  EXPECT_TRUE(RunningGame()->narration.paused);  // a clip asked for now waits for resume
 }
 
-TEST(Day, PausedWhenCorrectIsPressedTheVoteTimerStandsStill) {
+TEST(Day, PausedWhenCorrectIsPressedTheDayGoesOnAfterResume) {
   GameRun run(Scenario());
   run.Start();
   ASSERT_TRUE(run.StepUntil([&] { return run.Of("timer").size() >= 3; }));
   ASSERT_TRUE(run.app().Tap(Panel().pauseButton));
+  const size_t narrated = run.Narration().size();
   ASSERT_TRUE(run.app().Tap(Panel().correctButton));
-  ASSERT_TRUE(run.StepUntil([&] { return !run.Of("voteTimer").empty(); }, 60));
   run.StepSeconds(20);
-  EXPECT_EQ(run.Field("voteTimer", "text"), (Keys{"00:15"}));
+  // Held: the outcome is not narrated and the vote has not started.
+  EXPECT_LE(run.Narration().size(), narrated + 1);
+  EXPECT_TRUE(run.Of("voteTimer").empty());
   EXPECT_TRUE(Panel().resumeButton->ActiveInHierarchy());
   ASSERT_TRUE(run.app().Tap(Panel().resumeButton));
-  ASSERT_TRUE(run.StepUntil([&] { return !run.Of("losses").empty(); }, 30));
+  ASSERT_TRUE(run.StepUntil([&] { return !run.Of("losses").empty(); }, 60));
   EXPECT_EQ(run.Field("voteTimer", "text").size(), 15u)
       << ::testing::PrintToString(run.Field("voteTimer", "text"));
 }

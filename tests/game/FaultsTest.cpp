@@ -1,10 +1,12 @@
 // Faults the game must not have: a Doppelganger that copied a Mason or a Werewolf stays in the
 // masons or werewolves for the next game after Play again; a narration clip that never loads
-// holds the night for ever.
+// holds the night for ever; two quick taps on two candidate words put both into the played words.
 #include <gtest/gtest.h>
 
 #include "GameRun.h"
+#include "model/ChosenWords.h"
 #include "model/Session.h"
+#include "night/MayorState.h"
 
 namespace hg::test {
 namespace {
@@ -67,6 +69,39 @@ TEST(Faults, AClipThatNeverLoadsCountsAsMissingAfterFiveSeconds) {
   const double missing = run.TimeOf("log", "text", "Could not play audio clip: everyone_close");
   EXPECT_NEAR(missing, 5.0, 0.05);
   EXPECT_NEAR(run.TimeOf("state", "name", "MayorState"), missing, 0.001);
+}
+
+// Taps on two candidates within one frame: the later one is the magic word, and only it is
+// played, so the other is offered again in later games.
+TEST(Faults, TwoQuickTapsOnTwoWordsPlayOnlyTheMagicWord) {
+  GameRun run(Scenario(R"({"words": {"Easy": ["backpack", "lantern"]},
+                           "actions": {"MayorState": {"tap": "Seer"}}})"));
+  run.Start();
+  MayorState* mayor = nullptr;
+  ASSERT_TRUE(run.StepUntil([&] {
+    mayor = run.app().engine.FindComponent<MayorState>();
+    return mayor && mayor->magicWordButtons.size() == 2 && mayor->magicWordChoicesPanel->active();
+  }));
+  std::vector<std::string> played = ChosenWords::GetList();
+  std::vector<std::string> words;
+  for (const auto& b : mayor->magicWordButtons) {
+    words.push_back(b->Text());
+    Element* e = b->button();
+    run.app().engine.QueueInput([e] {
+      e->Press();
+      e->Release();
+      e->Click();
+    });
+  }
+  run.app().Step();
+  ASSERT_TRUE(run.StepUntil([&] { return run.session().magicWord.has_value(); }, 5));
+  EXPECT_EQ(*run.session().magicWord, words[1]);
+  played.push_back(words[1]);
+  EXPECT_EQ(ChosenWords::GetList(), played);
+  EXPECT_TRUE(run.StepUntilState("SeerState"));
+  EXPECT_EQ(ChosenWords::GetList(), played);
+  ChosenWords::Unload();  // the stored history is the one to compare
+  EXPECT_EQ(ChosenWords::GetList(), played);
 }
 
 }  // namespace

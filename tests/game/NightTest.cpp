@@ -500,7 +500,7 @@ TEST(FortuneTeller, LettersGrowWithTheLossesInARow) {
 namespace hg::test {
 namespace {
 
-TEST(Werewolves, PauseHoldsTheHurryTimerButNotTheTwoPlayerSecond) {
+TEST(Werewolves, PauseHoldsTheHurryTimerAndTheTwoPlayerSecond) {
   GameRun run(Scenario(R"({"settings": {"edition": 2, "speedwordsEnabled": true, "playerCount": 2},
     "words": {"Easy": ["banana"]}, "roles": ["Werewolf", "Seer"],
     "actions": {"WerewolfState": null, "DayState": {"press": "Correct"}}})"));
@@ -521,9 +521,12 @@ TEST(Werewolves, PauseHoldsTheHurryTimerButNotTheTwoPlayerSecond) {
   ASSERT_TRUE(run.app().Tap(panel->resumeButton));
   run.StepSeconds(10.1);
   EXPECT_EQ(run.NarrationIn("WerewolfState").back(), "werewolf_hurry");
-  // The pick's one second is frame time: a pause does not hold it.
+  // The pick's one second is on the game clock: a pause holds it.
   ASSERT_TRUE(run.app().Tap(word->partialWordLeftCharacterButtons[1]->button()));
   ASSERT_TRUE(run.app().Tap(panel->pauseButton));
+  run.StepSeconds(5);
+  EXPECT_LT(run.TimeOf("hide", "slot", "lower"), 0);
+  ASSERT_TRUE(run.app().Tap(panel->resumeButton));
   run.StepSeconds(1.1);
   EXPECT_GE(run.TimeOf("hide", "slot", "lower"), 0);
   EXPECT_FALSE(panel->confirmButton->ActiveInHierarchy());

@@ -1,5 +1,6 @@
-// The durable preference store under a process killed at random moments while settings are saved:
-// the store always opens again and holds one whole value that was written.
+// The durable preference store under a process killed at random moments while settings or custom
+// lists are saved: the store always opens again and holds one whole value that was written, and
+// the lists show the old or the new state with every name usable.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,15 +8,37 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 
 #include "model/Settings.h"
+#include "model/wordlists/CustomListsDatastore.h"
+#include "model/wordlists/LegacyCustomWordListImporter.h"
 #include "platform/Platform.h"
 #include "platform/native/SqlitePreferences.h"
 
 namespace hg {
 namespace {
+
+// Runs `write` (which never returns) in a child process on the store at `path`, and kills it with
+// SIGKILL after 5 to 45 ms.
+void KillWhileWriting(const std::string& path, std::mt19937& rng,
+                      const std::function<void()>& write) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SqlitePreferences prefs(path);
+    Platform p;
+    p.prefs = &prefs;
+    SetPlatform(p);
+    write();
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(5 + rng() % 40));
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+}
 
 TEST(PrefsKillTest, KilledWritersNeverLeaveAHalfWrittenValue) {
   const auto dir =
@@ -25,13 +48,7 @@ TEST(PrefsKillTest, KilledWritersNeverLeaveAHalfWrittenValue) {
   std::mt19937 rng(7);
   int lastSeen = -1;
   for (int round = 0; round < 20; ++round) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      SqlitePreferences prefs(path);
-      Platform p;
-      p.prefs = &prefs;
-      SetPlatform(p);
+    KillWhileWriting(path, rng, [] {
       Settings s;
       // Big enough that a torn write would be visible.
       for (int i = 0; i < 300; ++i)
@@ -40,11 +57,7 @@ TEST(PrefsKillTest, KilledWritersNeverLeaveAHalfWrittenValue) {
         s.selectedRoles = {i};
         Settings::Save(s);
       }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5 + rng() % 40));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+    });
     SqlitePreferences prefs(path);
     ASSERT_TRUE(prefs.ok()) << "round " << round;
     if (!prefs.HasKey("Settings")) continue;  // killed before the first commit
@@ -55,6 +68,74 @@ TEST(PrefsKillTest, KilledWritersNeverLeaveAHalfWrittenValue) {
     lastSeen = read.selectedRoles[0];
   }
   EXPECT_GE(lastSeen, 0) << "no round committed a value";
+  std::filesystem::remove_all(dir);
+}
+
+std::shared_ptr<WordListData> NumberedList(const std::string& name, int n) {
+  auto list = std::make_shared<WordListData>();
+  list->listname = name;
+  list->difficulty = "1";
+  for (int w = 0; w < 200; ++w)
+    list->wordlist += "w" + std::to_string(n) + "x" + std::to_string(w) + ",";
+  return list;
+}
+
+// A writer adds "List 0", "List 1", ... (two writes each: the list, then the index) and rewrites
+// "Edited" between them, until it is killed. The next start must read every value, show lists
+// 0..k-1 whole, and accept the name "List k" the writer may have been saving.
+TEST(PrefsKillTest, KilledListSavesLeaveOldOrNewListsAndEveryNameUsable) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("hushgrove-kill-lists-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "prefs.db").string();
+  std::mt19937 rng(11);
+  int committed = 0;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::filesystem::remove(path);
+    KillWhileWriting(path, rng, [] {
+      platform().prefs->SetInt(LegacyCustomWordListImporter::importKey, 1);
+      auto store = CustomListsDatastore::Load();
+      for (int i = 0;; ++i) {
+        store->SaveCustomList(NumberedList("List " + std::to_string(i), i), false);
+        store->SaveCustomList(NumberedList("Edited", i), true);
+      }
+    });
+
+    SqlitePreferences prefs(path);
+    ASSERT_TRUE(prefs.ok());
+    Platform p;
+    p.prefs = &prefs;
+    SetPlatform(p);
+    if (!prefs.HasKey(LegacyCustomWordListImporter::importKey)) continue;  // killed at once
+    int errors = 0;
+    auto previous = log::SetSink([&](LogLevel level, const std::string&) {
+      if (level == LogLevel::Error) ++errors;
+    });
+    auto store = CustomListsDatastore::Load();
+    EXPECT_EQ(errors, 0) << "a value could not be read";
+    int shown = 0;
+    for (const std::string& key : store->listKeys) {
+      if (key == "Edited-1") continue;
+      ASSERT_EQ(key, "List " + std::to_string(shown) + "-1");
+      ASSERT_EQ(store->GetCustomList(key)->wordlist, NumberedList("", shown)->wordlist);
+      ++shown;
+    }
+    if (const WordListData* edited = store->GetCustomList("Edited-1")) {
+      // A whole version, the one written after the last list shown or the one before it.
+      const int version = std::stoi(edited->wordlist.substr(1));
+      EXPECT_TRUE(version == shown - 1 || version == shown - 2) << version << " " << shown;
+      EXPECT_EQ(edited->wordlist, NumberedList("", version)->wordlist);
+    }
+    const std::string next = "List " + std::to_string(shown);
+    store->SaveCustomList(NumberedList(next, shown), false);
+    EXPECT_TRUE(store->IsListKeyInUse(next + "-1")) << "the name " << next << " is refused";
+    EXPECT_TRUE(CustomListsDatastore::Load()->IsListKeyInUse(next + "-1"));
+    log::SetSink(previous);
+    committed += shown > 0;
+  }
+  SetPlatform(Platform{});
+  EXPECT_GT(committed, 0) << "no round committed a list";
   std::filesystem::remove_all(dir);
 }
 

@@ -88,6 +88,37 @@ TEST_F(AppTest, ButtonsAndRoleCardsClick) {
   EXPECT_EQ(clicks(), 4);
 }
 
+// The word-list screens' layout is loaded after the menu's own, and long presses and holds are
+// detected beside their buttons: each of these sounds once.
+TEST_F(AppTest, WordListButtonsLongPressesAndHoldsClick) {
+  StartToMain();
+  auto clicks = [this] {
+    return std::count(app.audio.played.begin(), app.audio.played.end(), "audio/click.mp3");
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int clicks;  // a screen change by the back key or the state machine is no button
+  } steps[] = {
+      {"hold of the difficulty", [&] { app.Hold("difficultyButton", 1.5f); }, 1},
+      {"main screen", [&] { Show("MainState"); }, 0},
+      {"hold of the game timer", [&] { app.Hold("gameTimerButton", 1.5f); }, 1},
+      {"main screen", [&] { Show("MainState"); }, 0},
+      {"hold of the player count", [&] { app.Hold("playerCountButton", 1.5f); }, 1},
+      {"confirm", [&] { app.Tap("confirmButton"); }, 1},
+      {"word lists", [&] { Show("WordListsSettingsState"); }, 0},
+      {"custom lists", [&] { app.Tap("customListsButton"); }, 1},
+      {"new list", [&] { app.Tap("newButton"); }, 1},
+      {"difficulty of the list", [&] { app.Tap("difficultyButton"); }, 1},
+      {"back", [&] { app.Tap("backButton"); }, 1},
+  };
+  for (const auto& step : steps) {
+    const auto before = clicks();
+    step.act();
+    EXPECT_EQ(clicks() - before, step.clicks) << step.what << " (now at " << Current() << ")";
+  }
+}
+
 TEST_F(AppTest, QuittingFromAnyMenuScreenStoresTheSettings) {
   StartToMain();
   Show("AudioSettingsState");

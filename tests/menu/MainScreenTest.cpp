@@ -369,6 +369,65 @@ TEST_F(PlayTest, NoUsableWordOfTheDifficultyShowsAMessageInsteadOfStarting) {
   PlayToGame();
 }
 
+// A stored difficulty or edition outside the game's (written by hand, or by a later version) is
+// kept as stored, and every use of it falls back to the default: Easy, the Base edition.
+TEST_F(PlayTest, StoredValuesOutOfRangeFallBackToTheDefaultsAndAreKept) {
+  const struct {
+    int difficulty, edition;
+    Difficulty played;
+    Edition playedEdition;
+  } cases[] = {
+      {7, 1, Difficulty::Easy, Edition::Base},
+      {-1, 1, Difficulty::Easy, Edition::Base},
+      {2147483647, 1, Difficulty::Easy, Edition::Base},
+      {-1000000, 1, Difficulty::Easy, Edition::Base},
+      {-2147483647 - 1, 1, Difficulty::Easy, Edition::Base},
+      {1, 99, Difficulty::Medium, Edition::Base},
+      {2, -1, Difficulty::Hard, Edition::Base},
+      {7, 2147483647, Difficulty::Easy, Edition::Base},
+  };
+  bool started = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("difficulty " + std::to_string(c.difficulty) + ", edition " +
+                 std::to_string(c.edition));
+    Settings stored;
+    stored.languageCode = "en";
+    stored.enabledBuiltinLists = {"Animals", "Food", "Places", "Things"};
+    stored.difficulty = static_cast<Difficulty>(c.difficulty);
+    stored.edition = static_cast<Edition>(c.edition);
+    Settings::Save(stored);
+    if (started)
+      Restart();
+    else
+      StartToMain();
+    started = true;
+    EXPECT_EQ(SelectedCards(), (std::vector<Role>{Role::Werewolf, Role::Seer, Role::MaleVillager,
+                                                  Role::FemaleVillager}));
+    EXPECT_EQ(Caption("difficultyButtonText"),
+              "main_difficulty(" + std::to_string(Index(c.played)) + ")");
+    ASSERT_TRUE(app.Tap("difficultyButton"));  // steps on from what is shown, without overflow
+    settings().difficulty = static_cast<Difficulty>(c.difficulty);
+    PlayToGame();
+    EXPECT_EQ(session().difficulty, c.played);
+    EXPECT_EQ(session().edition, c.playedEdition);
+    EXPECT_EQ(session().mayorRole,
+              app.context.records.content().mayorRoleData[Index(c.playedEdition)]);
+    auto candidates = [this] {
+      size_t n = 0;
+      for (const auto& words : session().magicWordChoices) n += words.size();
+      return n;
+    };
+    // The Mayor taps a card, then is offered the candidates.
+    ASSERT_TRUE(app.RunUntil([&] { return app.IsShown("roleButtonTemplate"); }, 60));
+    ASSERT_TRUE(app.Tap("roleButtonTemplate"));
+    ASSERT_TRUE(app.RunUntil([&] { return candidates() > 0; }, 10));
+    EXPECT_EQ(candidates(), static_cast<size_t>(Index(c.played) + 2));
+    // What was stored stays as it was.
+    EXPECT_EQ(static_cast<int>(Stored().difficulty), c.difficulty);
+    EXPECT_EQ(static_cast<int>(Stored().edition), c.edition);
+  }
+}
+
 TEST_F(PlayTest, ACustomListOfTheDifficultyIsEnoughToStart) {
   StartToMain();
   settings().enabledBuiltinLists.clear();

@@ -241,6 +241,34 @@ TEST_F(NavigationTest, LeavingTheHubLeavesItsPanelInPlaceInvisibleAndInert) {
   EXPECT_TRUE(app.Find("audioEditButton")->AcceptsInput());
 }
 
+// The link opens the app's own help page (staged from content/help/ on the app's origin, so it
+// is there offline too), at the address the deployment gives.
+TEST_F(NavigationTest, LearnMoreOpensTheAppsOwnHelpPage) {
+  StartToMain();
+  app.Tap("settingsButton");
+  const struct {
+    const char* languageCode;
+    std::string expected;
+  } cases[] = {
+      {"en", app.context.deployment().learnMoreUrl},
+      {"pl", app.context.deployment().learnMorePlUrl},
+      {"de", app.context.deployment().learnMoreUrl},
+  };
+  for (const auto& c : cases) {
+    settings().languageCode = c.languageCode;
+    ASSERT_TRUE(app.Tap("learnMoreButton"));
+    ASSERT_FALSE(app.device.openedUrls.empty());
+    const std::string url = app.device.openedUrls.back();
+    EXPECT_EQ(url, c.expected) << c.languageCode;
+    // A path on the app's origin: help/<locale>.html, made from that locale's help text.
+    ASSERT_EQ(url.rfind("help/", 0), 0u) << url;
+    ASSERT_GT(url.size(), 10u);
+    ASSERT_EQ(url.substr(url.size() - 5), ".html") << url;
+    std::string text;
+    EXPECT_TRUE(app.files.ReadContent(url.substr(0, url.size() - 5) + ".txt", &text)) << url;
+  }
+}
+
 TEST_F(NavigationTest, EditionChangesAreConfirmedAndRetintTheButtons) {
   StartToMain();
   app.Tap("settingsButton");

@@ -32,7 +32,8 @@ TEST(Deployment, ParseRefusesWrongTypesAndKeepsDefaultsForMissingMembers) {
   EXPECT_EQ(c.limits.totalTimeoutMs, HttpLimits{}.totalTimeoutMs);
   for (const char* bad : {"", "[]", R"({"community":[]})", R"({"community":{"baseUrl":1}})",
                           R"({"http":{"totalTimeoutMs":-5}})", R"({"enabledLanguages":"en"})",
-                          R"({"enabledLanguages":[1]})"}) {
+                          R"({"enabledLanguages":[1]})", R"({"learnMore":"help"})",
+                          R"({"learnMore":{"plUrl":false}})"}) {
     error.clear();
     EXPECT_FALSE(ParseDeploymentConfig(bad, &c, &error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;

@@ -331,5 +331,29 @@ TEST_F(CommunityListsTest, LeavingDuringAFetchLeavesNoLoadingPanelBehind) {
   RunUntilReal(app, [&] { return Count("search") == 1; });
 }
 
+// A reply that arrives while the screen is left is worked through on the next visit; a visit
+// whose own fetch fails still ends with the panel gone.
+TEST_F(CommunityListsTest, AReplyAfterLeavingNeverLeavesTheLoadingPanelUp) {
+  EnterCatalogue();
+  SetCatalogue({Record("1", "Zoo", "3", "1", "en"), Record("9", "Late", "3", "1", "en")});
+  app.Tap("backButton");
+  app.Tap("communityListsButton");
+  ASSERT_TRUE(Loading());
+  app.keys.SetDown(Key::Back, true);  // leaves while the search is in flight
+  app.Step();
+  app.keys.SetDown(Key::Back, false);
+  app.Step();
+  ASSERT_EQ(Current(), "WordListsSettingsState");
+  // The reply reaches the screen's handler while the screen is not shown.
+  ASSERT_TRUE(RunUntilReal(app, [&] { return Catalogue()->IsReconciling(); }));
+
+  Fail({"search"});
+  app.Tap("communityListsButton");
+  EXPECT_TRUE(Loading());
+  EXPECT_TRUE(RunUntilReal(app, [&] { return !Loading(); }));
+  EXPECT_EQ(Message(), CommunityListsSettingsState::kRequestFailedKey);
+  EXPECT_EQ(Shown(), (Names{"Zoo", "Late"}));  // the late reply, not lost
+}
+
 }  // namespace
 }  // namespace hg::test

@@ -62,11 +62,62 @@ TEST_F(CustomListsDatastoreTest, OverwriteReplacesInPlaceAndRefusalChangesNothin
   EXPECT_NE(prefs().GetString("A-0").find("three"), std::string::npos);
 }
 
-TEST_F(CustomListsDatastoreTest, TheExistenceTestIsMadeOnThePreferenceStore) {
+// A list value the index lacks: left by an index that could not be read, or by a process killed
+// after the list was written and before the index was. Nobody sees it, so it must not hold its
+// name: a save of that name lists it again (nothing lost), an unreadable one is kept aside.
+TEST(CustomListsDatastoreOrphans, AStoredListTheIndexLacksIsAdoptedBySavingItsName) {
+  struct Case {
+    const char* what;
+    std::string index;
+    std::string stored;  // under "Animals-1"
+    bool saved;          // what SaveCustomList(new list, false) returns
+    const char* words;   // of the list then shown under Animals-1
+  };
+  const Case cases[] = {
+      {"after an unreadable index", R"({"listKeys":["Animals-1",)",
+       List("Animals", "1", "old,words")->Serialize(), false, "old,words"},
+      {"after a kill between the two writes", R"({"listKeys":[]})",
+       List("Animals", "1", "old,words")->Serialize(), false, "old,words"},
+      {"an unreadable value", R"({"listKeys":[]})", "{not json", true, "a,b,c,d,e"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessApp fresh;
+    MemoryPreferences& p = fresh.memoryPrefs;
+    p.SetInt(LegacyCustomWordListImporter::importKey, 1);
+    p.SetString(CustomListsDatastore::CustomListsDatastoreKey, c.index);
+    p.SetString("Animals-1", c.stored);
+    auto store = CustomListsDatastore::Load();
+    EXPECT_EQ(store->ListCount(), 0);
+    EXPECT_EQ(store->SaveCustomList(List("Animals", "1"), false), c.saved);
+    ASSERT_TRUE(store->IsListKeyInUse("Animals-1"));
+    EXPECT_EQ(store->GetCustomList("Animals-1")->wordlist, c.words);
+    // The index on disk names it too: the next start shows it.
+    auto next = CustomListsDatastore::Load();
+    ASSERT_NE(next->GetCustomList("Animals-1"), nullptr);
+    EXPECT_EQ(next->GetCustomList("Animals-1")->wordlist, c.words);
+  }
+}
+
+TEST_F(CustomListsDatastoreTest, AFailedIndexWriteLeavesMemoryAsStored) {
   auto store = CustomListsDatastore::Load();
-  prefs().SetString("Stray-1", "{}");  // a value the index does not know
-  EXPECT_FALSE(store->SaveCustomList(List("Stray", "1"), false));
-  EXPECT_FALSE(store->IsListKeyInUse("Stray-1"));
+  ASSERT_TRUE(store->SaveCustomList(List("Kept", "0"), false));
+  app.memoryPrefs.failWritesTo = {CustomListsDatastore::CustomListsDatastoreKey};
+
+  EXPECT_FALSE(store->SaveCustomList(List("New", "1"), false));
+  EXPECT_EQ(store->listKeys, (std::vector<std::string>{"Kept-0"}));
+  EXPECT_EQ(store->GetCustomList("New-1"), nullptr);
+  EXPECT_FALSE(store->AddCustomLists({List("One", "0"), List("Two", "2")}));
+  EXPECT_EQ(store->listKeys, (std::vector<std::string>{"Kept-0"}));
+  EXPECT_EQ(store->ListCount(), 1);
+  // Replacing a listed list needs no index write and succeeds.
+  EXPECT_TRUE(store->SaveCustomList(List("Kept", "0", "f,g,h,i,j"), true));
+
+  app.memoryPrefs.failWritesTo.clear();
+  EXPECT_TRUE(store->SaveCustomList(List("New", "1"), false));
+  auto next = CustomListsDatastore::Load();
+  EXPECT_EQ(next->listKeys, (std::vector<std::string>{"Kept-0", "New-1"}));
+  EXPECT_EQ(next->GetCustomList("Kept-0")->wordlist, "f,g,h,i,j");
 }
 
 TEST_F(CustomListsDatastoreTest, DeleteOutsideTheIndexKeepsTheIndexText) {

@@ -202,6 +202,48 @@ TEST_F(EditCustomListTest, RenamedListAppearsOnceUnderItsNewName) {
   EXPECT_EQ(settings().enabledCustomLists, Names{"Fowl-0"});
 }
 
+// A save that cannot be written leaves the list as it was: in memory, in the store, on screen and
+// among the enabled lists. A rename writes the new list, then the index, then drops the old
+// value, so that a process killed at any point leaves the old or the new list.
+TEST_F(EditCustomListTest, AFailedSaveOfAnEditedListKeepsItAsItWas) {
+  const struct {
+    const char* what;
+    const char* failingKey;
+    const char* name;
+  } cases[] = {
+      {"rename, the index write fails", CustomListsDatastore::CustomListsDatastoreKey, "Fowl"},
+      {"rename, the new list's write fails", "Fowl-0", "Fowl"},
+      {"same name, the list's write fails", "Birds-0", "Birds"},
+  };
+  auto birds = SaveList("Birds", "0", "owl,hawk,crow,wren,kite");
+  SaveList("Apes", "1");
+  settings().ToggleCustomList(*birds);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditList("Birds");
+    app.memoryPrefs.failWritesTo = {c.failingKey};
+    EXPECT_EQ(Save(c.name, "one,two,three,four,five"), "list_save_failed");
+    app.memoryPrefs.failWritesTo.clear();
+    EXPECT_EQ(store->listKeys, (Names{"Birds-0", "Apes-1"}));
+    ASSERT_EQ(store->GetCustomList("Birds-0"), birds.get());
+    EXPECT_EQ(birds->listname, "Birds");
+    EXPECT_EQ(birds->wordlist, "owl,hawk,crow,wren,kite");
+    EXPECT_EQ(store->GetCustomList("Fowl-0"), nullptr);
+    EXPECT_EQ(settings().enabledCustomLists, Names{"Birds-0"});
+    auto reloaded = CustomListsDatastore::Load();
+    EXPECT_EQ(reloaded->listKeys, (Names{"Birds-0", "Apes-1"}));
+    EXPECT_EQ(reloaded->GetCustomList("Birds-0")->wordlist, "owl,hawk,crow,wren,kite");
+    app.Tap("backButton");
+    app.Tap("okButton");  // leave without saving
+  }
+  // With writes working the rename goes through, the old value gone.
+  EditList("Birds");
+  EXPECT_EQ(Save("Fowl", "one,two,three,four,five"), "list_save_success");
+  EXPECT_EQ(store->listKeys, (Names{"Apes-1", "Fowl-0"}));
+  EXPECT_FALSE(app.memoryPrefs.HasKey("Birds-0"));
+  EXPECT_EQ(settings().enabledCustomLists, Names{"Fowl-0"});
+}
+
 TEST_F(EditCustomListTest, UnsavedChangesAsk) {
   SaveList("Birds", "0", "owl,hawk,crow,wren,kite");
   // A change of difficulty alone leaves without asking and without saving.

@@ -107,6 +107,20 @@ TEST_F(LegacyImportTest, DeletedImportStaysDeleted) {
   EXPECT_EQ(next->listKeys, (std::vector<std::string>{"Fruit (Imported)-3"}));
 }
 
+TEST_F(LegacyImportTest, AFailedIndexWriteIsTriedAgainAndAdoptsTheListsWritten) {
+  CopyFixture();
+  app_.memoryPrefs.SetString(CustomListsDatastore::CustomListsDatastoreKey, R"({"listKeys":[]})");
+  app_.memoryPrefs.failWritesTo = {CustomListsDatastore::CustomListsDatastoreKey};
+  auto store = CustomListsDatastore::Load();
+  EXPECT_EQ(Flag(), 0);
+  EXPECT_EQ(store->ListCount(), 0);
+  app_.memoryPrefs.failWritesTo.clear();
+  store = CustomListsDatastore::Load();
+  EXPECT_EQ(Flag(), 1);
+  EXPECT_EQ(store->listKeys,
+            (std::vector<std::string>{"Animals (Imported)-1", "Fruit (Imported)-3"}));
+}
+
 TEST_F(LegacyImportTest, FailedParseImportsNothingAndIsTriedAgain) {
   Write(Data() + "/Animals.csv", "a,b,c,d,e");
   const struct {
@@ -156,7 +170,9 @@ TEST_F(LegacyImportTest, ListDataThatIsNoObjectIsIgnoredAndAnExistingKeyIsNotOve
       WordListData{"", "Animals (Imported)", "", "1", "", "", "old"}.Serialize());
   auto store = CustomListsDatastore::Load();
   EXPECT_EQ(Flag(), 1);
-  EXPECT_EQ(store->ListCount(), 0);  // skipped: the key is taken, and the old value stays
+  // The key is taken, so the old value stays; the index lacked it, so it is listed again.
+  ASSERT_EQ(store->listKeys, (std::vector<std::string>{"Animals (Imported)-1"}));
+  EXPECT_EQ(store->GetCustomList("Animals (Imported)-1")->wordlist, "old");
   EXPECT_NE(app_.memoryPrefs.GetString("Animals (Imported)-1", "").find("old"), std::string::npos);
 }
 

@@ -2,6 +2,8 @@
 // user would.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ScreenRig.h"
 
 namespace hg::test {
@@ -151,11 +153,44 @@ TEST_F(WordListScreensTest, DoneAndLeavingEndEditMode) {
   app.Tap("doneButton");
   EXPECT_FALSE(app.IsShown("deleteButton"));
   EXPECT_TRUE(TapList("customListContent", "Alpha"));
-  app.Tap("editModeButton");
-  app.Tap("backButton");
-  app.Tap("customListsButton");
-  EXPECT_FALSE(app.IsShown("deleteButton"));
-  EXPECT_TRUE(app.IsShown("editModeButton"));
+  // Every way out ends edit mode: on return no entry has edit controls, a list made meanwhile
+  // neither, and every entry toggles.
+  const struct {
+    const char* way;
+    std::function<void()> leaveAndReturn;
+  } ways[] = {
+      {"back",
+       [&] {
+         app.Tap("backButton");
+         app.Tap("customListsButton");
+       }},
+      {"new list",
+       [&] {
+         app.Tap("newButton");
+         app.Type("listNameInput", "Gamma");
+         app.Type("wordListInput", "one,two,three,four,five");
+         app.Tap("saveButton");
+         app.Tap("okButton");
+         app.Tap("backButton");
+       }},
+      {"main",
+       [&] {
+         app.Tap("mainButton");
+         Open("CustomListsSettingsState");
+       }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    ASSERT_TRUE(app.Tap("editModeButton"));
+    w.leaveAndReturn();
+    ASSERT_EQ(Current(), "CustomListsSettingsState");
+    EXPECT_FALSE(app.IsShown("deleteButton"));
+    EXPECT_FALSE(app.IsShown("doneButton"));
+    EXPECT_TRUE(app.IsShown("editModeButton"));
+    for (const std::string& name : ShownLists("customListContent"))
+      EXPECT_TRUE(TapList("customListContent", name)) << name;
+  }
+  EXPECT_EQ(ShownLists("customListContent"), (Names{"Alpha", "Gamma"}));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
   content-bundle.json                                     every text content file, in one fetch
   content/images/...                                      the art, fetched as the screens show it
   content/audio/*.mp3                                     background tracks, daytime music, click
+  help/<locale>.html                                      the help text of each locale as a
+                                                          page (the "learn more" link's target)
   sw.js                                                   the service worker, with this build's
                                                           file list and version
 
@@ -15,6 +17,7 @@ usage: stage.py --web web --core build/web --content content [--audio DIR] --out
 import argparse
 import gzip
 import hashlib
+import html
 import json
 import re
 import shutil
@@ -47,6 +50,35 @@ def bundle_content(content: Path) -> dict:
             continue
         files[rel] = path.read_text(encoding="utf-8")
     return files
+
+
+def help_page(locale: str, text: str, title: str) -> str:
+    """The help text as a page: blocks split at blank lines, line breaks kept."""
+    blocks = [b for b in text.replace("\r\n", "\n").split("\n\n") if b.strip()]
+    body = "\n".join("<p>" + "<br>".join(html.escape(line) for line in b.strip().split("\n")) +
+                     "</p>" for b in blocks)
+    return ("<!doctype html>\n"
+            f'<html lang="{html.escape(locale)}"><head><meta charset="utf-8">'
+            '<meta name="viewport" content="width=device-width, initial-scale=1">'
+            f"<title>{html.escape(title)}</title>"
+            "<style>body{font-family:sans-serif;max-width:40em;margin:1em auto;padding:0 1em;"
+            "line-height:1.5}</style></head>\n"
+            f"<body>\n{body}\n</body></html>\n")
+
+
+def stage_help(content: Path, out: Path) -> None:
+    help_dir = content / "help"
+    if not help_dir.is_dir():
+        return
+    (out / "help").mkdir(parents=True, exist_ok=True)
+    for txt in sorted(help_dir.glob("*.txt")):
+        locale = txt.stem
+        strings = content / "strings" / f"{locale}.json"
+        title = "How to play"
+        if strings.is_file():
+            title = json.loads(strings.read_text(encoding="utf-8")).get("help_title", title)
+        page = help_page(locale, txt.read_text(encoding="utf-8"), title)
+        (out / "help" / f"{locale}.html").write_text(page, encoding="utf-8")
 
 
 # Text and wasm shrink well; images, audio and packs are compressed already.
@@ -116,6 +148,8 @@ def main() -> int:
         (out / "content" / "audio").mkdir(parents=True, exist_ok=True)
         for mp3 in sorted(Path(a.audio).glob("*.mp3")):
             shutil.copy2(mp3, out / "content" / "audio" / mp3.name)
+
+    stage_help(content, out)
 
     # The service worker caches exactly this build's files; its version changes with any of them,
     # so a new build replaces the old cache on the next visit.

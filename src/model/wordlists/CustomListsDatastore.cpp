@@ -15,15 +15,17 @@ static Preferences& Prefs() {
 }
 
 // Keeps an unreadable value under its backup key and removes the original, so a new save under
-// the same key is not refused because of text nobody can read.
-static void KeepUnreadable(const std::string& key, const std::string& text) {
+// the same key is not refused because of text nobody can read. False when no copy could be
+// written: the original then stays as it is.
+static bool KeepUnreadable(const std::string& key, const std::string& text) {
   const std::string backup = CustomListsDatastore::BackupKey(key);
-  if (Prefs().SetString(backup, text)) {
-    log::Error("Could not read the stored value " + key + "; kept it under " + backup);
-    if (key != CustomListsDatastore::CustomListsDatastoreKey) Prefs().DeleteKey(key);
-  } else {
+  if (!Prefs().SetString(backup, text)) {
     log::Error("Could not read the stored value " + key + " and could not keep a copy of it");
+    return false;
   }
+  log::Error("Could not read the stored value " + key + "; kept it under " + backup);
+  if (key != CustomListsDatastore::CustomListsDatastoreKey) Prefs().DeleteKey(key);
+  return true;
 }
 
 std::string CustomListsDatastore::BackupKey(const std::string& key) {
@@ -37,9 +39,8 @@ std::unique_ptr<CustomListsDatastore> CustomListsDatastore::Load() {
   if (!Prefs().HasKey(CustomListsDatastoreKey)) store->Save();
   const std::string text = Prefs().GetString(CustomListsDatastoreKey, "");
   if (!store->Deserialize(text)) {
-    KeepUnreadable(CustomListsDatastoreKey, text);
     store->listKeys.clear();
-    store->Save();
+    if (KeepUnreadable(CustomListsDatastoreKey, text)) store->Save();
   }
   store->LoadCustomLists();
   LegacyCustomWordListImporter(store.get()).Import();
@@ -71,7 +72,9 @@ bool CustomListsDatastore::IsListKeyInUse(const WordListData& wordListData) cons
 }
 
 bool CustomListsDatastore::IsListKeyInUse(const std::string& listKey) const {
-  return std::find(listKeys.begin(), listKeys.end(), listKey) != listKeys.end();
+  // The map holds a record for every key of the index (Load drops keys without a value), and
+  // finds one in logarithmic time, which keeps an import of many lists linear.
+  return customLists.count(listKey) > 0;
 }
 
 bool CustomListsDatastore::IsListNameValid(const std::string& listName) {
@@ -86,15 +89,88 @@ bool CustomListsDatastore::SaveCustomList(std::shared_ptr<WordListData> wordList
                                           bool overwrite) {
   if (!wordListData) return false;
   const std::string key = wordListData->ListKey();
-  if (Prefs().HasKey(key) && !overwrite) return false;
-  if (!Prefs().SetString(key, wordListData->Serialize())) return false;
-  if (IsListKeyInUse(key)) {
-    customLists[key] = std::move(wordListData);
-  } else {
-    listKeys.push_back(key);
-    customLists[key] = std::move(wordListData);
+  if (!overwrite && Prefs().HasKey(key)) {
+    if (!IsListKeyInUse(key)) AdoptStoredList(key);
+    if (Prefs().HasKey(key)) return false;
   }
-  return Save();
+  if (!Prefs().SetString(key, wordListData->Serialize())) return false;
+  if (IsListKeyInUse(key)) {  // the index names it already and needs no write
+    customLists[key] = std::move(wordListData);
+    return true;
+  }
+  listKeys.push_back(key);
+  customLists[key] = std::move(wordListData);
+  if (Save()) return true;
+  // Memory follows the index on disk; the value just written is an orphan the next save adopts.
+  listKeys.pop_back();
+  customLists.erase(key);
+  Prefs().DeleteKey(key);
+  return false;
+}
+
+bool CustomListsDatastore::ReplaceCustomList(const std::string& oldKey,
+                                             std::shared_ptr<WordListData> wordListData) {
+  if (!wordListData) return false;
+  const std::string key = wordListData->ListKey();
+  if (key == oldKey) return SaveCustomList(std::move(wordListData), true);
+  auto old = std::find(listKeys.begin(), listKeys.end(), oldKey);
+  if (old == listKeys.end() || IsListKeyInUse(key)) return false;
+  if (!Prefs().SetString(key, wordListData->Serialize())) return false;
+  // The index write is the switch from the old list to the new one: the new key goes last, as
+  // a delete and a new save would have put it.
+  const std::vector<std::string> before = listKeys;
+  listKeys.erase(old);
+  listKeys.push_back(key);
+  if (!Save()) {
+    listKeys = before;
+    Prefs().DeleteKey(key);
+    return false;
+  }
+  customLists.erase(oldKey);
+  customLists[key] = std::move(wordListData);
+  Prefs().DeleteKey(oldKey);
+  return true;
+}
+
+bool CustomListsDatastore::AddCustomLists(
+    const std::vector<std::shared_ptr<WordListData>>& records) {
+  const size_t before = listKeys.size();
+  for (const auto& record : records) {
+    if (!record) continue;
+    const std::string key = record->ListKey();
+    if (IsListKeyInUse(key)) continue;
+    if (Prefs().HasKey(key)) {
+      AdoptStoredList(key, /*saveIndex=*/false);
+      if (Prefs().HasKey(key)) continue;
+    }
+    if (!Prefs().SetString(key, record->Serialize())) continue;
+    listKeys.push_back(key);
+    customLists[key] = record;
+  }
+  if (listKeys.size() == before || Save()) return true;
+  // The values stay as orphans that a later save of their names adopts.
+  for (size_t i = before; i < listKeys.size(); ++i) customLists.erase(listKeys[i]);
+  listKeys.resize(before);
+  return false;
+}
+
+// A value under a list key that the index lacks is left by a save cut short between its two
+// writes, or by an index that could not be read. A readable one becomes a list again (shown, so
+// its name is not refused by something nobody sees); an unreadable one is kept aside.
+void CustomListsDatastore::AdoptStoredList(const std::string& key, bool saveIndex) {
+  const std::string text = Prefs().GetString(key, "");
+  std::optional<WordListData> record = WordListData::Deserialize(text);
+  if (!record) {
+    KeepUnreadable(key, text);
+    return;
+  }
+  log::Warning("Stored list " + key + " was missing from the index; it is listed again");
+  listKeys.push_back(key);
+  customLists[key] = std::make_shared<WordListData>(std::move(*record));
+  if (saveIndex && !Save()) {
+    listKeys.pop_back();
+    customLists.erase(key);
+  }
 }
 
 void CustomListsDatastore::DeleteCustomList(const WordListData& wordListData) {

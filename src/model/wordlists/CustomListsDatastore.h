@@ -30,9 +30,20 @@ class CustomListsDatastore {
   static bool IsListNameValid(const std::string& listName);
   static bool IsWordListValid(const std::string& input);
 
-  // False when a value exists under the key and overwrite is false (nothing changes), or when the
-  // preference store could not write the list.
+  // False when a list is stored under the key and overwrite is false (nothing changes, except that
+  // a readable stored list the index lacked is listed again), or when the preference store could
+  // not write the list or the index (memory then stays as stored). The list is written before the
+  // index, so a process killed between the two leaves a value that the next save adopts.
   bool SaveCustomList(std::shared_ptr<WordListData> wordListData, bool overwrite);
+  // Stores the record in place of the listed list under oldKey (a rename or a new difficulty):
+  // the new value, then the index, then the old value's removal, so that a process killed at any
+  // point leaves the old or the new list listed. False (nothing changed) when oldKey is not
+  // listed, the new key is in use, or a write fails.
+  bool ReplaceCustomList(const std::string& oldKey, std::shared_ptr<WordListData> wordListData);
+  // Saves many new lists with one index write (the import of an earlier version's lists); a key
+  // in use is skipped as SaveCustomList(record, false) would. False when the index could not be
+  // written (memory then stays as stored).
+  bool AddCustomLists(const std::vector<std::shared_ptr<WordListData>>& records);
   void DeleteCustomList(const WordListData& wordListData);
   int ListCount() const { return static_cast<int>(customLists.size()); }
 
@@ -47,6 +58,7 @@ class CustomListsDatastore {
  private:
   CustomListsDatastore() = default;
   void LoadCustomLists();
+  void AdoptStoredList(const std::string& key, bool saveIndex = true);
   bool Save();
   std::string Serialize() const;
   // False when the text is not an index (bad JSON or the wrong shape).

@@ -164,8 +164,12 @@ bool LegacyCustomWordListImporter::ImportCustomLists(const std::string& json) {
       entries.emplace_back(name, std::move(entry));
     }
   }
-  for (const auto& [name, entry] : entries) ImportCustomList(name, entry);
-  return true;
+  // One index write for all lists, so many entries stay linear. When it fails the import is
+  // tried again at the next start, which adopts the lists already written.
+  std::vector<std::shared_ptr<WordListData>> records;
+  for (const auto& [name, entry] : entries)
+    if (auto record = ImportCustomList(name, entry)) records.push_back(std::move(record));
+  return customListsDatastore_->AddCustomLists(records);
 }
 
 bool LegacyCustomWordListImporter::ReadCustomListData(const std::vector<Token>& tokens, size_t* pos,
@@ -197,20 +201,20 @@ bool LegacyCustomWordListImporter::ReadCustomListData(const std::vector<Token>& 
   return false;
 }
 
-void LegacyCustomWordListImporter::ImportCustomList(const std::string& filename,
-                                                    const Entry& customListData) {
+std::shared_ptr<WordListData> LegacyCustomWordListImporter::ImportCustomList(
+    const std::string& filename, const Entry& customListData) {
   const std::string dataPath = platform().files->PersistentDataPath();
   std::string path;
   // The entry name comes from a file: it must not lead the read outside the data directory.
   if (!JoinInside(dataPath, filename + ".csv", &path)) {
     log::Error("Skipped legacy word list " + filename + ": its file lies outside " + dataPath);
-    return;
+    return nullptr;
   }
   log::Info("Importing custom word list from " + path);
   std::string words;
   if (!platform().files->ReadAllText(path, &words)) {
     log::Error("Could not read file " + path);
-    return;
+    return nullptr;
   }
   // Editors on some systems start a UTF-8 file with a byte-order mark; it is no part of a word.
   if (words.rfind("\xEF\xBB\xBF", 0) == 0) words.erase(0, 3);
@@ -230,11 +234,11 @@ void LegacyCustomWordListImporter::ImportCustomList(const std::string& filename,
       !member("name", LegacyValue::Type::String, &name) ||
       !member("diff", LegacyValue::Type::Integer, &diff) ||
       !member("language", LegacyValue::Type::String, &language))
-    return;
+    return nullptr;
   // Without a name or a difficulty in 1..4 the list could be neither shown nor played.
   if (!name || !diff || diff->integer < 1 || diff->integer > 4) {
     log::Error("Skipped legacy word list " + filename + ": it has no name or no difficulty 1 to 4");
-    return;
+    return nullptr;
   }
   auto record = std::make_shared<WordListData>();
   record->dhuid = dhuid ? dhuid->text : "";
@@ -242,7 +246,7 @@ void LegacyCustomWordListImporter::ImportCustomList(const std::string& filename,
   record->difficulty = std::to_string(diff->integer - 1);
   record->Language = language ? language->text : "";
   record->wordlist = words;
-  customListsDatastore_->SaveCustomList(record, false);
+  return record;
 }
 
 }  // namespace hg

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace hg {
 
 class CustomListsDatastore;
+struct WordListData;
 
 // One scalar of the old settings document, with its JSON type.
 struct LegacyValue {
@@ -48,7 +50,9 @@ class LegacyCustomWordListImporter {
   bool ImportCustomLists(const std::string& json);
   // Reads the entry's object starting at tokens[*pos]; false on data of an unexpected form.
   bool ReadCustomListData(const std::vector<Token>& tokens, size_t* pos, Entry* entry) const;
-  void ImportCustomList(const std::string& filename, const Entry& customListData);
+  // The record read from the entry and its words file, or null (the failure is logged).
+  std::shared_ptr<WordListData> ImportCustomList(const std::string& filename,
+                                                 const Entry& customListData);
 
   CustomListsDatastore* customListsDatastore_;
 };

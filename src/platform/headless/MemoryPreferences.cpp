@@ -21,7 +21,7 @@ std::string MemoryPreferences::GetString(const std::string& key,
 }
 
 bool MemoryPreferences::SetInt(const std::string& key, int value) {
-  if (failWrites) {
+  if (failWrites || failWritesTo.count(key)) {
     log::Error("Could not store preference " + key);
     return false;
   }
@@ -31,7 +31,7 @@ bool MemoryPreferences::SetInt(const std::string& key, int value) {
 }
 
 bool MemoryPreferences::SetString(const std::string& key, const std::string& value) {
-  if (failWrites) {
+  if (failWrites || failWritesTo.count(key)) {
     log::Error("Could not store preference " + key);
     return false;
   }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <map>
+#include <set>
+#include <string>
 
 #include "platform/Preferences.h"
 
@@ -15,8 +17,9 @@ class MemoryPreferences : public Preferences {
   bool SetInt(const std::string& key, int value) override;
   bool SetString(const std::string& key, const std::string& value) override;
   bool DeleteKey(const std::string& key) override;
-  // Every write fails (to test the callers' error paths).
+  // Every write fails, or every write under one of these keys (to test the callers' error paths).
   bool failWrites = false;
+  std::set<std::string> failWritesTo;
 
  private:
   std::map<std::string, int> ints_;
