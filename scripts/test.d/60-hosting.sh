@@ -25,9 +25,9 @@ reply=$(curl_h -H 'Accept-Encoding: gzip' "$base/hosting-check.0123abcd.js")
 [ "$(echo "$reply" | header cache-control)" = "public, max-age=31536000, immutable" ] || fail "hashed file not immutable"
 [ "$(echo "$reply" | header content-encoding)" = gzip ] || fail "staged gzip variant not sent"
 if [ -f "$brotli_module" ]; then
-  # Reported, not failed: right after the browser stage of a full run nginx has served the gzip
-  # variant here instead, while the same check alone passes; the cause is not found yet, and the
-  # server's own choice of variants is tested natively.
+  # Reported, not failed: now and then nginx serves the gzip variant here instead (seen in about
+  # half the runs on one machine, cause not found yet); the server's own choice of variants is
+  # tested natively.
   reply=$(curl_h -H 'Accept-Encoding: gzip, br' "$base/hosting-check.0123abcd.js")
   [ "$(echo "$reply" | header content-encoding)" = br ] ||
     echo "hosting: warning: nginx did not send the staged brotli variant" >&2
