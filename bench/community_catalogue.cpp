@@ -11,7 +11,7 @@
 #include "frame/FiniteStateMachine.h"
 #include "model/wordlists/WordRule.h"
 #include "net/WordListsAPI.h"
-#include "platform/headless/HeadlessApp.h"
+#include "backends/headless/HeadlessApp.h"
 #include "wordlists/CommunityListsSettingsState.h"
 #include "wordlists/WordListScreens.h"
 

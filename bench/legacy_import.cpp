@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "model/wordlists/CustomListsDatastore.h"
-#include "platform/headless/HeadlessApp.h"
+#include "backends/headless/HeadlessApp.h"
 
 namespace hg {
 namespace {

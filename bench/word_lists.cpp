@@ -8,7 +8,7 @@
 #include "model/ChosenWords.h"
 #include "model/Session.h"
 #include "model/Settings.h"
-#include "platform/headless/HeadlessApp.h"
+#include "backends/headless/HeadlessApp.h"
 
 namespace hg {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "ContentFiles.h"
 #include "model/Content.h"
-#include "platform/headless/HeadlessApp.h"
+#include "backends/headless/HeadlessApp.h"
 
 namespace hg::contentcheck {
 namespace {

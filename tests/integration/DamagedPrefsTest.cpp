@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/Log.h"
-#include "platform/native/SqlitePreferences.h"
+#include "backends/native/SqlitePreferences.h"
 
 namespace hg {
 namespace {

@@ -16,7 +16,7 @@
 #include "model/wordlists/CustomListsDatastore.h"
 #include "model/wordlists/LegacyCustomWordListImporter.h"
 #include "platform/Platform.h"
-#include "platform/native/SqlitePreferences.h"
+#include "backends/native/SqlitePreferences.h"
 
 namespace hg {
 namespace {

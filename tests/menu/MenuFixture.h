@@ -11,7 +11,7 @@
 #include "frame/FiniteStateMachine.h"
 #include "model/ChosenWords.h"
 #include "model/Session.h"
-#include "platform/headless/HeadlessApp.h"
+#include "backends/headless/HeadlessApp.h"
 #include "setup/MainState.h"
 
 namespace hg {

@@ -4,7 +4,7 @@
 
 #include "app/Hushgrove.h"
 #include "frame/Bootstrapper.h"
-#include "platform/headless/HeadlessApp.h"
+#include "backends/headless/HeadlessApp.h"
 #include "presentation/Background.h"
 #include "presentation/CheckmarkButton.h"
 #include "presentation/HoldTimeButton.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/headless/HeadlessApp.h"
+#include "backends/headless/HeadlessApp.h"
 
 namespace hg::test {
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "LoopbackServer.h"
-#include "platform/headless/HeadlessApp.h"
-#include "platform/native/CurlHttp.h"
+#include "backends/headless/HeadlessApp.h"
+#include "backends/native/CurlHttp.h"
 
 namespace hg::test {
 

@@ -4,7 +4,7 @@
 
 #include "net/DeploymentConfig.h"
 #include "platform/SafePath.h"
-#include "platform/headless/HeadlessApp.h"
+#include "backends/headless/HeadlessApp.h"
 
 namespace hg {
 namespace {

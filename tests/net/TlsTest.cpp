@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "LoopbackServer.h"
-#include "platform/native/CurlHttp.h"
+#include "backends/native/CurlHttp.h"
 
 namespace hg::test {
 namespace {

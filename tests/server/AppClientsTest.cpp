@@ -7,8 +7,8 @@
 #include "model/wordlists/CustomListsDatastore.h"
 #include "net/AssetBundleAPI.h"
 #include "net/WordListsAPI.h"
-#include "platform/headless/HeadlessApp.h"
-#include "platform/native/CurlHttp.h"
+#include "backends/headless/HeadlessApp.h"
+#include "backends/native/CurlHttp.h"
 
 namespace hg::server::testing {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "model/wordlists/CustomListsDatastore.h"
 #include "model/wordlists/LegacyCustomWordListImporter.h"
-#include "platform/headless/HeadlessApp.h"
+#include "backends/headless/HeadlessApp.h"
 
 namespace hg {
 namespace {

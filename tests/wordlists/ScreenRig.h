@@ -13,8 +13,8 @@
 #include "frame/FiniteStateMachine.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "model/wordlists/LegacyCustomWordListImporter.h"
-#include "platform/headless/HeadlessApp.h"
-#include "platform/native/CurlHttp.h"
+#include "backends/headless/HeadlessApp.h"
+#include "backends/native/CurlHttp.h"
 #include "wordlists/WordListScreens.h"
 
 namespace hg::test {

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Fails when folders of src/ include each other in a cycle, or include upward.
 
-A folder is a top-level folder of src/, except that the backends under src/platform/
-(headless, native, web) count as folders of their own: they sit at the top of the stack.
+A folder is a top-level folder of src/, except that each backend under src/backends/
+(headless, native, web) counts as a folder of its own: they sit at the top of the stack.
 The allowed order is written once below; an include from a lower layer to a higher one is
 an upward arrow, and any cycle between folders is reported with its path.
 
@@ -21,7 +21,7 @@ LAYERS = [
     ["net", "presentation"],
     ["night", "day", "setup", "settings", "wordlists"],
     ["app"],
-    ["platform/headless", "platform/native", "platform/web"],
+    ["backends/headless", "backends/native", "backends/web"],
 ]
 BACKENDS = {"headless", "native", "web"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -29,8 +29,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 def folder_of(rel):
     parts = rel.split("/")
-    if parts[0] == "platform" and len(parts) > 2 and parts[1] in BACKENDS:
-        return "platform/" + parts[1]
+    if parts[0] == "backends" and len(parts) > 2 and parts[1] in BACKENDS:
+        return "backends/" + parts[1]
     return parts[0]
 
 

@@ -32,10 +32,10 @@ def main():
         ("a cycle within one layer",
          {"night/A.h": '#include "day/B.h"\n', "day/B.h": '#include "night/C.h"\n', "night/C.h": ""},
          1, "include cycle between folders: day -> night -> day"),
-        ("a backend above the app", {"platform/web/W.cpp": '#include "app/A.h"\n', "app/A.h": ""}, 0, ""),
+        ("a backend above the app", {"backends/web/W.cpp": '#include "app/A.h"\n', "app/A.h": ""}, 0, ""),
         ("the app from a backend's interface",
-         {"platform/P.h": '#include "platform/web/W.h"\n', "platform/web/W.h": ""}, 1,
-         "upward include (platform -> platform/web)"),
+         {"platform/P.h": '#include "backends/web/W.h"\n', "backends/web/W.h": ""}, 1,
+         "upward include (platform -> backends/web)"),
         ("an unknown folder", {"extra/X.h": '#include "model/A.h"\n', "model/A.h": ""}, 1,
          "folder not in the layer table: extra"),
     ]

@@ -13,7 +13,7 @@
 
 #include "Scenario.h"
 #include "model/GameTrace.h"
-#include "platform/headless/HeadlessApp.h"
+#include "backends/headless/HeadlessApp.h"
 
 namespace hg {
 class Game;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/Bootstrapper.h"
-#include "platform/headless/HeadlessApp.h"
+#include "backends/headless/HeadlessApp.h"
 
 namespace hg {
 namespace {

@@ -4,7 +4,7 @@
 #include "app/Hushgrove.h"
 #include "frame/Bootstrapper.h"
 #include "frame/FiniteStateMachine.h"
-#include "platform/headless/HeadlessApp.h"
+#include "backends/headless/HeadlessApp.h"
 
 namespace hg {
 namespace {

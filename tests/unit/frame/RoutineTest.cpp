@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame/Engine.h"
-#include "platform/headless/HeadlessApp.h"
+#include "backends/headless/HeadlessApp.h"
 
 namespace hg {
 namespace {

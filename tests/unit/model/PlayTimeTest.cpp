@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/HeadlessApp.h"
+#include "backends/headless/HeadlessApp.h"
 
 namespace hg {
 namespace {

@@ -9,7 +9,7 @@
 #include "model/Session.h"
 #include "model/Settings.h"
 #include "model/wordlists/CustomListsDatastore.h"
-#include "platform/headless/HeadlessApp.h"
+#include "backends/headless/HeadlessApp.h"
 
 namespace hg {
 namespace {

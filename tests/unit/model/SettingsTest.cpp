@@ -7,7 +7,7 @@
 
 #include "SettingsRecords.h"
 #include "model/Session.h"
-#include "platform/headless/HeadlessApp.h"
+#include "backends/headless/HeadlessApp.h"
 
 namespace hg {
 namespace {

@@ -1,5 +1,5 @@
 // OpenSSL's one-shot digest.
-#include "platform/native/OpenSslCrypto.h"
+#include "backends/native/OpenSslCrypto.h"
 
 #include <openssl/sha.h>
 

@@ -1,5 +1,5 @@
 // The content bundle and the session's in-memory files.
-#include "platform/web/WebFiles.h"
+#include "backends/web/WebFiles.h"
 
 namespace hg {
 

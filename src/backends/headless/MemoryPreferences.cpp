@@ -1,5 +1,5 @@
 // In-memory preferences. Integers and texts live in separate maps, as in the durable stores.
-#include "platform/headless/MemoryPreferences.h"
+#include "backends/headless/MemoryPreferences.h"
 
 #include "platform/Log.h"
 

@@ -1,5 +1,5 @@
 // The bodies of the calls into web/platform.js: each passes its arguments on to Module.hg.
-#include "platform/web/WebBridge.h"
+#include "backends/web/WebBridge.h"
 
 #include <emscripten.h>
 

@@ -1,9 +1,9 @@
 // fetch-backed HTTP requests.
-#include "platform/web/WebHttp.h"
+#include "backends/web/WebHttp.h"
 
 #include <nlohmann/json.hpp>
 
-#include "platform/web/WebBridge.h"
+#include "backends/web/WebBridge.h"
 
 namespace hg {
 

@@ -11,13 +11,13 @@
 #include "app/AppContext.h"
 #include "frame/Engine.h"
 #include "platform/Platform.h"
-#include "platform/headless/DiskFiles.h"
-#include "platform/headless/HeadlessAudio.h"
-#include "platform/headless/HeadlessDevice.h"
-#include "platform/headless/HeadlessLocalization.h"
-#include "platform/headless/HeadlessSpeech.h"
-#include "platform/headless/MemoryPreferences.h"
-#include "platform/native/OpenSslCrypto.h"
+#include "backends/headless/DiskFiles.h"
+#include "backends/headless/HeadlessAudio.h"
+#include "backends/headless/HeadlessDevice.h"
+#include "backends/headless/HeadlessLocalization.h"
+#include "backends/headless/HeadlessSpeech.h"
+#include "backends/headless/MemoryPreferences.h"
+#include "backends/native/OpenSslCrypto.h"
 
 namespace hg {
 

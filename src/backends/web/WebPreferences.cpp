@@ -1,10 +1,10 @@
 // localStorage-backed preferences.
-#include "platform/web/WebPreferences.h"
+#include "backends/web/WebPreferences.h"
 
 #include <cstdlib>
 
 #include "platform/Log.h"
-#include "platform/web/WebBridge.h"
+#include "backends/web/WebBridge.h"
 
 namespace hg {
 

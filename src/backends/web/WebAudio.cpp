@@ -1,11 +1,11 @@
 // Sources with a frame-clock position, and the page's sound alongside them.
-#include "platform/web/WebAudio.h"
+#include "backends/web/WebAudio.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/Log.h"
-#include "platform/web/WebBridge.h"
+#include "backends/web/WebBridge.h"
 
 namespace hg {
 

@@ -1,7 +1,7 @@
 // Asynchronous SHA-256 digests through the page.
-#include "platform/web/WebCrypto.h"
+#include "backends/web/WebCrypto.h"
 
-#include "platform/web/WebBridge.h"
+#include "backends/web/WebBridge.h"
 
 namespace hg {
 

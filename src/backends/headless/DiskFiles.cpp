@@ -1,5 +1,5 @@
 // Whole-file reads and writes with the standard library.
-#include "platform/headless/DiskFiles.h"
+#include "backends/headless/DiskFiles.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Device services through the page.
-#include "platform/web/WebDevice.h"
+#include "backends/web/WebDevice.h"
 
-#include "platform/web/WebBridge.h"
+#include "backends/web/WebBridge.h"
 
 namespace hg {
 

@@ -1,5 +1,5 @@
 // The headless app: platform services, frame stepping and player input.
-#include "platform/headless/HeadlessApp.h"
+#include "backends/headless/HeadlessApp.h"
 
 #include <unistd.h>
 

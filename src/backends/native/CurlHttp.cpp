@@ -1,5 +1,5 @@
 // libcurl multi transfers behind the Http interface.
-#include "platform/native/CurlHttp.h"
+#include "backends/native/CurlHttp.h"
 
 #include <curl/curl.h>
 

@@ -1,5 +1,5 @@
 // Silent audio sources with a running playback position.
-#include "platform/headless/HeadlessAudio.h"
+#include "backends/headless/HeadlessAudio.h"
 
 #include <algorithm>
 

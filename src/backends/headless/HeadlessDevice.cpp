@@ -1,5 +1,5 @@
 // The headless device records what was asked of it.
-#include "platform/headless/HeadlessDevice.h"
+#include "backends/headless/HeadlessDevice.h"
 
 namespace hg {
 

@@ -1,5 +1,5 @@
 // String tables from the loaded content; narration packs fetched per locale.
-#include "platform/web/WebLocalization.h"
+#include "backends/web/WebLocalization.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include "platform/Log.h"
 #include "platform/StringFormat.h"
 #include "platform/StringTables.h"
-#include "platform/web/WebBridge.h"
+#include "backends/web/WebBridge.h"
 
 namespace hg {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/AppContext.h"
-#include "platform/web/WebLocalization.h"
+#include "backends/web/WebLocalization.h"
 
 namespace hg {
 

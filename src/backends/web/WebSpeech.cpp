@@ -1,9 +1,9 @@
 // Utterances handed to the page; voices and ends reported back.
-#include "platform/web/WebSpeech.h"
+#include "backends/web/WebSpeech.h"
 
 #include <nlohmann/json.hpp>
 
-#include "platform/web/WebBridge.h"
+#include "backends/web/WebBridge.h"
 
 namespace hg {
 

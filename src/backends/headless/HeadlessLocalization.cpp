@@ -1,5 +1,5 @@
 // Headless localization backed by the content string tables.
-#include "platform/headless/HeadlessLocalization.h"
+#include "backends/headless/HeadlessLocalization.h"
 
 #include "platform/Log.h"
 #include "platform/StringFormat.h"

@@ -1,5 +1,5 @@
 // The web services wired to the app's deployment.
-#include "platform/web/AppServices.h"
+#include "backends/web/AppServices.h"
 
 #include "net/AssetBundleAPI.h"
 #include "net/DeploymentConfig.h"

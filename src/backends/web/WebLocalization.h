@@ -16,7 +16,7 @@
 #include "platform/Files.h"
 #include "platform/Http.h"
 #include "platform/Localization.h"
-#include "platform/web/WebAudio.h"
+#include "backends/web/WebAudio.h"
 
 namespace hg {
 

@@ -1,5 +1,5 @@
 // SQLite preferences: a table of (key, kind, integer, text), bound parameters only.
-#include "platform/native/SqlitePreferences.h"
+#include "backends/native/SqlitePreferences.h"
 
 #include <sqlite3.h>
 

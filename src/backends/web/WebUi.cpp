@@ -1,5 +1,5 @@
 // The UI tree's changes as JSON for the page, and the page's input for the frame loop.
-#include "platform/web/WebUi.h"
+#include "backends/web/WebUi.h"
 
 #include <nlohmann/json.hpp>
 

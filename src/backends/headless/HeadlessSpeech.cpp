@@ -1,5 +1,5 @@
 // Utterances on the frame clock.
-#include "platform/headless/HeadlessSpeech.h"
+#include "backends/headless/HeadlessSpeech.h"
 
 namespace hg {
 
