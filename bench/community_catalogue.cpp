@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "backends/headless/HeadlessApp.h"
 #include "frame/FiniteStateMachine.h"
 #include "model/wordlists/WordRule.h"
 #include "net/WordListsAPI.h"
-#include "backends/headless/HeadlessApp.h"
 #include "wordlists/CommunityListsSettingsState.h"
 #include "wordlists/WordListScreens.h"
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "model/wordlists/CustomListsDatastore.h"
 #include "backends/headless/HeadlessApp.h"
+#include "model/wordlists/CustomListsDatastore.h"
 
 namespace hg {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
+#include "backends/headless/HeadlessApp.h"
 #include "model/ChosenWords.h"
 #include "model/Session.h"
 #include "model/Settings.h"
-#include "backends/headless/HeadlessApp.h"
 
 namespace hg {
 namespace {

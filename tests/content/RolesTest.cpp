@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ContentFiles.h"
-#include "model/Content.h"
 #include "backends/headless/HeadlessApp.h"
+#include "model/Content.h"
 
 namespace hg::contentcheck {
 namespace {

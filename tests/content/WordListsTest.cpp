@@ -5,8 +5,8 @@
 #include <cctype>
 
 #include "ContentFiles.h"
-#include "model/Content.h"
 #include "backends/headless/HeadlessApp.h"
+#include "model/Content.h"
 
 namespace hg::contentcheck {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
 #include "backends/native/SqlitePreferences.h"
+#include "platform/Log.h"
 
 namespace hg {
 namespace {

@@ -12,11 +12,11 @@
 #include <random>
 #include <thread>
 
+#include "backends/native/SqlitePreferences.h"
 #include "model/Settings.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "model/wordlists/LegacyCustomWordListImporter.h"
 #include "platform/Platform.h"
-#include "backends/native/SqlitePreferences.h"
 
 namespace hg {
 namespace {

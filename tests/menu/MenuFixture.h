@@ -8,10 +8,10 @@
 
 #include "app/AppContext.h"
 #include "app/Hushgrove.h"
+#include "backends/headless/HeadlessApp.h"
 #include "frame/FiniteStateMachine.h"
 #include "model/ChosenWords.h"
 #include "model/Session.h"
-#include "backends/headless/HeadlessApp.h"
 #include "setup/MainState.h"
 
 namespace hg {

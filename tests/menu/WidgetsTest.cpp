@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Hushgrove.h"
-#include "frame/Bootstrapper.h"
 #include "backends/headless/HeadlessApp.h"
+#include "frame/Bootstrapper.h"
 #include "presentation/Background.h"
 #include "presentation/CheckmarkButton.h"
 #include "presentation/HoldTimeButton.h"

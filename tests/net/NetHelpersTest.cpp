@@ -2,9 +2,9 @@
 // plain-HTTP warning.
 #include <gtest/gtest.h>
 
+#include "backends/headless/HeadlessApp.h"
 #include "net/DeploymentConfig.h"
 #include "platform/SafePath.h"
-#include "backends/headless/HeadlessApp.h"
 
 namespace hg {
 namespace {

@@ -4,11 +4,11 @@
 #include <thread>
 
 #include "ServerFixture.h"
+#include "backends/headless/HeadlessApp.h"
+#include "backends/native/CurlHttp.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "net/AssetBundleAPI.h"
 #include "net/WordListsAPI.h"
-#include "backends/headless/HeadlessApp.h"
-#include "backends/native/CurlHttp.h"
 
 namespace hg::server::testing {
 namespace {

@@ -1,9 +1,9 @@
 // The custom list store: save, overwrite, delete, the index order, and load with repair.
 #include <gtest/gtest.h>
 
+#include "backends/headless/HeadlessApp.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "model/wordlists/LegacyCustomWordListImporter.h"
-#include "backends/headless/HeadlessApp.h"
 
 namespace hg {
 namespace {

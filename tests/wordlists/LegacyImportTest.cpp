@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "backends/headless/HeadlessApp.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "model/wordlists/LegacyCustomWordListImporter.h"
-#include "backends/headless/HeadlessApp.h"
 
 namespace hg {
 namespace {

@@ -10,11 +10,11 @@
 
 #include "../net/LoopbackServer.h"
 #include "app/Hushgrove.h"
+#include "backends/headless/HeadlessApp.h"
+#include "backends/native/CurlHttp.h"
 #include "frame/FiniteStateMachine.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "model/wordlists/LegacyCustomWordListImporter.h"
-#include "backends/headless/HeadlessApp.h"
-#include "backends/native/CurlHttp.h"
 #include "wordlists/WordListScreens.h"
 
 namespace hg::test {

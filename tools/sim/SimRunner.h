@@ -12,8 +12,8 @@
 #include <string>
 
 #include "Scenario.h"
-#include "model/GameTrace.h"
 #include "backends/headless/HeadlessApp.h"
+#include "model/GameTrace.h"
 
 namespace hg {
 class Game;

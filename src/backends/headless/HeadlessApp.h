@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "app/AppContext.h"
-#include "frame/Engine.h"
-#include "platform/Platform.h"
 #include "backends/headless/DiskFiles.h"
 #include "backends/headless/HeadlessAudio.h"
 #include "backends/headless/HeadlessDevice.h"
@@ -18,6 +16,8 @@
 #include "backends/headless/HeadlessSpeech.h"
 #include "backends/headless/MemoryPreferences.h"
 #include "backends/native/OpenSslCrypto.h"
+#include "frame/Engine.h"
+#include "platform/Platform.h"
 
 namespace hg {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Log.h"
 #include "backends/web/WebBridge.h"
+#include "platform/Log.h"
 
 namespace hg {
 

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "backends/web/WebBridge.h"
 #include "platform/JsonText.h"
 #include "platform/Log.h"
 #include "platform/StringFormat.h"
 #include "platform/StringTables.h"
-#include "backends/web/WebBridge.h"
 
 namespace hg {
 

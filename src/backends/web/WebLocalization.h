@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "backends/web/WebAudio.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
 #include "platform/Localization.h"
-#include "backends/web/WebAudio.h"
 
 namespace hg {
 

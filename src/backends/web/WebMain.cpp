@@ -10,9 +10,6 @@
 #include <string>
 
 #include "app/AppContext.h"
-#include "frame/Engine.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
 #include "backends/web/AppServices.h"
 #include "backends/web/WebAudio.h"
 #include "backends/web/WebBridge.h"
@@ -24,6 +21,9 @@
 #include "backends/web/WebPreferences.h"
 #include "backends/web/WebSpeech.h"
 #include "backends/web/WebUi.h"
+#include "frame/Engine.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
 
 namespace hg {
 namespace {
@@ -91,8 +91,7 @@ EMSCRIPTEN_KEEPALIVE void hg_content(const char* path, const char* text) {
 // Starts the core with the content handed over: `languages` the browser's preferred languages
 // joined by ",", `seed` the random seed, `timeScale` the test time scale (1 for play), `opus`
 // whether the browser decodes Ogg Opus (the page's decode test).
-EMSCRIPTEN_KEEPALIVE int hg_start(const char* languages, double seed, double timeScale,
-                                  int opus) {
+EMSCRIPTEN_KEEPALIVE int hg_start(const char* languages, double seed, double timeScale, int opus) {
   using namespace hg;
   if (g_app) return 1;
   g_app = new WebApp();

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "platform/Log.h"
 #include "backends/web/WebBridge.h"
+#include "platform/Log.h"
 
 namespace hg {
 

@@ -1,11 +1,10 @@
 // The menu root's services: built-in list count per language, colours and menu narration (with
 // the clip-load limit it shares with the game).
-#include "app/Hushgrove.h"
-
 #include <gtest/gtest.h>
 
-#include "frame/Bootstrapper.h"
+#include "app/Hushgrove.h"
 #include "backends/headless/HeadlessApp.h"
+#include "frame/Bootstrapper.h"
 
 namespace hg {
 namespace {

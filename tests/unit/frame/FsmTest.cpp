@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "app/Hushgrove.h"
+#include "backends/headless/HeadlessApp.h"
 #include "frame/Bootstrapper.h"
 #include "frame/FiniteStateMachine.h"
-#include "backends/headless/HeadlessApp.h"
 
 namespace hg {
 namespace {

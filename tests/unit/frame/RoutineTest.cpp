@@ -1,13 +1,12 @@
 // Routines and the order of one frame.
-#include "frame/Routine.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "frame/Engine.h"
 #include "backends/headless/HeadlessApp.h"
+#include "frame/Engine.h"
+#include "frame/Routine.h"
 
 namespace hg {
 namespace {

@@ -1,9 +1,8 @@
 // The pausable game clock.
-#include "model/PlayTime.h"
-
 #include <gtest/gtest.h>
 
 #include "backends/headless/HeadlessApp.h"
+#include "model/PlayTime.h"
 
 namespace hg {
 namespace {

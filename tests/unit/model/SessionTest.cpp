@@ -4,12 +4,12 @@
 #include <set>
 
 #include "SettingsRecords.h"
+#include "backends/headless/HeadlessApp.h"
 #include "model/AppRecords.h"
 #include "model/ChosenWords.h"
 #include "model/Session.h"
 #include "model/Settings.h"
 #include "model/wordlists/CustomListsDatastore.h"
-#include "backends/headless/HeadlessApp.h"
 
 namespace hg {
 namespace {

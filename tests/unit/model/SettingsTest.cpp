@@ -1,13 +1,12 @@
 // Settings: setter rules, edition and language effects, events and the stored form.
-#include "model/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "SettingsRecords.h"
-#include "model/Session.h"
 #include "backends/headless/HeadlessApp.h"
+#include "model/Session.h"
+#include "model/Settings.h"
 
 namespace hg {
 namespace {

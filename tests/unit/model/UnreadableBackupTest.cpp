@@ -4,11 +4,11 @@
 
 #include <functional>
 
+#include "backends/headless/HeadlessApp.h"
 #include "model/ChosenWords.h"
 #include "model/Settings.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "model/wordlists/LegacyCustomWordListImporter.h"
-#include "backends/headless/HeadlessApp.h"
 
 namespace hg {
 namespace {

@@ -1,9 +1,8 @@
 // The back key as the frame loop sees it: held, went down, and a tap shorter than a frame.
-#include "platform/Keys.h"
-
 #include <gtest/gtest.h>
 
 #include "backends/headless/HeadlessApp.h"
+#include "platform/Keys.h"
 
 namespace hg {
 namespace {
