@@ -176,9 +176,10 @@ asio::awaitable<void> HttpServer::State::Serve(tcp::socket socket) {
     ConnectionCaps& caps;
     const std::string& address;
     std::atomic<int>& live;
+    bool serving = true;
     ~Place() {
       caps.Close(address);
-      --live;
+      if (serving) --live;
     }
   } place{caps, address, live};
   ++live;
@@ -250,6 +251,9 @@ asio::awaitable<void> HttpServer::State::Serve(tcp::socket socket) {
     if (question != std::string_view::npos)
       request.query = std::string(target.substr(question + 1));
     if (upgrade && request.path == upgradePath) {
+      // A room's connection lasts as long as its table: a stop does not wait for it.
+      place.serving = false;
+      --live;
       HttpUpgrade taken{std::move(stream), std::move(buffer), std::move(request), address};
       co_await upgrade->Serve(taken);
       co_return;
