@@ -39,7 +39,12 @@ RoomConnection::RoomConnection(HttpUpgrade& upgrade, const RoomLimits& limits)
       limits_(limits),
       helloTimer_(executor_),
       tokens_(limits.messagesPerSecond),
-      refilled_(std::chrono::steady_clock::now()) {}
+      refilled_(std::chrono::steady_clock::now()) {
+  // A client sends nothing before the handshake's answer; what the header read left is freed
+  // (thousands of open rooms' connections would each hold it).
+  upgrade.buffer.clear();
+  upgrade.buffer.shrink_to_fit();
+}
 
 asio::awaitable<void> RoomConnection::Run(std::shared_ptr<RoomConnection> self, Events events) {
   RoomConnection& connection = *self;
