@@ -13,6 +13,8 @@
 
 namespace hg::server {
 
+class UpgradeHandler;  // HttpUpgrade.h
+
 struct HttpLimits {
   size_t maxHeaderBytes = 16 * 1024;  // request line and header fields (431 above)
   size_t maxHeaderFields = 100;       // 431 above
@@ -39,15 +41,23 @@ class HttpServer {
   // Binds `host`:`port` (0: a free port) and answers on `threads` threads (0: one per core).
   // Connections made once this returns wait in the backlog until a thread accepts them.
   bool Start(const std::string& host, int port, int threads, std::string* error);
-  // Stops accepting, closes every connection and joins the threads; also done by the destructor.
+  // Stops accepting, closes idle connections, gives the requests under way up to 0.8 s to be
+  // answered (with "Connection: close"), then closes the rest and joins the threads; also done
+  // by the destructor.
   void Stop();
 
   int Port() const { return port_; }
+
+  // Requests for `path` (any query) are handed to `handler` instead (WebSocket upgrades).
+  // Set before Start; the handler must outlive the server.
+  void SetUpgrade(std::string path, UpgradeHandler* handler);
 
  private:
   struct State;
   std::unique_ptr<State> state_;
   int port_ = 0;
+  std::string upgradePath_;
+  UpgradeHandler* upgrade_ = nullptr;
 };
 
 }  // namespace hg::server

@@ -1,14 +1,18 @@
 // hushgrove-server's HTTP side: one origin that serves the web app's files, the community
-// word-list service (/bridge.php) and the content-pack service (/api/asset-bundles/...).
+// word-list service (/bridge.php), the content-pack service (/api/asset-bundles/...), the
+// app's runtime config (/deployment.json), and the table rooms' WebSocket relay (/room).
 // Tests and benchmarks run it in-process on 127.0.0.1 with port 0.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "FileCache.h"
 #include "HttpServer.h"
 #include "ListStore.h"
+#include "LiveConfig.h"
 #include "PackService.h"
+#include "RoomLimits.h"
 #include "ServerConfig.h"
 #include "StaticSite.h"
 #include "WordListService.h"
@@ -22,7 +26,11 @@ struct ServerSettings {
   std::string packsDir;  // empty: every pack request is 404
   int threads = 0;       // server threads; 0: one per core
   HttpLimits limits;
+  RoomLimits rooms;
+  std::string roomKey;  // signs room hosts' tokens; empty: a random key for this process
 };
+
+class RoomService;
 
 class HushgroveServer {
  public:
@@ -38,13 +46,19 @@ class HushgroveServer {
   void Stop();
 
   int Port() const { return http_.Port(); }
+  // Puts a reloaded config in force: requests from now on are checked against it and the app is
+  // given its values; a request being answered finishes with the old ones.
+  void ReplaceConfig(const ServerConfig& config) { config_.Replace(config); }
 
  private:
   ServerSettings settings_;
+  LiveConfig config_;
   FileCache files_;
   WordListService wordLists_;
   PackService packs_;
   StaticSite site_;
+  // Before the HTTP server: its connections use the rooms until they end.
+  std::unique_ptr<RoomService> rooms_;
   HttpServer http_;
 
   void Route(const HttpRequest& request, HttpReply& reply);

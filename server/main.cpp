@@ -14,6 +14,7 @@
 #include "CommandLine.h"
 #include "HushgroveServer.h"
 #include "ListsCommand.h"
+#include "TextFile.h"
 
 using namespace hg::server;
 
@@ -59,6 +60,23 @@ int Serve(const CommandLine& command) {
     fprintf(stderr, "hushgrove-server: %s\n", error.c_str());
     return 1;
   }
+  ServerSettings settings = command.settings;
+  if (!command.roomKeyPath.empty()) {
+    // The key is the file's bytes without a final line break; too short a key is refused.
+    if (!ReadTextFile(command.roomKeyPath, &settings.roomKey)) {
+      fprintf(stderr, "hushgrove-server: cannot read the room key %s\n",
+              command.roomKeyPath.c_str());
+      return 1;
+    }
+    while (!settings.roomKey.empty() &&
+           (settings.roomKey.back() == '\n' || settings.roomKey.back() == '\r')) {
+      settings.roomKey.pop_back();
+    }
+    if (settings.roomKey.size() < 16) {
+      fprintf(stderr, "hushgrove-server: the room key must hold at least 16 characters\n");
+      return 1;
+    }
+  }
   std::unique_ptr<ListStore> store =
       ListStore::Open(command.databasePath, command.seedPath, &error);
   if (!store) {
@@ -83,7 +101,7 @@ int Serve(const CommandLine& command) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   RaiseDescriptorLimit();
-  HushgroveServer server(command.settings, config, store.get());
+  HushgroveServer server(settings, config, store.get());
   if (!server.Start(&error)) {
     fprintf(stderr, "hushgrove-server: %s\n", error.c_str());
     return 1;
@@ -91,8 +109,17 @@ int Serve(const CommandLine& command) {
   const std::string host = command.lan ? LanAddress() : command.settings.host;
   printf("Hushgrove is running at http://%s:%d/\n", host.c_str(), server.Port());
   fflush(stdout);
-  int received = 0;
-  sigwait(&stopSignals, &received);
+  // SIGHUP reloads the config; a config that cannot be used leaves the one in force.
+  for (int received = 0; sigwait(&stopSignals, &received) == 0 && received == SIGHUP;) {
+    ServerConfig reloaded;
+    if (LoadServerConfig(command.configPath, &reloaded, &error)) {
+      server.ReplaceConfig(reloaded);
+      fprintf(stderr, "hushgrove-server: config reloaded from %s\n", command.configPath.c_str());
+    } else {
+      fprintf(stderr, "hushgrove-server: config not reloaded, the previous one stays: %s\n",
+              error.c_str());
+    }
+  }
   server.Stop();
   return 0;
 }

@@ -6,7 +6,6 @@
 #include "model/AppRecords.h"
 #include "model/ChosenWords.h"
 #include "model/Settings.h"
-#include "model/SettingsFields.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "platform/Platform.h"
 
@@ -32,11 +31,9 @@ int Session::NumberOfWords() const {
 
 void Session::Initialize(const Settings& s, AppRecords& records) {
   records_ = &records;
-  // Every field with a session copy. The word-list names are copied too, not shared: the copy is
-  // refreshed on every Initialize, which is when the session reads them.
-  ForEachSettingsField([&](const auto& field) {
-    if (field.sessionCopy) this->*field.sessionCopy = s.*field.member;
-  });
+  // The word-list names are copied too, not shared: the copy is refreshed on every Initialize,
+  // which is when the session reads them.
+  static_cast<GameOptions&>(*this) = s;
   difficulty = UsableDifficulty(difficulty);
   edition = UsableEdition(edition);
 
@@ -117,7 +114,8 @@ const BuiltinListData* Session::GetBuiltinList(const std::string& listName) cons
   return nullptr;
 }
 
-// The rule for custom and community lists, which stored lists and the service rely on.
+// The rule for custom and community lists, which stored lists and the service rely on, and for
+// a built-in list that does not mark its names.
 static bool IsProperNoun(const std::string& word) {
   if (word.empty()) return false;
   const char c = word[0];
@@ -152,7 +150,7 @@ void Session::LoadWordLists() {
     if (!list) continue;
     for (size_t i = 0; i < list->wordLists.size() && i < kDifficultyCount; ++i)
       for (const std::string& w : SplitWords(list->wordLists[i]))
-        add(static_cast<int>(i), w, list->IsName(w));
+        add(static_cast<int>(i), w, list->MarksNames() ? list->IsName(w) : IsProperNoun(w));
   }
   // The store the splash loaded; it lives on during a game for Play again.
   const CustomListsDatastore* store = records_ ? records_->customLists.get() : nullptr;
