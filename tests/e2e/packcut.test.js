@@ -10,6 +10,7 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { forEachEngine, openApp, mainScreen, shown, coreLog } = require('./harness');
 const { playToTheEnd, recordCaptions, captionsShown } = require('./play');
+const { poll } = require('./drivers/page');
 
 const CUT_AFTER = 64 * 1024; // bytes of the clips file that get through
 const SCALE = 5; // the test's clock speed: the night's timers run five times as fast
@@ -70,8 +71,10 @@ forEachEngine((env) => {
       assert.equal(await shown(page, 'narrationProgressText').text(), 'Narration unavailable: offline');
 
       await recordCaptions(page);
+      // Play asks for the pack again: it is downloading, then cut off again.
       await shown(page, 'playButton').click();
-      assert.equal(await shown(page, 'message').text(), 'Narration unavailable: offline');
+      await poll(async () => (await shown(page, 'message').text()) === 'Narration unavailable: offline',
+        { timeout: 30000, what: 'the message that narration is unavailable' });
       assert.equal((await shown(page, 'cancelButton').text()).trim(), 'Play without narration');
       await shown(page, 'cancelButton').click();
       await playToTheEnd(page, { screenshots: false });
