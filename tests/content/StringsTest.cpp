@@ -80,6 +80,19 @@ TEST_F(StringTables, EveryShippedLanguageIsListedWithEnglishFirst) {
   EXPECT_EQ(deployment["enabledLanguages"].get<std::vector<std::string>>(), locales);
 }
 
+// The community service's seed offers every shipped language, with lists in each.
+TEST_F(StringTables, TheCommunitySeedOffersEveryShippedLanguage) {
+  const json seed = ReadJson(ContentDir() / "community" / "seed.json");
+  ASSERT_TRUE(seed.is_object() && seed.contains("meta") && seed["meta"].contains("locales") &&
+              seed.contains("lists") && seed["lists"].is_array());
+  EXPECT_EQ(seed["meta"]["locales"].get<std::vector<std::string>>(), locales);
+  std::set<std::string> withLists;
+  for (const json& list : seed["lists"])
+    if (list.is_object() && list.contains("Language") && list["Language"].is_string())
+      withLists.insert(list["Language"].get<std::string>());
+  for (const std::string& code : locales) EXPECT_TRUE(withLists.count(code)) << code;
+}
+
 TEST_F(StringTables, EveryKeyHasACaptionInEveryLocale) {
   for (const std::string& code : locales) {
     for (const auto* list : {&keys.narration, &keys.captions})
