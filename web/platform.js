@@ -1143,8 +1143,17 @@
       if (!r.ok) throw new Error(`content: HTTP ${r.status}`);
       return r.text();
     });
+    // This deployment's runtime values (access code, keys, service addresses) from the server:
+    // they win over the bundle's, which stay in force when it gives none (a static host, offline
+    // before a first answer was kept) or takes too long.
+    const served = Promise.race([
+      fetch('deployment.json', { cache: 'no-cache' })
+        .then((r) => (r.ok && /json/.test(r.headers.get('content-type') || '') ? r.text() : null))
+        .catch(() => null),
+      new Promise((resolve) => { setTimeout(() => resolve(null), 5000); }),
+    ]);
     const core = window.createHushgrove({ hg: host, print: (t) => console.info(t), printErr: (t) => console.warn(t) });
-    Promise.all([bundle, core, decodesOpus()]).then(([text, module, opus]) => {
+    Promise.all([bundle, core, decodesOpus(), served]).then(([text, module, opus, deployment]) => {
       api.packFormat = opus ? 'opus' : 'mp3';
       M = module;
       M.hg = host;
@@ -1160,6 +1169,7 @@
       for (const [path, body] of Object.entries(files || {})) {
         if (typeof body === 'string') withStrings([path, body], (p, b) => M._hg_content(p, b));
       }
+      if (deployment) withStrings(['config/deployment.served.json', deployment], (p, b) => M._hg_content(p, b));
       const ok = withStrings([languages], (l) => M._hg_start(l, seed, api.timeScale, opus ? 1 : 0));
       if (!ok) throw new Error('the app could not start');
       api.started = true;
