@@ -1,13 +1,18 @@
 // hushgrove-server's HTTP side: one origin that serves the web app's files, the community
-// word-list service (/bridge.php) and the content-pack service (/api/asset-bundles/...).
-// Tests and benchmarks run it in-process on 127.0.0.1 with port 0.
+// word-list service (/bridge.php), the content-pack service (/api/asset-bundles/...) and the
+// operator's endpoints (/healthz, /readyz, /metrics). Tests and benchmarks run it in-process on
+// 127.0.0.1 with port 0.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "AccessLog.h"
+#include "CatalogueRefresher.h"
 #include "FileCache.h"
 #include "HttpServer.h"
 #include "ListStore.h"
+#include "Metrics.h"
 #include "PackService.h"
 #include "ServerConfig.h"
 #include "StaticSite.h"
@@ -22,7 +27,15 @@ struct ServerSettings {
   std::string packsDir;  // empty: every pack request is 404
   int threads = 0;       // server threads; 0: one per core
   HttpLimits limits;
+  // Besides loopback, the clients that may read /readyz and /metrics: addresses or
+  // ADDRESS/PREFIX networks.
+  std::vector<std::string> operatorAllow;
+  std::string accessLog;  // a file, "-" for stdout, empty for none
 };
+
+// True when `client` is a loopback address or matches one of `allowed` (ADDRESS or
+// ADDRESS/PREFIX).
+bool OperatorAllowed(const std::string& client, const std::vector<std::string>& allowed);
 
 class HushgroveServer {
  public:
@@ -38,16 +51,25 @@ class HushgroveServer {
   void Stop();
 
   int Port() const { return http_.Port(); }
+  int Threads() const { return http_.Threads(); }
 
  private:
   ServerSettings settings_;
+  ListStore* store_;
   FileCache files_;
   WordListService wordLists_;
   PackService packs_;
   StaticSite site_;
+  Metrics metrics_;
+  AccessLog accessLog_;
+  CatalogueRefresher refresher_;
   HttpServer http_;
 
   void Route(const HttpRequest& request, HttpReply& reply);
+  void Replied(const HttpRequest& request, const HttpReply& reply, uint64_t bytes,
+               std::chrono::steady_clock::duration took);
+  void Operator(const HttpRequest& request, HttpReply& reply);
+  bool StoreReady() const;
 };
 
 }  // namespace hg::server
