@@ -15,6 +15,9 @@ const char* const kUsage =
     "                        [--store-connect-timeout S] [--access-log FILE|-]\n"
     "                        [--operator-allow ADDRS] [--trusted-proxy ADDRS]\n"
     "                        [--send-buffer KIB] [--send-budget MIB]\n"
+    "                        [--room-key FILE] [--rooms-per-address N] [--room-join-failures N]\n"
+    "                        [--room-messages-per-second N] [--room-idle-timeout S]\n"
+    "                        [--room-hello-timeout S]\n"
     "       hushgrove-server --version\n"
     "       hushgrove-server lists add FILE.json [--db FILE] [--seed FILE]\n"
     "       hushgrove-server lists remove ID [--db FILE] [--seed FILE]\n"
@@ -41,9 +44,39 @@ const char* const kUsage =
     "  --send-buffer KIB    each connection's kernel send buffer (default 64)\n"
     "  --send-budget MIB    kernel memory unread replies may hold in all before the slowest\n"
     "                 reader is closed (default 128; 0: no budget)\n"
+    "  --room-key FILE      the secret that signs room hosts' tokens; instances that take over\n"
+    "                       each other's rooms share it (default: a random one per start)\n"
+    "  --rooms-per-address N      open rooms hosted from one address (default 10; 0: no cap)\n"
+    "  --room-join-failures N     joins naming no room or seat, per address per 10 minutes,\n"
+    "                             before joins from it are refused (default 30; 0: no cap)\n"
+    "  --room-messages-per-second N  per room connection (default 30; 0: no cap)\n"
+    "  --room-idle-timeout S  seconds a room without messages stays open (default 7200)\n"
+    "  --room-hello-timeout S seconds for a room connection's first message (default 10)\n"
     "  --version      print the version\n";
 
 namespace {
+
+// The table room's numeric flags; other flags pass through.
+bool ParseRoomFlag(const std::string& arg, int number, RoomLimits* rooms, std::string* error) {
+  if (arg == "--rooms-per-address") {
+    rooms->roomsPerAddress = number;
+  } else if (arg == "--room-join-failures") {
+    rooms->joinFailuresPerAddress = number;
+  } else if (arg == "--room-messages-per-second") {
+    rooms->messagesPerSecond = number;
+  } else if (arg == "--room-idle-timeout" || arg == "--room-hello-timeout") {
+    if (number == 0) {
+      *error = arg + " needs at least 1 second";
+      return false;
+    }
+    (arg == "--room-idle-timeout" ? rooms->roomIdle : rooms->helloTimeout) =
+        std::chrono::seconds(number);
+  } else if (arg.rfind("--room", 0) == 0) {
+    *error = "unknown option " + arg;
+    return false;
+  }
+  return true;
+}
 
 std::vector<std::string> CommaList(const std::string& value) {
   std::vector<std::string> items;
@@ -119,7 +152,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, const CommandDefault
     } else if (arg == "--threads" || arg == "--max-connections" || arg == "--max-per-address" ||
                arg == "--header-timeout" || arg == "--idle-timeout" || arg == "--store-timeout" ||
                arg == "--store-connect-timeout" || arg == "--send-buffer" ||
-               arg == "--send-budget") {
+               arg == "--send-budget" || (arg.rfind("--room", 0) == 0 && arg != "--room-key")) {
       int number = -1;
       const auto [end, failure] =
           std::from_chars(value.data(), value.data() + value.size(), number);
@@ -146,6 +179,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, const CommandDefault
       }
       if (arg == "--send-buffer") limits.sendBufferBytes = number * 1024;
       if (arg == "--send-budget") limits.sendBudgetBytes = int64_t{number} << 20;
+      if (!ParseRoomFlag(arg, number, &parsed.settings.rooms, error)) return false;
+    } else if (arg == "--room-key") {
+      parsed.roomKeyPath = value;
     } else if (arg == "--web-root") {
       parsed.settings.webRoot = value;
     } else if (arg == "--packs") {

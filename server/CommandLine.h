@@ -6,6 +6,7 @@
 //                    [--store-connect-timeout S] [--access-log FILE|-]
 //                    [--operator-allow ADDRS] [--trusted-proxy ADDRS]
 //                    [--send-buffer KIB] [--send-budget MIB]
+//                    [--room-key FILE] [--room-... N]
 //   hushgrove-server --version
 //   hushgrove-server lists add FILE.json [--db FILE] [--seed FILE]
 //   hushgrove-server lists remove ID [--db FILE] [--seed FILE]
@@ -28,7 +29,8 @@ struct CommandLine {
   StoreTimeouts storeTimeouts;
   std::string configPath;
   std::string seedPath;
-  std::string argument;  // the file of "lists add", the id of "lists remove"
+  std::string roomKeyPath;  // empty: a random room key for this process
+  std::string argument;     // the file of "lists add", the id of "lists remove"
 };
 
 // Where files are looked for when no flag names them.

@@ -29,6 +29,7 @@
 
 #include "ConnectionCaps.h"
 #include "HttpText.h"
+#include "HttpUpgrade.h"
 #include "Log.h"
 #include "RefusalLog.h"
 #include "RequestParser.h"
@@ -136,6 +137,8 @@ struct HttpServer::State {
   const HttpLimits limits;
   const HttpHandler handler;
   const HttpObserver observer;
+  std::string upgradePath;
+  UpgradeHandler* upgrade = nullptr;
   std::vector<std::string> proxies;
   ConnectionCaps caps;
   RefusalLog log;
@@ -418,6 +421,7 @@ asio::awaitable<void> HttpServer::State::Serve(Loop& loop, tcp::socket socket) {
       if (!keepAlive) break;
       continue;
     }
+    const std::string client = request.client;
     struct RequestPlace {
       ConnectionCaps& caps;
       const std::string& address;
@@ -425,7 +429,12 @@ asio::awaitable<void> HttpServer::State::Serve(Loop& loop, tcp::socket socket) {
       ~RequestPlace() {
         if (counted) caps.CloseAddress(address);
       }
-    } requestPlace{caps, request.client, fromProxy};
+    } requestPlace{caps, client, fromProxy};
+    if (upgrade && request.path == upgradePath) {
+      HttpUpgrade taken{std::move(stream), std::move(buffer), std::move(request), client};
+      co_await upgrade->Serve(taken);
+      co_return;
+    }
 
     HttpReply reply;
     handler(request, reply);
@@ -450,6 +459,13 @@ HttpServer::HttpServer(const HttpLimits& limits, HttpHandler handler, HttpObserv
 
 HttpServer::~HttpServer() {
   Stop();
+}
+
+void HttpServer::SetUpgrade(std::string path, UpgradeHandler* handler) {
+  upgradePath_ = std::move(path);
+  upgrade_ = handler;
+  state_->upgradePath = upgradePath_;
+  state_->upgrade = handler;
 }
 
 int HttpServer::Threads() const {
@@ -492,6 +508,7 @@ bool HttpServer::Start(const std::string& host, int port, int threads, std::stri
   if (failure) {
     *error = "cannot listen on " + host + ":" + std::to_string(port) + ": " + failure.message();
     state_ = std::make_unique<State>(state.limits, state.handler, state.observer);
+    SetUpgrade(upgradePath_, upgrade_);
     return false;
   }
   port_ = acceptor.local_endpoint(failure).port();
@@ -522,6 +539,7 @@ void HttpServer::Stop() {
   for (auto& loop : state_->loops) loop->acceptor.reset();
   // A fresh state releases the dropped connections and leaves the object ready to start again.
   state_ = std::make_unique<State>(state_->limits, state_->handler, state_->observer);
+  SetUpgrade(upgradePath_, upgrade_);
 }
 
 }  // namespace hg::server

@@ -6,6 +6,8 @@
 #include <boost/asio/ip/address.hpp>
 #include <charconv>
 
+#include "RoomService.h"
+
 namespace hg::server {
 
 namespace {
@@ -68,13 +70,16 @@ HushgroveServer::HushgroveServer(const ServerSettings& settings, const ServerCon
       packs_(settings.packsDir, config.gameId, config.publicApiKey, &files_),
       site_(settings.webRoot, &files_),
       refresher_(store),
+      rooms_(std::make_unique<RoomService>(settings.rooms, settings.roomKey)),
       http_(
           settings.limits,
           [this](const HttpRequest& request, HttpReply& reply) { Route(request, reply); },
           [this](const HttpRequest& request, const HttpReply& reply, uint64_t bytes,
                  std::chrono::steady_clock::duration took) {
             Replied(request, reply, bytes, took);
-          }) {}
+          }) {
+  http_.SetUpgrade("/room", rooms_.get());
+}
 
 HushgroveServer::~HushgroveServer() {
   Stop();
@@ -166,12 +171,16 @@ bool HushgroveServer::Start(std::string* error) {
     return false;
   }
   refresher_.Start();
+  rooms_->Start();
   if (http_.Start(settings_.host, settings_.port, settings_.threads, error)) return true;
+  rooms_->Stop();
   refresher_.Stop();
   return false;
 }
 
 void HushgroveServer::Stop() {
+  // The sweeper writes to connections: it stops while their threads still run.
+  rooms_->Stop();
   http_.Stop();
   refresher_.Stop();
 }

@@ -1,9 +1,10 @@
 // hushgrove-server's HTTP side: one origin that serves the web app's files, the community
 // word-list service (/bridge.php), the content-pack service (/api/asset-bundles/...) and the
-// operator's endpoints (/healthz, /readyz, /metrics). Tests and benchmarks run it in-process on
-// 127.0.0.1 with port 0.
+// operator's endpoints (/healthz, /readyz, /metrics) and the table rooms' WebSocket relay
+// (/room). Tests and benchmarks run it in-process on 127.0.0.1 with port 0.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "ListStore.h"
 #include "Metrics.h"
 #include "PackService.h"
+#include "RoomLimits.h"
 #include "ServerConfig.h"
 #include "StaticSite.h"
 #include "WordListService.h"
@@ -31,11 +33,15 @@ struct ServerSettings {
   // ADDRESS/PREFIX networks.
   std::vector<std::string> operatorAllow;
   std::string accessLog;  // a file, "-" for stdout, empty for none
+  RoomLimits rooms;
+  std::string roomKey;  // signs room hosts' tokens; empty: a random key for this process
 };
 
 // True when `client` is a loopback address or matches one of `allowed` (ADDRESS or
 // ADDRESS/PREFIX).
 bool OperatorAllowed(const std::string& client, const std::vector<std::string>& allowed);
+
+class RoomService;
 
 class HushgroveServer {
  public:
@@ -63,6 +69,8 @@ class HushgroveServer {
   Metrics metrics_;
   AccessLog accessLog_;
   CatalogueRefresher refresher_;
+  // Before the HTTP server: its connections use the rooms until they end.
+  std::unique_ptr<RoomService> rooms_;
   HttpServer http_;
 
   void Route(const HttpRequest& request, HttpReply& reply);

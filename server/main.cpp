@@ -15,6 +15,7 @@
 #include "HushgroveServer.h"
 #include "ListsCommand.h"
 #include "Log.h"
+#include "TextFile.h"
 
 using namespace hg::server;
 
@@ -65,6 +66,22 @@ int Serve(const CommandLine& command) {
     LogLine(error);
     return 1;
   }
+  ServerSettings settings = command.settings;
+  if (!command.roomKeyPath.empty()) {
+    // The key is the file's bytes without a final line break; too short a key is refused.
+    if (!ReadTextFile(command.roomKeyPath, &settings.roomKey)) {
+      LogLine("cannot read the room key " + command.roomKeyPath);
+      return 1;
+    }
+    while (!settings.roomKey.empty() &&
+           (settings.roomKey.back() == '\n' || settings.roomKey.back() == '\r')) {
+      settings.roomKey.pop_back();
+    }
+    if (settings.roomKey.size() < 16) {
+      LogLine("the room key must hold at least 16 characters");
+      return 1;
+    }
+  }
   std::unique_ptr<ListStore> store =
       ListStore::Open(command.databasePath, command.seedPath, &error, command.storeTimeouts);
   if (!store) {
@@ -88,7 +105,7 @@ int Serve(const CommandLine& command) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   RaiseDescriptorLimit();
-  HushgroveServer server(command.settings, config, store.get());
+  HushgroveServer server(settings, config, store.get());
   if (!server.Start(&error)) {
     LogLine(error);
     return 1;
