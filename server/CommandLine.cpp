@@ -43,7 +43,7 @@ const char* const kUsage =
     "  --trusted-proxy ADDRS  proxies (nginx) whose X-Real-IP names the client, comma-separated\n"
     "  --send-buffer KIB    each connection's kernel send buffer (default 64)\n"
     "  --send-budget MIB    kernel memory unread replies may hold in all before the slowest\n"
-    "                 reader is closed (default 128; 0: no budget)\n"
+    "                 reader is closed (default 64; 0: no budget)\n"
     "  --room-key FILE      the secret that signs room hosts' tokens; instances that take over\n"
     "                       each other's rooms share it (default: a random one per start)\n"
     "  --rooms-per-address N      open rooms hosted from one address (default 10; 0: no cap)\n"

@@ -5,6 +5,7 @@
 
 #include "BeastConfig.h"
 // BeastConfig.h first: it prepares the coroutine support the Boost headers test for.
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -54,6 +55,17 @@ constexpr std::chrono::milliseconds kLingerTime{1000};
 constexpr std::chrono::milliseconds kAcceptRetry{50};
 // How often each loop looks for writes that stalled, and how long a write must wait to count.
 constexpr std::chrono::milliseconds kStallCheck{250};
+// The send buffer a connection gets while the writes in progress already hold the budget: it
+// still makes progress, pinning little.
+constexpr int kFloorSendBuffer = 4096;
+
+// What the kernel lets the socket queue (it doubles what was set).
+int64_t KernelSendBuffer(int fd) {
+  int size = 0;
+  socklen_t length = sizeof size;
+  if (getsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, &length) != 0) return 0;
+  return size;
+}
 
 auto Awaitable(error_code& error) {
   return asio::redirect_error(asio::use_awaitable, error);
@@ -144,6 +156,8 @@ struct HttpServer::State {
   RefusalLog log;
   ThrottledLog acceptLog;
   std::atomic<int> queuedWork{0};
+  // The send buffers of every connection with a write in progress, in all loops.
+  std::atomic<int64_t> writingBytes{0};
   // One event loop per thread, each accepting and running its own connections: no loop is
   // shared between threads, so nothing in a connection needs a lock or a strand. Destroyed
   // before the caps and the log: pending connections give their places back on the way.
@@ -230,22 +244,28 @@ asio::awaitable<bool> HttpServer::State::Send(Loop* loop, std::string_view peer,
   http::response_serializer<http::span_body<const char>> serializer(response);
   serializer.limit(kWritePiece);
   int64_t charge = 0;
-  if (loop) {
-    error_code ignored;
-    asio::socket_base::send_buffer_size size;
-    stream.socket().get_option(size, ignored);
-    charge = size.value();
-  }
+  bool floored = false;
   while (!serializer.is_done()) {
     stream.expires_after(limits.sendTimeout);
     error_code error;
     std::list<Writer>::iterator entry;
     if (loop) {
+      const int fd = stream.socket().native_handle();
+      if (charge == 0) charge = KernelSendBuffer(fd);
+      // Past the budget, a new write gets a small buffer instead of adding a full one.
+      if (limits.sendBudgetBytes > 0 && !floored &&
+          writingBytes.load() + charge > limits.sendBudgetBytes) {
+        stream.socket().set_option(asio::socket_base::send_buffer_size(kFloorSendBuffer), error);
+        charge = KernelSendBuffer(fd);
+        floored = true;
+      }
+      writingBytes += charge;
       entry =
           loop->writers.insert(loop->writers.end(), Writer{&stream, peer, Clock::now(), charge});
     }
     co_await http::async_write_some(stream, serializer, Awaitable(error));
     if (loop) {
+      writingBytes -= charge;
       if (entry->closed && !error) error = asio::error::operation_aborted;
       loop->writers.erase(entry);
     }

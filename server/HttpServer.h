@@ -34,7 +34,7 @@ struct HttpLimits {
   int sendBufferBytes = 64 * 1024;
   // Kernel memory that connections which stopped reading may pin in all; past it the one that
   // stalled longest is closed. 0: no budget.
-  int64_t sendBudgetBytes = int64_t{128} << 20;
+  int64_t sendBudgetBytes = int64_t{64} << 20;
   // Peers whose X-Real-IP names the client (nginx in front); the per-address cap counts that.
   std::vector<std::string> trustedProxies;
   int workThreads = 4;      // for replies' deferred work
