@@ -14,6 +14,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
@@ -26,6 +27,7 @@
 #include <ctime>
 #include <list>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "ConnectionCaps.h"
@@ -53,6 +55,12 @@ constexpr size_t kLingerBytes = 256 * 1024;
 constexpr std::chrono::milliseconds kLingerTime{1000};
 // An accept that fails for want of descriptors is retried after this pause.
 constexpr std::chrono::milliseconds kAcceptRetry{50};
+// On Stop, replies under way get this long to finish before the rest is dropped.
+constexpr std::chrono::milliseconds kDrainTime{800};
+
+// The connections of this thread's loop waiting for their next request, which a stop closes at
+// once. One loop per thread, so the set needs no lock.
+thread_local std::unordered_set<beast::tcp_stream*> idleConnections;
 // How often each loop looks for writes that stalled, and how long a write must wait to count.
 constexpr std::chrono::milliseconds kStallCheck{250};
 // The send buffer a connection gets while the writes in progress already hold the budget: it
@@ -164,6 +172,9 @@ struct HttpServer::State {
   std::vector<std::unique_ptr<Loop>> loops;
   std::unique_ptr<asio::thread_pool> work;
   std::vector<std::thread> threads;
+  // Set by Stop: no connection is kept alive any more, idle ones close.
+  std::atomic<bool> draining{false};
+  std::atomic<int> live{0};  // connections being served
 };
 
 bool HttpServer::State::TrustedProxy(const std::string& address) const {
@@ -338,23 +349,31 @@ asio::awaitable<void> HttpServer::State::Serve(Loop& loop, tcp::socket socket) {
     ConnectionCaps& caps;
     const std::string& address;
     bool total;
+    std::atomic<int>& live;
+    bool serving = true;
     ~Place() {
       if (total) {
         caps.CloseTotal();
       } else {
         caps.Close(address);
       }
+      if (serving) --live;
     }
-  } place{caps, peer, fromProxy};
+  } place{caps, peer, fromProxy, live};
+  ++live;
 
   // Room for one full header and whatever a client pipelines behind it.
   beast::flat_buffer buffer(limits.maxHeaderBytes * 2 + 4096);
   bool first = true;
   for (;;) {
     if (buffer.size() == 0) {
-      // Waiting for a request: a connection that sends nothing is idle, and idle ones close.
+      // Waiting for a request: a connection that sends nothing is idle, and idle ones close
+      // (at once when the server stops).
+      if (draining && stream.socket().available(error) == 0) co_return;
       stream.expires_after(first ? limits.headerTimeout : limits.idleTimeout);
+      idleConnections.insert(&stream);
       const size_t got = co_await stream.async_read_some(buffer.prepare(4096), Awaitable(error));
+      idleConnections.erase(&stream);
       if (error) co_return;
       buffer.commit(got);
       if (!first) stream.expires_after(limits.headerTimeout);
@@ -430,7 +449,8 @@ asio::awaitable<void> HttpServer::State::Serve(Loop& loop, tcp::socket socket) {
       request.proxied = request.HasHeader("X-Real-IP") || request.HasHeader("X-Forwarded-For") ||
                         request.HasHeader("Forwarded");
     }
-    const bool keepAlive = parser.keep_alive();
+    // A stopping server answers this request and closes, so the client sends the next elsewhere.
+    const bool keepAlive = parser.keep_alive() && !draining;
     if (fromProxy && !caps.TryOpenAddress(request.client, &capReason)) {
       log.Refused(503, capReason, request.client);
       HttpReply busy = PlainReply(503);
@@ -451,6 +471,9 @@ asio::awaitable<void> HttpServer::State::Serve(Loop& loop, tcp::socket socket) {
       }
     } requestPlace{caps, client, fromProxy};
     if (upgrade && request.path == upgradePath) {
+      // A room's connection lasts as long as its table: a stop does not wait for it.
+      place.serving = false;
+      --live;
       HttpUpgrade taken{std::move(stream), std::move(buffer), std::move(request), client};
       co_await upgrade->Serve(taken);
       co_return;
@@ -548,6 +571,24 @@ bool HttpServer::Start(const std::string& host, int port, int threads, std::stri
 
 void HttpServer::Stop() {
   if (state_->threads.empty()) return;
+  // Drain: stop accepting (a connection in the backlog is refused, and a proxy retries it
+  // elsewhere), close the idle connections, let the requests under way be answered.
+  State& state = *state_;
+  state.draining = true;
+  for (auto& loop : state.loops) {
+    asio::post(loop->context, [loop = loop.get()] {
+      error_code ignored;
+      loop->acceptor->close(ignored);
+      // A connection whose next request has arrived is answered, not dropped.
+      for (beast::tcp_stream* stream : idleConnections) {
+        if (stream->socket().available(ignored) == 0) stream->socket().cancel(ignored);
+      }
+    });
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kDrainTime;
+  while (state.live > 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   // Stopping the loops drops every suspended connection; their sockets close when the state
   // that owns the loops is replaced below.
   for (auto& loop : state_->loops) loop->context.stop();

@@ -65,9 +65,10 @@ bool OperatorAllowed(const std::string& client, const std::vector<std::string>& 
 HushgroveServer::HushgroveServer(const ServerSettings& settings, const ServerConfig& config,
                                  ListStore* store)
     : settings_(settings),
+      config_(config),
       store_(store),
-      wordLists_(store, config.accessCode),
-      packs_(settings.packsDir, config.gameId, config.publicApiKey, &files_),
+      wordLists_(store, &config_),
+      packs_(settings.packsDir, &config_, &files_),
       site_(settings.webRoot, &files_),
       refresher_(store),
       rooms_(std::make_unique<RoomService>(settings.rooms, settings.roomKey)),
@@ -144,6 +145,11 @@ void HushgroveServer::Route(const HttpRequest& request, HttpReply& reply) {
   } else if (path == "/bridge.php") {
     reply.endpoint = "bridge";
     wordLists_.Handle(request, reply);
+  } else if (path == "/deployment.json") {
+    reply.endpoint = "config";
+    // The app asks on every start (its service worker keeps the last answer for offline play):
+    // revalidated each time, so a rotated access code reaches it on its next start.
+    SendCached(request, reply, config_.Current()->appConfig, "no-cache");
   } else if (path.substr(0, kPackPrefix.size()) == kPackPrefix) {
     reply.endpoint = "packs";
     packs_.Handle(request, reply, path.substr(kPackPrefix.size()));

@@ -1,7 +1,8 @@
 // hushgrove-server's HTTP side: one origin that serves the web app's files, the community
-// word-list service (/bridge.php), the content-pack service (/api/asset-bundles/...) and the
-// operator's endpoints (/healthz, /readyz, /metrics) and the table rooms' WebSocket relay
-// (/room). Tests and benchmarks run it in-process on 127.0.0.1 with port 0.
+// word-list service (/bridge.php), the content-pack service (/api/asset-bundles/...), the
+// app's runtime config (/deployment.json), the operator's endpoints (/healthz, /readyz,
+// /metrics) and the table rooms' WebSocket relay (/room). Tests and benchmarks run it
+// in-process on 127.0.0.1 with port 0.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "FileCache.h"
 #include "HttpServer.h"
 #include "ListStore.h"
+#include "LiveConfig.h"
 #include "Metrics.h"
 #include "PackService.h"
 #include "RoomLimits.h"
@@ -58,9 +60,13 @@ class HushgroveServer {
 
   int Port() const { return http_.Port(); }
   int Threads() const { return http_.Threads(); }
+  // Puts a reloaded config in force: requests from now on are checked against it and the app is
+  // given its values; a request being answered finishes with the old ones.
+  void ReplaceConfig(const ServerConfig& config) { config_.Replace(config); }
 
  private:
   ServerSettings settings_;
+  LiveConfig config_;
   ListStore* store_;
   FileCache files_;
   WordListService wordLists_;

@@ -152,6 +152,9 @@ boost::asio::awaitable<void> RoomService::Serve(HttpUpgrade& upgrade) {
   ++connections_;
   RoomConnection::Events events;
   events.message = [this](RoomConnection& from, std::string_view text) { OnMessage(from, text); };
+  events.refused = [this](RoomConnection& from, RoomClose close) {
+    log_.Refused(close.code, close.reason, from.address());
+  };
   events.gone = [this](RoomConnection& from) { OnGone(from); };
   co_await RoomConnection::Run(connection, std::move(events));
   --connections_;

@@ -3,7 +3,6 @@
 
 #include <charconv>
 
-#include "Crypto.h"
 #include "WireFormat.h"
 
 namespace hg::server {
@@ -36,7 +35,7 @@ bool ParseId(const std::string& text, int64_t* id) {
 void WordListService::Handle(const HttpRequest& request, HttpReply& reply) {
   bool hasCode = false;
   const std::string code = request.Param("spw", &hasCode);
-  if (!hasCode || !ConstantTimeEquals(code, accessCode_)) {
+  if (!hasCode || !config_->Current()->values.AcceptsAccessCode(code)) {
     Refuse(reply, 403);
     return;
   }

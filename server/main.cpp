@@ -117,12 +117,19 @@ int Serve(const CommandLine& command) {
           std::to_string(server.Threads()) + " threads");
   printf("Hushgrove is running at %s\n", url.c_str());
   fflush(stdout);
+  // SIGHUP reloads the config; a config that cannot be used leaves the one in force.
   int received = 0;
-  sigwait(&stopSignals, &received);
+  while (sigwait(&stopSignals, &received) == 0 && received == SIGHUP) {
+    ServerConfig reloaded;
+    if (LoadServerConfig(command.configPath, &reloaded, &error)) {
+      server.ReplaceConfig(reloaded);
+      LogLine("config reloaded from " + command.configPath);
+    } else {
+      LogLine("config not reloaded, the previous one stays: " + error);
+    }
+  }
   server.Stop();
-  LogLine(std::string("stopped on ") + (received == SIGINT    ? "SIGINT"
-                                        : received == SIGTERM ? "SIGTERM"
-                                                              : "SIGHUP"));
+  LogLine(std::string("stopped on ") + (received == SIGINT ? "SIGINT" : "SIGTERM"));
   return 0;
 }
 
