@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -110,6 +111,11 @@ TEST(ServerLogTest, StartStopAndAccessLinesCarryTimeAndNoSecret) {
   std::vector<nlohmann::json> records;
   while (std::getline(lines, line)) records.push_back(nlohmann::json::parse(line, nullptr, false));
   ASSERT_EQ(records.size(), 3u) << text;
+  // A line is written once its reply is sent, when the client may have sent the next request:
+  // the order of lines is the order replies ended.
+  std::sort(records.begin(), records.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
+    return a.value("path", "") < b.value("path", "");
+  });
   const struct {
     const char* path;
     int status;
