@@ -67,6 +67,9 @@ asio::awaitable<void> RoomConnection::Run(std::shared_ptr<RoomConnection> self, 
   error_code error;
   co_await ws.async_accept(upgrade, Awaitable(error));
   if (error) co_return;
+  // Only the query (the room's code) is needed from here on.
+  connection.request_.headers = {};
+  connection.request_.target = {};
 
   connection.helloTimer_.expires_after(connection.limits_.helloTimeout);
   connection.helloTimer_.async_wait([weak = std::weak_ptr(self)](error_code waited) {
