@@ -3,8 +3,8 @@
 
 #include "frame/FiniteStateMachine.h"
 #include "platform/Platform.h"
+#include "presentation/BackKey.h"
 #include "presentation/LayoutBinding.h"
-#include "settings/BackKey.h"
 
 namespace hg {
 

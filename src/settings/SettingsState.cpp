@@ -1,7 +1,7 @@
 // The settings screens' shared show, hide, back and main handling.
 #include "settings/SettingsState.h"
 
-#include "settings/BackKey.h"
+#include "presentation/BackKey.h"
 
 namespace hg {
 

@@ -6,13 +6,13 @@
 #include "frame/FiniteStateMachine.h"
 #include "model/Session.h"
 #include "platform/Platform.h"
+#include "presentation/BackKey.h"
 #include "presentation/ButtonClickSoundEffect.h"
 #include "presentation/DifficultyColors.h"
+#include "presentation/GameTimerArguments.h"
 #include "presentation/LayoutBinding.h"
 #include "presentation/NarrationPlayer.h"
-#include "settings/BackKey.h"
-#include "settings/NativeAudioManager.h"
-#include "settings/TimersSettingsState.h"
+#include "setup/NativeAudioManager.h"
 
 namespace hg {
 

@@ -34,14 +34,10 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& o)
   p.crypto = &crypto;
   p.device = &device;
   p.keys = &keys;
-  context.InstallServices(p);
+  host.InstallServices(p);
   previousSink_ = log::SetSink([this](LogLevel level, const std::string& text) {
     log.push_back({level, text});
   });
-  engine.ui().SetResolver([this](const std::string& key, const std::vector<std::string>& args) {
-    return localization.GetString(key, args);
-  });
-  localization.onSelectedLocaleChanged.Add([this] { engine.ui().RefreshBindings(); });
 }
 
 HeadlessApp::~HeadlessApp() {
@@ -54,14 +50,7 @@ HeadlessApp::~HeadlessApp() {
 
 void HeadlessApp::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
-    const bool wasInitialized = localization.IsInitialized();
-    localization.Tick();
-    if (!wasInitialized && localization.IsInitialized()) engine.ui().RefreshBindings();
-    audio.Tick(frameSeconds);
-    speech.Tick(frameSeconds);
-    if (context.services.http) context.services.http->Poll();
-    engine.Step(frameSeconds);
-    keys.EndFrame();
+    host.Step(frameSeconds);
     if (afterFrame) afterFrame();
     // Nothing draws headlessly; taking the change list as a renderer would keeps memory flat.
     engine.ui().TakeChanges();

@@ -1,5 +1,5 @@
 // One back step per frame while the back key is held.
-#include "settings/BackKey.h"
+#include "presentation/BackKey.h"
 
 #include "platform/Platform.h"
 

@@ -1,5 +1,5 @@
 // Media volume through the device service.
-#include "settings/NativeAudioManager.h"
+#include "setup/NativeAudioManager.h"
 
 #include "platform/Platform.h"
 
