@@ -45,6 +45,7 @@ db="postgresql://hushgrove@127.0.0.1:$pg_port/hushgrove"
 mkdir -p "$tmp/web" "$tmp/packs/en"
 [ -d build/web-root ] && cp -r build/web-root/. "$tmp/web/"
 [ -f "$tmp/web/index.html" ] || echo '<!doctype html><title>Hushgrove</title>' >"$tmp/web/index.html"
+[ -f "$tmp/web/manifest.webmanifest" ] || echo '{"name":"Hushgrove"}' >"$tmp/web/manifest.webmanifest"
 python3 -c 'print("const tables = 1;" * 400)' >"$tmp/web/hosting-check.0123abcd.js"
 gzip -9 -k -n "$tmp/web/hosting-check.0123abcd.js"
 brotli -q 11 -k "$tmp/web/hosting-check.0123abcd.js"
@@ -94,7 +95,7 @@ http {
 EOF
 } >"$tmp/nginx.conf"
 deploy/render-site.sh localhost "127.0.0.1:$https_port" "127.0.0.1:$http_port" "$tmp/tls.crt" \
-  "$tmp/tls.key" "$tmp/web" "$tmp/access.log" "${ports[@]}" >"$tmp/site.conf"
+  "$tmp/tls.key" "$tmp/web" "$tmp/access.log" "$tmp/nginx-services.log" "${ports[@]}" >"$tmp/site.conf"
 [ -f "$brotli_module" ] || sed -i 's/^\(\s*brotli_static on;\)/# \1/' "$tmp/site.conf"
 sed -i "s/limit_conn hushgrove_per_address 256;/limit_conn hushgrove_per_address ${PER_ADDRESS_CAP:-256};/" "$tmp/site.conf"
 "$nginx_bin" -t -q -c "$tmp/nginx.conf" -p "$tmp" 2>"$tmp/nginx-check.log" || fail "nginx rejects the site"

@@ -11,6 +11,9 @@ const char* const kUsage =
     "                        [--db FILE] [--config FILE] [--seed FILE] [--threads N]\n"
     "                        [--max-connections N] [--max-per-address N]\n"
     "                        [--header-timeout S] [--idle-timeout S]\n"
+    "                        [--room-key FILE] [--rooms-per-address N] [--room-join-failures N]\n"
+    "                        [--room-messages-per-second N] [--room-idle-timeout S]\n"
+    "                        [--room-hello-timeout S]\n"
     "       hushgrove-server lists add FILE.json [--db FILE] [--seed FILE]\n"
     "       hushgrove-server lists remove ID [--db FILE] [--seed FILE]\n"
     "  --host H       address to listen on (default 127.0.0.1)\n"
@@ -26,7 +29,41 @@ const char* const kUsage =
     "  --max-connections N  open connections at most (default 4096; 0: no cap)\n"
     "  --max-per-address N  open connections from one client address (default 256; 0: no cap)\n"
     "  --header-timeout S   seconds for a request's header to arrive (default 10)\n"
-    "  --idle-timeout S     seconds an idle keep-alive connection stays open (default 5)\n";
+    "  --idle-timeout S     seconds an idle keep-alive connection stays open (default 5)\n"
+    "  --room-key FILE      the secret that signs room hosts' tokens; instances that take over\n"
+    "                       each other's rooms share it (default: a random one per start)\n"
+    "  --rooms-per-address N      open rooms hosted from one address (default 10; 0: no cap)\n"
+    "  --room-join-failures N     joins naming no room or seat, per address per 10 minutes,\n"
+    "                             before joins from it are refused (default 30; 0: no cap)\n"
+    "  --room-messages-per-second N  per room connection (default 30; 0: no cap)\n"
+    "  --room-idle-timeout S  seconds a room without messages stays open (default 7200)\n"
+    "  --room-hello-timeout S seconds for a room connection's first message (default 10)\n";
+
+namespace {
+
+// The table room's numeric flags; other flags pass through.
+bool ParseRoomFlag(const std::string& arg, int number, RoomLimits* rooms, std::string* error) {
+  if (arg == "--rooms-per-address") {
+    rooms->roomsPerAddress = number;
+  } else if (arg == "--room-join-failures") {
+    rooms->joinFailuresPerAddress = number;
+  } else if (arg == "--room-messages-per-second") {
+    rooms->messagesPerSecond = number;
+  } else if (arg == "--room-idle-timeout" || arg == "--room-hello-timeout") {
+    if (number == 0) {
+      *error = arg + " needs at least 1 second";
+      return false;
+    }
+    (arg == "--room-idle-timeout" ? rooms->roomIdle : rooms->helloTimeout) =
+        std::chrono::seconds(number);
+  } else if (arg.rfind("--room", 0) == 0) {
+    *error = "unknown option " + arg;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 CommandDefaults DefaultsFor(const std::string& binaryDir) {
   CommandDefaults defaults;
@@ -84,7 +121,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, const CommandDefault
       }
       parsed.settings.port = port;
     } else if (arg == "--threads" || arg == "--max-connections" || arg == "--max-per-address" ||
-               arg == "--header-timeout" || arg == "--idle-timeout") {
+               arg == "--header-timeout" || arg == "--idle-timeout" ||
+               (arg.rfind("--room", 0) == 0 && arg != "--room-key")) {
       int number = -1;
       const auto [end, failure] =
           std::from_chars(value.data(), value.data() + value.size(), number);
@@ -103,6 +141,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, const CommandDefault
       }
       if (arg == "--header-timeout") limits.headerTimeout = std::chrono::seconds(number);
       if (arg == "--idle-timeout") limits.idleTimeout = std::chrono::seconds(number);
+      if (!ParseRoomFlag(arg, number, &parsed.settings.rooms, error)) return false;
+    } else if (arg == "--room-key") {
+      parsed.roomKeyPath = value;
     } else if (arg == "--web-root") {
       parsed.settings.webRoot = value;
     } else if (arg == "--packs") {

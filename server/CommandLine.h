@@ -2,7 +2,7 @@
 //   hushgrove-server [--host H] [--port N] [--lan] [--web-root DIR] [--packs DIR]
 //                    [--db FILE] [--config FILE] [--seed FILE] [--threads N]
 //                    [--max-connections N] [--max-per-address N]
-//                    [--header-timeout S] [--idle-timeout S]
+//                    [--header-timeout S] [--idle-timeout S] [--room-key FILE] [--room-... N]
 //   hushgrove-server lists add FILE.json [--db FILE] [--seed FILE]
 //   hushgrove-server lists remove ID [--db FILE] [--seed FILE]
 #pragma once
@@ -23,7 +23,8 @@ struct CommandLine {
   std::string databasePath;
   std::string configPath;
   std::string seedPath;
-  std::string argument;  // the file of "lists add", the id of "lists remove"
+  std::string roomKeyPath;  // empty: a random room key for this process
+  std::string argument;     // the file of "lists add", the id of "lists remove"
 };
 
 // Where files are looked for when no flag names them.

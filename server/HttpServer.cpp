@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "ConnectionCaps.h"
+#include "HttpUpgrade.h"
 #include "RefusalLog.h"
 #include "RequestParser.h"
 
@@ -72,6 +73,8 @@ struct HttpServer::State {
 
   const HttpLimits limits;
   const HttpHandler handler;
+  std::string upgradePath;
+  UpgradeHandler* upgrade = nullptr;
   ConnectionCaps caps;
   RefusalLog log;
   // One event loop per thread, each running the connections handed to it: no loop is shared
@@ -225,6 +228,11 @@ asio::awaitable<void> HttpServer::State::Serve(tcp::socket socket) {
     }
     if (question != std::string_view::npos)
       request.query = std::string(target.substr(question + 1));
+    if (upgrade && request.path == upgradePath) {
+      HttpUpgrade taken{std::move(stream), std::move(buffer), std::move(request), address};
+      co_await upgrade->Serve(taken);
+      co_return;
+    }
 
     HttpReply reply;
     handler(request, reply);
@@ -247,6 +255,13 @@ HttpServer::~HttpServer() {
   Stop();
 }
 
+void HttpServer::SetUpgrade(std::string path, UpgradeHandler* handler) {
+  upgradePath_ = std::move(path);
+  upgrade_ = handler;
+  state_->upgradePath = upgradePath_;
+  state_->upgrade = handler;
+}
+
 bool HttpServer::Start(const std::string& host, int port, int threads, std::string* error) {
   int count = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
   if (count < 1) count = 1;
@@ -263,6 +278,7 @@ bool HttpServer::Start(const std::string& host, int port, int threads, std::stri
   if (failure) {
     *error = "cannot listen on " + host + ":" + std::to_string(port) + ": " + failure.message();
     state_ = std::make_unique<State>(state.limits, state.handler);
+    SetUpgrade(upgradePath_, upgrade_);
     return false;
   }
   port_ = acceptor.local_endpoint(failure).port();
@@ -287,6 +303,7 @@ void HttpServer::Stop() {
   state_->acceptor.reset();
   // A fresh state releases the dropped connections and leaves the object ready to start again.
   state_ = std::make_unique<State>(state_->limits, state_->handler);
+  SetUpgrade(upgradePath_, upgrade_);
 }
 
 }  // namespace hg::server

@@ -13,6 +13,8 @@
 
 namespace hg::server {
 
+class UpgradeHandler;  // HttpUpgrade.h
+
 struct HttpLimits {
   size_t maxHeaderBytes = 16 * 1024;  // request line and header fields (431 above)
   size_t maxHeaderFields = 100;       // 431 above
@@ -44,10 +46,16 @@ class HttpServer {
 
   int Port() const { return port_; }
 
+  // Requests for `path` (any query) are handed to `handler` instead (WebSocket upgrades).
+  // Set before Start; the handler must outlive the server.
+  void SetUpgrade(std::string path, UpgradeHandler* handler);
+
  private:
   struct State;
   std::unique_ptr<State> state_;
   int port_ = 0;
+  std::string upgradePath_;
+  UpgradeHandler* upgrade_ = nullptr;
 };
 
 }  // namespace hg::server

@@ -1,6 +1,8 @@
 // Routes and life cycle of the HTTP server.
 #include "HushgroveServer.h"
 
+#include "RoomService.h"
+
 namespace hg::server {
 
 namespace {
@@ -15,8 +17,11 @@ HushgroveServer::HushgroveServer(const ServerSettings& settings, const ServerCon
       wordLists_(store, config.accessCode),
       packs_(settings.packsDir, config.gameId, config.publicApiKey, &files_),
       site_(settings.webRoot, &files_),
+      rooms_(std::make_unique<RoomService>(settings.rooms, settings.roomKey)),
       http_(settings.limits,
-            [this](const HttpRequest& request, HttpReply& reply) { Route(request, reply); }) {}
+            [this](const HttpRequest& request, HttpReply& reply) { Route(request, reply); }) {
+  http_.SetUpgrade("/room", rooms_.get());
+}
 
 HushgroveServer::~HushgroveServer() {
   Stop();
@@ -42,10 +47,13 @@ void HushgroveServer::Route(const HttpRequest& request, HttpReply& reply) {
 }
 
 bool HushgroveServer::Start(std::string* error) {
+  rooms_->Start();
   return http_.Start(settings_.host, settings_.port, settings_.threads, error);
 }
 
 void HushgroveServer::Stop() {
+  // The sweeper writes to connections: it stops while their threads still run.
+  rooms_->Stop();
   http_.Stop();
 }
 

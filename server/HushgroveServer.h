@@ -1,14 +1,17 @@
 // hushgrove-server's HTTP side: one origin that serves the web app's files, the community
-// word-list service (/bridge.php) and the content-pack service (/api/asset-bundles/...).
+// word-list service (/bridge.php), the content-pack service (/api/asset-bundles/...) and the
+// table rooms' WebSocket relay (/room).
 // Tests and benchmarks run it in-process on 127.0.0.1 with port 0.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "FileCache.h"
 #include "HttpServer.h"
 #include "ListStore.h"
 #include "PackService.h"
+#include "RoomLimits.h"
 #include "ServerConfig.h"
 #include "StaticSite.h"
 #include "WordListService.h"
@@ -22,7 +25,11 @@ struct ServerSettings {
   std::string packsDir;  // empty: every pack request is 404
   int threads = 0;       // server threads; 0: one per core
   HttpLimits limits;
+  RoomLimits rooms;
+  std::string roomKey;  // signs room hosts' tokens; empty: a random key for this process
 };
+
+class RoomService;
 
 class HushgroveServer {
  public:
@@ -45,6 +52,8 @@ class HushgroveServer {
   WordListService wordLists_;
   PackService packs_;
   StaticSite site_;
+  // Before the HTTP server: its connections use the rooms until they end.
+  std::unique_ptr<RoomService> rooms_;
   HttpServer http_;
 
   void Route(const HttpRequest& request, HttpReply& reply);

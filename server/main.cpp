@@ -14,6 +14,7 @@
 #include "CommandLine.h"
 #include "HushgroveServer.h"
 #include "ListsCommand.h"
+#include "TextFile.h"
 
 using namespace hg::server;
 
@@ -59,6 +60,23 @@ int Serve(const CommandLine& command) {
     fprintf(stderr, "hushgrove-server: %s\n", error.c_str());
     return 1;
   }
+  ServerSettings settings = command.settings;
+  if (!command.roomKeyPath.empty()) {
+    // The key is the file's bytes without a final line break; too short a key is refused.
+    if (!ReadTextFile(command.roomKeyPath, &settings.roomKey)) {
+      fprintf(stderr, "hushgrove-server: cannot read the room key %s\n",
+              command.roomKeyPath.c_str());
+      return 1;
+    }
+    while (!settings.roomKey.empty() &&
+           (settings.roomKey.back() == '\n' || settings.roomKey.back() == '\r')) {
+      settings.roomKey.pop_back();
+    }
+    if (settings.roomKey.size() < 16) {
+      fprintf(stderr, "hushgrove-server: the room key must hold at least 16 characters\n");
+      return 1;
+    }
+  }
   std::unique_ptr<ListStore> store =
       ListStore::Open(command.databasePath, command.seedPath, &error);
   if (!store) {
@@ -83,7 +101,7 @@ int Serve(const CommandLine& command) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   RaiseDescriptorLimit();
-  HushgroveServer server(command.settings, config, store.get());
+  HushgroveServer server(settings, config, store.get());
   if (!server.Start(&error)) {
     fprintf(stderr, "hushgrove-server: %s\n", error.c_str());
     return 1;

@@ -25,13 +25,30 @@ reply=$(curl_h -H 'Accept-Encoding: gzip' "$base/hosting-check.0123abcd.js")
 [ "$(echo "$reply" | header cache-control)" = "public, max-age=31536000, immutable" ] || fail "hashed file not immutable"
 [ "$(echo "$reply" | header content-encoding)" = gzip ] || fail "staged gzip variant not sent"
 if [ -f "$brotli_module" ]; then
-  # Reported, not failed: now and then nginx serves the gzip variant here instead (seen in about
-  # half the runs on one machine, cause not found yet); the server's own choice of variants is
-  # tested natively.
-  reply=$(curl_h -H 'Accept-Encoding: gzip, br' "$base/hosting-check.0123abcd.js")
-  [ "$(echo "$reply" | header content-encoding)" = br ] ||
-    echo "hosting: warning: nginx did not send the staged brotli variant" >&2
+  # Asked for several times: a variant chosen only now and then is a fault too.
+  for _ in $(seq 10); do
+    reply=$(curl_h -H 'Accept-Encoding: gzip, br' "$base/hosting-check.0123abcd.js")
+    [ "$(echo "$reply" | header content-encoding)" = br ] || fail "staged brotli variant not sent: $reply"
+  done
 fi
+[ "$(echo "$reply" | header vary)" = Accept-Encoding ] || fail "no Vary: Accept-Encoding on a file with variants"
+reply=$(curl_h "$base/manifest.webmanifest")
+[ "$(echo "$reply" | header content-type)" = application/manifest+json ] || fail "the manifest's type: $reply"
+reply=$(curl_h "$base/not-staged-yet.js")
+[ "$(echo "$reply" | status)" = 404 ] || fail "a missing file is not 404"
+[ "$(echo "$reply" | header cache-control)" = no-store ] || fail "a 404 may be cached: $reply"
+
+# The security headers on every kind of reply: a file, a service reply, a refusal, a 404.
+for target in / "hosting-check.0123abcd.js" "bridge.php?spw=$code&rm=meta" "bridge.php?spw=wrong" \
+  "not-staged-yet.js"; do
+  reply=$(curl_h "$base/${target#/}")
+  for name in strict-transport-security x-content-type-options content-security-policy \
+    referrer-policy permissions-policy; do
+    [ -n "$(echo "$reply" | header "$name")" ] || fail "no $name on /${target%%\?*}"
+  done
+  [ "$(echo "$reply" | header server)" = nginx ] || fail "nginx tells its version: $(echo "$reply" | header server)"
+done
+[ "$(curl_h "$base/" | header x-content-type-options)" = nosniff ] || fail "X-Content-Type-Options is not nosniff"
 [ "$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:$http_port/")" = 301 ] || fail "plain HTTP is not redirected"
 
 # The three service requests and a pack, through nginx to the instances.
@@ -42,7 +59,9 @@ first_id=$(curl -sk "$base/bridge.php?spw=$code&rm=search" | python3 -c 'import 
 [ "$(curl -sk -o /dev/null -w '%{http_code}' "$base/bridge.php?spw=$code&rm=display&id=$first_id")" = 200 ] || fail "rm=display"
 [ "$(curl -sk -o /dev/null -w '%{http_code}' -H "X-Authorization: $auth" "$base/api/asset-bundles/$game/en/clips.bin")" = 200 ] || fail "pack through nginx"
 [ "$(curl -sk -o /dev/null -w '%{http_code}' "$base/api/asset-bundles/$game/en/clips.bin")" = 401 ] || fail "pack without authorization"
-grep -q "$code" "$tmp/access.log" && fail "the access log holds the access code"
+for log in "$tmp/access.log" "$tmp/nginx-services.log" "$tmp/nginx-error.log"; do
+  [ -f "$log" ] && grep -q "$code" "$log" && fail "$log holds the access code"
+done
 
 # A list added through instance 1 (its "lists add" on the shared database) served by instance 2.
 echo '{"listname":"Hosting check","authname":"Ida","difficulty":"5","category":"1","Language":"en","wordlist":"rake,hose,spade,shed,barrow"}' >"$tmp/list.json"
@@ -63,4 +82,7 @@ wait "${pids[0]}" 2>/dev/null || true
 wait "$wrk_pid" || fail "wrk failed"
 grep -q "requests in" "$tmp/wrk.log" || fail "wrk made no requests"
 if grep -Eq "Non-2xx|Socket errors" "$tmp/wrk.log"; then fail "clients saw failures: $(cat "$tmp/wrk.log")"; fi
+for log in "$tmp/access.log" "$tmp/nginx-services.log" "$tmp/nginx-error.log"; do
+  [ -f "$log" ] && grep -q "$code" "$log" && fail "$log holds the access code after an instance failed"
+done
 echo "hosting: nginx + 2 instances + PostgreSQL passed ($(grep 'requests in' "$tmp/wrk.log" | xargs), instance 1 killed mid-load)"

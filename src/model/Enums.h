@@ -42,16 +42,10 @@ bool ParseEdition(const std::string& name, Edition* out);
 bool ParseDifficulty(const std::string& name, Difficulty* out);
 
 // The stored settings keep a value outside these enumerations as it was stored (a hand-edited
-// store, a later version); every use reads it through these, which fall back to the defaults, so
-// that nothing indexes out of range.
-inline Difficulty UsableDifficulty(Difficulty d) {
-  const int i = static_cast<int>(d);
-  return i >= 0 && i < kDifficultyCount ? d : Difficulty::Easy;
-}
-inline Edition UsableEdition(Edition e) {
-  const int i = static_cast<int>(e);
-  return i >= 0 && i < kEditionCount ? e : Edition::Base;
-}
+// store, a later version); every use reads it through these, which fall back to the defaults of
+// the field table (model/SettingsFields.h), so that nothing indexes out of range.
+Difficulty UsableDifficulty(Difficulty d);
+Edition UsableEdition(Edition e);
 inline int Index(Difficulty d) {
   return static_cast<int>(UsableDifficulty(d));
 }

@@ -6,7 +6,6 @@
 #include "model/AppRecords.h"
 #include "model/ChosenWords.h"
 #include "model/Settings.h"
-#include "model/SettingsFields.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "platform/Platform.h"
 
@@ -32,11 +31,9 @@ int Session::NumberOfWords() const {
 
 void Session::Initialize(const Settings& s, AppRecords& records) {
   records_ = &records;
-  // Every field with a session copy. The word-list names are copied too, not shared: the copy is
-  // refreshed on every Initialize, which is when the session reads them.
-  ForEachSettingsField([&](const auto& field) {
-    if (field.sessionCopy) this->*field.sessionCopy = s.*field.member;
-  });
+  // The word-list names are copied too, not shared: the copy is refreshed on every Initialize,
+  // which is when the session reads them.
+  static_cast<GameOptions&>(*this) = s;
   difficulty = UsableDifficulty(difficulty);
   edition = UsableEdition(edition);
 

@@ -11,6 +11,7 @@
 
 #include "model/Content.h"
 #include "model/Enums.h"
+#include "model/GameOptions.h"
 
 namespace hg {
 
@@ -20,41 +21,14 @@ struct AppRecords;
 // Words by difficulty, always with the four keys Easy .. Ridiculous.
 using WordsByDifficulty = std::array<std::vector<std::string>, kDifficultyCount>;
 
-class Session {
+// The game options are the settings' as they were when the game started.
+class Session : public GameOptions {
  public:
   bool showAnimatedSplash = true;
   // The message that the chosen device voice is missing is shown once a run.
   bool narratorVoiceMissingShown = false;
 
-  // The copied settings.
-  Edition edition = Edition::Base;
-  int playerCount = 4;
-  Difficulty difficulty = Difficulty::Easy;
-  bool narrationEnabled = true;
-  int narrationVolume = 10;
-  std::string narratorVoice;  // empty: the built-in pack
-  int backgroundAudio = 1;
-  int backgroundAudioVolume = 5;
-  int daytimeMusic = 1;
-  int daytimeMusicVolume = 5;
-  bool gameTimerEnabled = true;
-  int gameTimer = 4;
-  bool oneMinWarningEnabled = true;
-  bool thirtySecWarningEnabled = true;
-  int roleTimer = 5;
-  bool speedwordsEnabled = false;
-  int numberOfWords = 0;
-  WordChoice wordChoice = WordChoice::AllWords;
-  bool colorCodeWordsEnabled = false;
-  int randomWordNotes = 10;
-  int randomCongrats = 10;
-  int randomFail = 10;
-  int fortuneTellerLetters = 1;
-  bool lettersAutoIncreaseEnabled = true;
-
   int lossesInARow = 0;
-  std::vector<std::string> enabledBuiltinLists;
-  std::vector<std::string> enabledCustomLists;
   WordsByDifficulty magicWordChoices;
   std::optional<std::string> magicWord;
 

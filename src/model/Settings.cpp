@@ -14,10 +14,6 @@ namespace hg {
 
 using ojson = nlohmann::ordered_json;
 
-static int Clamp(int v, int lo, int hi) {
-  return std::min(std::max(v, lo), hi);
-}
-
 PlayerCountRange PlayerCountLimits(Edition edition) {
   switch (UsableEdition(edition)) {
     case Edition::Deluxe:
@@ -35,19 +31,19 @@ void Settings::SetEdition(Edition value) {
   // Switching to Pellacorn keeps the count as it is.
   if (value == Edition::Deluxe || value == Edition::Base || value == Edition::Classic) {
     const PlayerCountRange range = PlayerCountLimits(value);
-    SetPlayerCount(Clamp(playerCount, range.min, range.max));
+    SetPlayerCount(FieldRange{range.min, range.max, OutOfRange::Clamp}.Fit(playerCount, range.min));
   }
   onEditionChanged.Raise();
 }
 
 void Settings::SetPlayerCount(int value) {
   const PlayerCountRange range = PlayerCountLimits(edition);
-  playerCount = value > range.max ? range.min : value;
+  playerCount = FieldRange{range.min, range.max, OutOfRange::WrapPastMax}.Fit(value, range.min);
   onPlayerCountChanged.Raise();
 }
 
 void Settings::SetDifficulty(int value) {
-  difficulty = value >= 4 || value < 0 ? Difficulty::Easy : static_cast<Difficulty>(value);
+  difficulty = static_cast<Difficulty>(FitToRange<&GameOptions::difficulty>(value));
   onDifficultyChanged.Raise();
 }
 
@@ -56,23 +52,23 @@ void Settings::SetNarrationEnabled(bool value) {
   onNarrationEnabledChanged.Raise();
 }
 void Settings::SetNarrationVolume(int value) {
-  narrationVolume = Clamp(value, 1, 10);
+  narrationVolume = FitToRange<&GameOptions::narrationVolume>(value);
   onNarrationVolumeChanged.Raise();
 }
 void Settings::SetBackgroundAudio(int value) {
-  backgroundAudio = value >= 13 ? 0 : value;
+  backgroundAudio = FitToRange<&GameOptions::backgroundAudio>(value);
   onBackgroundAudioChanged.Raise();
 }
 void Settings::SetDaytimeMusic(int value) {
-  daytimeMusic = value >= 2 ? 0 : value;
+  daytimeMusic = FitToRange<&GameOptions::daytimeMusic>(value);
   onDaytimeMusicChanged.Raise();
 }
 void Settings::SetBackgroundAudioVolume(int value) {
-  backgroundAudioVolume = Clamp(value, 1, 10);
+  backgroundAudioVolume = FitToRange<&GameOptions::backgroundAudioVolume>(value);
   onBackgroundAudioVolumeChanged.Raise();
 }
 void Settings::SetDaytimeMusicVolume(int value) {
-  daytimeMusicVolume = Clamp(value, 1, 10);
+  daytimeMusicVolume = FitToRange<&GameOptions::daytimeMusicVolume>(value);
   onDaytimeMusicVolumeChanged.Raise();
 }
 void Settings::SetGameTimerEnabled(bool value) {
@@ -80,7 +76,7 @@ void Settings::SetGameTimerEnabled(bool value) {
   onGameTimerEnabledChanged.Raise();
 }
 void Settings::SetGameTimer(int value) {
-  gameTimer = Clamp(value, 1, 10);
+  gameTimer = FitToRange<&GameOptions::gameTimer>(value);
   onGameTimerChanged.Raise();
 }
 void Settings::SetGameTimerSettings(int value) {
@@ -95,7 +91,7 @@ void Settings::SetThirtySecWarningEnabled(bool value) {
   onThirtySecWarningEnabledChanged.Raise();
 }
 void Settings::SetRoleTimer(int value) {
-  roleTimer = Clamp(value, 1, 30);
+  roleTimer = FitToRange<&GameOptions::roleTimer>(value);
   onRoleTimerChanged.Raise();
 }
 void Settings::SetSpeedwordsEnabled(bool value) {
@@ -104,11 +100,11 @@ void Settings::SetSpeedwordsEnabled(bool value) {
   onGameTimerChanged.Raise();
 }
 void Settings::SetNumberOfWords(int value) {
-  numberOfWords = value > 5 ? 0 : value < 0 ? 5 : value;
+  numberOfWords = FitToRange<&GameOptions::numberOfWords>(value);
   onNumberOfWordsChanged.Raise();
 }
 void Settings::SetWordChoice(int value) {
-  wordChoice = static_cast<WordChoice>(Clamp(value, 0, 2));
+  wordChoice = static_cast<WordChoice>(FitToRange<&GameOptions::wordChoice>(value));
   onWordChoiceChanged.Raise();
 }
 void Settings::SetColorCodeWordsEnabled(bool value) {
@@ -116,19 +112,19 @@ void Settings::SetColorCodeWordsEnabled(bool value) {
   onColorCodeWordsEnabledChanged.Raise();
 }
 void Settings::SetRandomWordNotes(int value) {
-  randomWordNotes = Clamp(value, 0, 100);
+  randomWordNotes = FitToRange<&GameOptions::randomWordNotes>(value);
   onRandomWordNotesChanged.Raise();
 }
 void Settings::SetRandomCongrats(int value) {
-  randomCongrats = Clamp(value, 0, 100);
+  randomCongrats = FitToRange<&GameOptions::randomCongrats>(value);
   onRandomCongratsChanged.Raise();
 }
 void Settings::SetRandomFail(int value) {
-  randomFail = Clamp(value, 0, 100);
+  randomFail = FitToRange<&GameOptions::randomFail>(value);
   onRandomFailChanged.Raise();
 }
 void Settings::SetFortuneTellerLetters(int value) {
-  fortuneTellerLetters = Clamp(value, 1, 10);
+  fortuneTellerLetters = FitToRange<&GameOptions::fortuneTellerLetters>(value);
   onFortuneTellerLettersChanged.Raise();
   SetLossesInARow(0);
 }

@@ -8,6 +8,7 @@
 
 #include "model/Content.h"
 #include "model/Enums.h"
+#include "model/GameOptions.h"
 #include "platform/Event.h"
 
 namespace hg {
@@ -21,43 +22,16 @@ struct PlayerCountRange {
 };
 PlayerCountRange PlayerCountLimits(Edition edition);
 
-class Settings {
+class Settings : public GameOptions {
  public:
   static constexpr const char* KEY = "Settings";
   // Where an unreadable stored text is kept so nothing is lost.
   static constexpr const char* BACKUP_KEY = "Settings.unreadable";
 
-  // Data fields, in stored order; model/SettingsFields.h gives each its stored name.
-  Edition edition = Edition::Base;
-  int playerCount = 4;
-  Difficulty difficulty = Difficulty::Easy;
-  bool narrationEnabled = true;
-  int narrationVolume = 10;
-  int backgroundAudio = 1;
-  int daytimeMusic = 1;
-  int backgroundAudioVolume = 5;
-  int daytimeMusicVolume = 5;
-  bool gameTimerEnabled = true;
-  int gameTimer = 4;
-  bool oneMinWarningEnabled = true;
-  bool thirtySecWarningEnabled = true;
-  int roleTimer = 5;
-  bool speedwordsEnabled = false;
-  int numberOfWords = 0;
-  WordChoice wordChoice = WordChoice::AllWords;
-  bool colorCodeWordsEnabled = false;
-  int randomWordNotes = 10;
-  int randomCongrats = 10;
-  int randomFail = 10;
-  int fortuneTellerLetters = 1;
-  bool lettersAutoIncreaseEnabled = true;
-  std::vector<std::string> enabledBuiltinLists;
-  std::vector<std::string> enabledCustomLists;
+  // The game options (model/GameOptions.h) come first; the fields below are the settings' own.
+  // model/SettingsFields.h gives every field its stored name and place.
   std::vector<int> selectedRoles;
   std::string languageCode;
-  // The device voice that narrates, by name; empty for the built-in pack (as in a record stored
-  // before there was a choice).
-  std::string narratorVoice;
   // Whose losses in a row the record shows and resets (not stored): the records' session, set by
   // the records; none in a record of its own.
   Session* session = nullptr;

@@ -56,41 +56,37 @@ struct Reader {
   }
 };
 
-// The check of one settings member, by the type of its field.
-constexpr int EnumMax(Edition) {
-  return kEditionCount - 1;
-}
-constexpr int EnumMax(Difficulty) {
-  return kDifficultyCount - 1;
-}
-constexpr int EnumMax(WordChoice) {
-  return static_cast<int>(WordChoice::OnlyProperNouns);
-}
-bool CheckMember(Reader& r, const json& v, const std::string& path, const int*) {
+// The check of one settings member, by the type of its field; an enumeration must be in its row's
+// range (a stored record may keep any number, a scenario may not).
+bool CheckMember(Reader& r, const json& v, const std::string& path, const int*, FieldRange) {
   return v.is_number_integer() || r.Fail(path, "must be a whole number");
 }
 template <class E>
 requires std::is_enum_v<E>
-bool CheckMember(Reader& r, const json& v, const std::string& path, const E*) {
+bool CheckMember(Reader& r, const json& v, const std::string& path, const E*, FieldRange range) {
   if (!v.is_number_integer()) return r.Fail(path, "must be a whole number");
-  if (v.get<long long>() < 0 || v.get<long long>() > EnumMax(E{}))
-    return r.Fail(path, "must be 0 to " + std::to_string(EnumMax(E{})));
+  const long long x = v.get<long long>();
+  if (x < range.min || x > range.max)
+    return r.Fail(path,
+                  "must be " + std::to_string(range.min) + " to " + std::to_string(range.max));
   return true;
 }
-bool CheckMember(Reader& r, const json& v, const std::string& path, const bool*) {
+bool CheckMember(Reader& r, const json& v, const std::string& path, const bool*, FieldRange) {
   return v.is_boolean() || r.Fail(path, "must be true or false");
 }
-bool CheckMember(Reader& r, const json& v, const std::string& path, const std::string*) {
+bool CheckMember(Reader& r, const json& v, const std::string& path, const std::string*,
+                 FieldRange) {
   return v.is_string() || r.Fail(path, "must be a text");
 }
-bool CheckMember(Reader& r, const json& v, const std::string& path,
-                 const std::vector<std::string>*) {
+bool CheckMember(Reader& r, const json& v, const std::string& path, const std::vector<std::string>*,
+                 FieldRange) {
   if (!v.is_array()) return r.Fail(path, "must be an array of texts");
   for (const json& e : v)
     if (!e.is_string()) return r.Fail(path, "must be an array of texts");
   return true;
 }
-bool CheckMember(Reader& r, const json& v, const std::string& path, const std::vector<int>*) {
+bool CheckMember(Reader& r, const json& v, const std::string& path, const std::vector<int>*,
+                 FieldRange) {
   if (!v.is_array()) return r.Fail(path, "must be an array of whole numbers");
   for (const json& e : v)
     if (!e.is_number_integer()) return r.Fail(path, "must be an array of whole numbers");
@@ -106,7 +102,7 @@ bool ReadSettings(Reader& r, const json& j, Settings* out) {
       if (it.key() != field.name) return;
       known = true;
       using Type = typename std::decay_t<decltype(field)>::Type;
-      ok = CheckMember(r, it.value(), path, static_cast<const Type*>(nullptr));
+      ok = CheckMember(r, it.value(), path, static_cast<const Type*>(nullptr), field.range);
     });
     if (!known) return r.Fail(path, "is not a Settings member");
     if (!ok) return false;

@@ -7,6 +7,7 @@
 #include "backends/headless/HeadlessApp.h"
 #include "model/Session.h"
 #include "model/Settings.h"
+#include "model/SettingsFields.h"
 
 namespace hg {
 namespace {
@@ -92,6 +93,23 @@ TEST(SettingsTest, SettersClampAndWrap) {
     c.set(s);
     EXPECT_EQ(c.read(s), c.expected) << c.what;
   }
+}
+
+// A range that left out its own default would make a fresh record hold a value no setter keeps.
+TEST(SettingsTest, EveryNumberOptionButTheCountHasARangeHoldingItsDefault) {
+  const GameOptions defaults;
+  ForEachSettingsField([&](const auto& field) {
+    using Type = typename std::decay_t<decltype(field)>::Type;
+    if constexpr (std::is_same_v<Type, int> || std::is_enum_v<Type>) {
+      const int value = static_cast<int>(defaults.*field.member);
+      if (std::string(field.name) == "playerCount") {
+        EXPECT_EQ(field.range.rule, OutOfRange::None);
+      } else {
+        EXPECT_NE(field.range.rule, OutOfRange::None) << field.name;
+        EXPECT_TRUE(field.range.Contains(value)) << field.name;
+      }
+    }
+  });
 }
 
 TEST(SettingsTest, SpeedWordsHalveTheDayOnlyInDeluxe) {
