@@ -6,8 +6,7 @@
 
 namespace hg {
 
-void AppHost::InstallServices(const Platform& services) {
-  context.InstallServices(services);
+AppHost::AppHost(const Platform& services) : context(services) {
   Localization* localization = services.localization;
   engine.ui().SetResolver(
       [localization](const std::string& key, const std::vector<std::string>& args) {

@@ -11,14 +11,12 @@ namespace hg {
 
 class AppHost {
  public:
-  AppHost() = default;
+  // Takes the backend's services (every pointer but `speech` and `http` set; they outlive the
+  // host) and binds the UI's captions to the localization: the tree resolves keys through it and
+  // refreshes on a locale change and once the string tables are ready.
+  explicit AppHost(const Platform& services);
   AppHost(const AppHost&) = delete;
   AppHost& operator=(const AppHost&) = delete;
-
-  // Installs the backend's services (every pointer but `speech` and `http` set) and binds the UI's
-  // captions to the localization: the tree resolves keys through it and refreshes on a locale
-  // change and once the string tables are ready.
-  void InstallServices(const Platform& services);
 
   // One core frame of `seconds`: the services' per-frame work (tables, network, digests, sound),
   // then the engine's step, then the end of the frame's key edges.

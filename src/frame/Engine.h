@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "frame/Object.h"
@@ -103,6 +104,18 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   UiTree& ui() { return ui_; }
 
+  // The registered single instance of each kind of scene-wide component (frame/Singleton.h), one
+  // per engine: two apps in one process do not see each other's.
+  struct SingletonSlot {
+    Component* instance = nullptr;
+    std::shared_ptr<bool> alive;
+  };
+  SingletonSlot& singletonSlot(std::type_index kind) { return singletons_[kind]; }
+  const SingletonSlot* findSingletonSlot(std::type_index kind) const {
+    auto it = singletons_.find(kind);
+    return it == singletons_.end() ? nullptr : &it->second;
+  }
+
  private:
   void BuildScene(const std::string& name);
   void ReleaseDestroyed();
@@ -115,6 +128,7 @@ class Engine {
   std::vector<std::function<void()>> input_;
   RoutineScheduler routines_;
   UiTree ui_;
+  std::map<std::type_index, SingletonSlot> singletons_;
   bool quitting_ = false;
   Engine* previous_ = nullptr;
 };

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/Platform.h"
+#include "platform/Log.h"
 
 namespace hg {
 
@@ -88,10 +88,10 @@ bool ParseDeploymentConfig(const std::string& json, DeploymentConfig* out, std::
   return true;
 }
 
-DeploymentConfig LoadDeploymentConfig() {
+DeploymentConfig LoadDeploymentConfig(const Files& files) {
   DeploymentConfig c;
   std::string text, error;
-  if (!platform().files || !platform().files->ReadContent(kDeploymentConfigPath, &text))
+  if (!files.ReadContent(kDeploymentConfigPath, &text))
     log::Error(std::string("Could not read ") + kDeploymentConfigPath);
   else if (!ParseDeploymentConfig(text, &c, &error))
     log::Error(std::string("Could not read ") + kDeploymentConfigPath + ": " + error);

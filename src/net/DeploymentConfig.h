@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/Http.h"
 
 namespace hg {
@@ -33,7 +34,7 @@ constexpr const char* kDeploymentConfigPath = "config/deployment.json";
 bool ParseDeploymentConfig(const std::string& json, DeploymentConfig* out, std::string* error);
 // Reads the shipped deployment through the platform's content files (the app context keeps it).
 // When it cannot be read an error line is logged and the defaults (all empty) are used.
-DeploymentConfig LoadDeploymentConfig();
+DeploymentConfig LoadDeploymentConfig(const Files& files);
 
 // Logs a warning (once per host) when a base URL sends in the clear to a host other than loopback.
 void WarnIfPlainHttp(const std::string& baseUrl);

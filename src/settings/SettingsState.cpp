@@ -1,7 +1,6 @@
 // The settings screens' shared show, hide, back and main handling.
 #include "settings/SettingsState.h"
 
-#include "presentation/BackKey.h"
 
 namespace hg {
 
@@ -30,7 +29,7 @@ void SettingsState::OnDisableState() {
 }
 
 void SettingsState::OnUpdate() {
-  if (TakeBackKeyStep(engine())) OnBackButtonClicked();
+  if (keys && keys->TakeBackStep()) OnBackButtonClicked();
 }
 
 void SettingsState::OnBackButtonClicked() {

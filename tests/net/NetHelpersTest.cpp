@@ -11,7 +11,7 @@ namespace {
 
 TEST(Deployment, ShippedFileHoldsTheDeploymentValues) {
   HeadlessApp app;
-  const DeploymentConfig c = LoadDeploymentConfig();
+  const DeploymentConfig c = LoadDeploymentConfig(app.files);
   EXPECT_EQ(c.communityBaseUrl, "");
   EXPECT_EQ(c.accessCode, "Rk2TvQ8w");
   EXPECT_EQ(c.contentPackBaseUrl, "");

@@ -15,7 +15,9 @@ static std::string MakeTempDir() {
 }
 
 HeadlessApp::HeadlessApp(const HeadlessOptions& o)
-    : files(o.contentRoot.empty() ? DefaultContentRoot() : o.contentRoot,
+    : prefs_(o.prefs ? o.prefs : &memoryPrefs),
+      http_(o.http),
+      files(o.contentRoot.empty() ? DefaultContentRoot() : o.contentRoot,
             o.dataPath.empty() ? (tempDir_ = MakeTempDir()) : o.dataPath,
             o.dataPath.empty() ? tempDir_ + "/Desktop" : o.dataPath + "/Desktop"),
       localization(&files),
@@ -23,21 +25,24 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& o)
   audio.clipSeconds = o.clipSeconds;
   localization.clipSeconds = o.clipSeconds;
   localization.startLocale = o.locale;
+  previousSink_ = log::SetSink([this](LogLevel level, const std::string& text) {
+    log.push_back({level, text});
+  });
+}
+
+Platform HeadlessApp::Services() {
   Platform p;
-  p.prefs = o.prefs ? o.prefs : &memoryPrefs;
+  p.prefs = prefs_;
   p.localization = &localization;
   p.audio = &audio;
   p.speech = &speech;
   p.files = &files;
   p.random = &random;
-  p.http = o.http;
+  p.http = http_;
   p.crypto = &crypto;
   p.device = &device;
   p.keys = &keys;
-  host.InstallServices(p);
-  previousSink_ = log::SetSink([this](LogLevel level, const std::string& text) {
-    log.push_back({level, text});
-  });
+  return p;
 }
 
 HeadlessApp::~HeadlessApp() {

@@ -37,6 +37,8 @@ struct HeadlessOptions {
 
 class HeadlessApp {
   std::string tempDir_;  // first: the file service below is built from it
+  Preferences* prefs_;   // the options' store, or memoryPrefs
+  Http* http_;           // the options' client, or none
 
  public:
   explicit HeadlessApp(const HeadlessOptions& options = {});
@@ -56,7 +58,7 @@ class HeadlessApp {
   // The composition root (records, service clients) and the engine with the shared frame pump; a
   // test or the simulator registers the scenes with the context. After the services: the engine's
   // objects release sources and clips on teardown.
-  AppHost host;
+  AppHost host{Services()};
   AppContext& context = host.context;
   Engine& engine = host.engine;
   std::vector<LogLine> log;
@@ -87,6 +89,8 @@ class HeadlessApp {
   int LogCount(LogLevel level) const;
 
  private:
+  // The services above, as the host takes them.
+  Platform Services();
   log::Sink previousSink_;
 };
 

@@ -36,9 +36,24 @@ struct WebApp {
   WebCrypto crypto;
   WebDevice device;
   Keys keys;
-  AppHost host;  // after the services: its objects release sources and clips on teardown
+  AppHost host{Services()};  // after the services: its objects release sources and clips
   double timeScale = 1;
   int pressedPointers = 0;
+
+  Platform Services() {
+    Platform p;
+    p.prefs = &prefs;
+    p.localization = &localization;
+    p.audio = &audio;
+    p.speech = &speech;
+    p.files = &files;
+    p.random = &random;
+    p.http = &http;
+    p.crypto = &crypto;
+    p.device = &device;
+    p.keys = &keys;
+    return p;
+  }
 };
 
 WebApp* g_app = nullptr;
@@ -94,18 +109,6 @@ EMSCRIPTEN_KEEPALIVE int hg_start(const char* languages, double seed, double tim
   app.speech.rate = app.timeScale;
   app.localization.opus = opus != 0;
 
-  Platform p;
-  p.prefs = &app.prefs;
-  p.localization = &app.localization;
-  p.audio = &app.audio;
-  p.speech = &app.speech;
-  p.files = &app.files;
-  p.random = &app.random;
-  p.http = &app.http;
-  p.crypto = &app.crypto;
-  p.device = &app.device;
-  p.keys = &app.keys;
-  app.host.InstallServices(p);
   ConfigureAppServices(app.localization, app.host.context);
   RegisterScenes(app.host.engine, app.host.context);
   app.host.engine.LoadSceneNow("Bootstrapper");
