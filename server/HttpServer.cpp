@@ -5,11 +5,13 @@
 
 #include "BeastConfig.h"
 // BeastConfig.h first: it prepares the coroutine support the Boost headers test for.
+#include <atomic>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -19,6 +21,7 @@
 #include <boost/beast/http/span_body.hpp>
 #include <boost/beast/http/write.hpp>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "ConnectionCaps.h"
@@ -43,6 +46,12 @@ constexpr size_t kLingerBytes = 256 * 1024;
 constexpr std::chrono::milliseconds kLingerTime{1000};
 // An accept that fails for want of descriptors is retried after this pause.
 constexpr std::chrono::milliseconds kAcceptRetry{50};
+// On Stop, replies under way get this long to finish before the rest is dropped.
+constexpr std::chrono::milliseconds kDrainTime{800};
+
+// The connections of this thread's loop waiting for their next request, which a stop closes at
+// once. One loop per thread, so the set needs no lock.
+thread_local std::unordered_set<beast::tcp_stream*> idleConnections;
 
 auto Awaitable(error_code& error) {
   return asio::redirect_error(asio::use_awaitable, error);
@@ -84,6 +93,9 @@ struct HttpServer::State {
   std::unique_ptr<tcp::acceptor> acceptor;
   std::vector<std::thread> threads;
   size_t nextLoop = 0;
+  // Set by Stop: no connection is kept alive any more, idle ones close.
+  std::atomic<bool> draining{false};
+  std::atomic<int> live{0};  // connections being served
 };
 
 asio::awaitable<void> HttpServer::State::Accept() {
@@ -163,17 +175,27 @@ asio::awaitable<void> HttpServer::State::Serve(tcp::socket socket) {
   struct Place {
     ConnectionCaps& caps;
     const std::string& address;
-    ~Place() { caps.Close(address); }
-  } place{caps, address};
+    std::atomic<int>& live;
+    bool serving = true;
+    ~Place() {
+      caps.Close(address);
+      if (serving) --live;
+    }
+  } place{caps, address, live};
+  ++live;
 
   // Room for one full header and whatever a client pipelines behind it.
   beast::flat_buffer buffer(limits.maxHeaderBytes * 2 + 4096);
   bool first = true;
   for (;;) {
     if (buffer.size() == 0) {
-      // Waiting for a request: a connection that sends nothing is idle, and idle ones close.
+      // Waiting for a request: a connection that sends nothing is idle, and idle ones close
+      // (at once when the server stops).
+      if (draining && stream.socket().available(error) == 0) co_return;
       stream.expires_after(first ? limits.headerTimeout : limits.idleTimeout);
+      idleConnections.insert(&stream);
       const size_t got = co_await stream.async_read_some(buffer.prepare(4096), Awaitable(error));
+      idleConnections.erase(&stream);
       if (error) co_return;
       buffer.commit(got);
       if (!first) stream.expires_after(limits.headerTimeout);
@@ -229,6 +251,9 @@ asio::awaitable<void> HttpServer::State::Serve(tcp::socket socket) {
     if (question != std::string_view::npos)
       request.query = std::string(target.substr(question + 1));
     if (upgrade && request.path == upgradePath) {
+      // A room's connection lasts as long as its table: a stop does not wait for it.
+      place.serving = false;
+      --live;
       HttpUpgrade taken{std::move(stream), std::move(buffer), std::move(request), address};
       co_await upgrade->Serve(taken);
       co_return;
@@ -237,7 +262,8 @@ asio::awaitable<void> HttpServer::State::Serve(tcp::socket socket) {
     HttpReply reply;
     handler(request, reply);
     if (reply.status == 405) log.Refused(405, "method not served", address);
-    const bool keepAlive = parser.keep_alive();
+    // A stopping server answers this request and closes, so the client sends the next elsewhere.
+    const bool keepAlive = parser.keep_alive() && !draining;
     if (!co_await Send(stream, reply, parser.get_version(), keepAlive, request.IsHead())) {
       co_return;
     }
@@ -295,6 +321,24 @@ bool HttpServer::Start(const std::string& host, int port, int threads, std::stri
 
 void HttpServer::Stop() {
   if (state_->threads.empty()) return;
+  // Drain: stop accepting (a connection in the backlog is refused, and a proxy retries it
+  // elsewhere), close the idle connections, let the requests under way be answered.
+  State& state = *state_;
+  state.draining = true;
+  for (size_t i = 0; i < state.loops.size(); ++i) {
+    asio::post(*state.loops[i], [&state, i] {
+      error_code ignored;
+      if (i == 0) state.acceptor->close(ignored);
+      // A connection whose next request has arrived is answered, not dropped.
+      for (beast::tcp_stream* stream : idleConnections) {
+        if (stream->socket().available(ignored) == 0) stream->socket().cancel(ignored);
+      }
+    });
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kDrainTime;
+  while (state.live > 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   // Stopping the loops drops every suspended connection; their sockets close when the state
   // that owns the loops is replaced below.
   for (auto& loop : state_->loops) loop->stop();

@@ -41,7 +41,9 @@ class HttpServer {
   // Binds `host`:`port` (0: a free port) and answers on `threads` threads (0: one per core).
   // Connections made once this returns wait in the backlog until a thread accepts them.
   bool Start(const std::string& host, int port, int threads, std::string* error);
-  // Stops accepting, closes every connection and joins the threads; also done by the destructor.
+  // Stops accepting, closes idle connections, gives the requests under way up to 0.8 s to be
+  // answered (with "Connection: close"), then closes the rest and joins the threads; also done
+  // by the destructor.
   void Stop();
 
   int Port() const { return port_; }

@@ -14,8 +14,9 @@ constexpr std::string_view kPackPrefix = "/api/asset-bundles/";
 HushgroveServer::HushgroveServer(const ServerSettings& settings, const ServerConfig& config,
                                  ListStore* store)
     : settings_(settings),
-      wordLists_(store, config.accessCode),
-      packs_(settings.packsDir, config.gameId, config.publicApiKey, &files_),
+      config_(config),
+      wordLists_(store, &config_),
+      packs_(settings.packsDir, &config_, &files_),
       site_(settings.webRoot, &files_),
       rooms_(std::make_unique<RoomService>(settings.rooms, settings.roomKey)),
       http_(settings.limits,
@@ -37,6 +38,10 @@ void HushgroveServer::Route(const HttpRequest& request, HttpReply& reply) {
   const std::string_view path = request.path;
   if (path == "/bridge.php") {
     wordLists_.Handle(request, reply);
+  } else if (path == "/deployment.json") {
+    // The app asks on every start (its service worker keeps the last answer for offline play):
+    // revalidated each time, so a rotated access code reaches it on its next start.
+    SendCached(request, reply, config_.Current()->appConfig, "no-cache");
   } else if (path.substr(0, kPackPrefix.size()) == kPackPrefix) {
     packs_.Handle(request, reply, path.substr(kPackPrefix.size()));
   } else if (!settings_.webRoot.empty()) {

@@ -1,6 +1,6 @@
 // hushgrove-server's HTTP side: one origin that serves the web app's files, the community
-// word-list service (/bridge.php), the content-pack service (/api/asset-bundles/...) and the
-// table rooms' WebSocket relay (/room).
+// word-list service (/bridge.php), the content-pack service (/api/asset-bundles/...), the
+// app's runtime config (/deployment.json), and the table rooms' WebSocket relay (/room).
 // Tests and benchmarks run it in-process on 127.0.0.1 with port 0.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include "FileCache.h"
 #include "HttpServer.h"
 #include "ListStore.h"
+#include "LiveConfig.h"
 #include "PackService.h"
 #include "RoomLimits.h"
 #include "ServerConfig.h"
@@ -45,9 +46,13 @@ class HushgroveServer {
   void Stop();
 
   int Port() const { return http_.Port(); }
+  // Puts a reloaded config in force: requests from now on are checked against it and the app is
+  // given its values; a request being answered finishes with the old ones.
+  void ReplaceConfig(const ServerConfig& config) { config_.Replace(config); }
 
  private:
   ServerSettings settings_;
+  LiveConfig config_;
   FileCache files_;
   WordListService wordLists_;
   PackService packs_;

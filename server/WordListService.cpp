@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdio>
 
-#include "Crypto.h"
 #include "WireFormat.h"
 
 namespace hg::server {
@@ -31,7 +30,7 @@ bool ParseId(const std::string& text, int64_t* id) {
 void WordListService::Handle(const HttpRequest& request, HttpReply& reply) {
   bool hasCode = false;
   const std::string code = request.Param("spw", &hasCode);
-  if (!hasCode || !ConstantTimeEquals(code, accessCode_)) {
+  if (!hasCode || !config_->Current()->values.AcceptsAccessCode(code)) {
     Refuse(reply, 403);
     return;
   }

@@ -109,8 +109,17 @@ int Serve(const CommandLine& command) {
   const std::string host = command.lan ? LanAddress() : command.settings.host;
   printf("Hushgrove is running at http://%s:%d/\n", host.c_str(), server.Port());
   fflush(stdout);
-  int received = 0;
-  sigwait(&stopSignals, &received);
+  // SIGHUP reloads the config; a config that cannot be used leaves the one in force.
+  for (int received = 0; sigwait(&stopSignals, &received) == 0 && received == SIGHUP;) {
+    ServerConfig reloaded;
+    if (LoadServerConfig(command.configPath, &reloaded, &error)) {
+      server.ReplaceConfig(reloaded);
+      fprintf(stderr, "hushgrove-server: config reloaded from %s\n", command.configPath.c_str());
+    } else {
+      fprintf(stderr, "hushgrove-server: config not reloaded, the previous one stays: %s\n",
+              error.c_str());
+    }
+  }
   server.Stop();
   return 0;
 }

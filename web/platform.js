@@ -15,7 +15,6 @@
   const params = new URLSearchParams(location.search);
   const PREFS = 'hushgrove:'; // localStorage namespace of the core's preferences
   const LOCALE_KEY = 'hushgrove-locale';
-  const TYPES = ['panel', 'label', 'image', 'button', 'input', 'scroll', 'hgroup', 'vgroup', 'grid'];
   const KEY_BACK = 0;
   const KEY_S = 1;
 
@@ -241,9 +240,10 @@
     return true;
   }
 
+  // The fields of UiRecordFields.inc, in order.
   function apply(rec) {
     const [id, parentId, type, name, active, text, fontSize, color, scale, rotation, sprite,
-      interactable, alpha, value, placeholder, cls, scroll, isTemplate] = rec;
+      interactable, alpha, value, placeholder, cssClass, scrollPosition, isTemplate] = rec;
     let node = nodes.get(id);
     if (!node) {
       if (parentId < 0) {
@@ -251,7 +251,7 @@
         appRoot.dataset.hgId = String(id);
         nodes.set(id, node);
       } else {
-        node = createNode(id, type, cls);
+        node = createNode(id, type, cssClass);
       }
     }
     const el = node.el;
@@ -259,7 +259,7 @@
     if (changed(node, 'name', name)) el.dataset.name = name;
     const tinted = !isWhite(color);
     const base = el === appRoot ? 'hg-root' : `hg-${type}`;
-    const classes = `${base}${cls ? ' ' + cls : ''}${isTemplate ? ' hg-template' : ''}` +
+    const classes = `${base}${cssClass ? ' ' + cssClass : ''}${isTemplate ? ' hg-template' : ''}` +
       `${sprite ? ' hg-sprite' : ''}${sprite && tinted ? ' hg-tinted' : ''}`;
     if (changed(node, 'class', classes)) el.className = classes;
     el.hidden = !active;
@@ -293,8 +293,8 @@
       el.style.opacity = alpha >= 1 ? '' : String(Math.max(0, alpha));
       el.style.visibility = alpha <= 0 ? 'hidden' : '';
     }
-    if (type === 'scroll' && changed(node, 'scroll', scroll)) {
-      node.scrollTarget = scroll;
+    if (type === 'scroll' && changed(node, 'scroll', scrollPosition)) {
+      node.scrollTarget = scrollPosition;
       pendingScroll.add(node);
     }
   }
@@ -1143,8 +1143,17 @@
       if (!r.ok) throw new Error(`content: HTTP ${r.status}`);
       return r.text();
     });
+    // This deployment's runtime values (access code, keys, service addresses) from the server:
+    // they win over the bundle's, which stay in force when it gives none (a static host, offline
+    // before a first answer was kept) or takes too long.
+    const served = Promise.race([
+      fetch('deployment.json', { cache: 'no-cache' })
+        .then((r) => (r.ok && /json/.test(r.headers.get('content-type') || '') ? r.text() : null))
+        .catch(() => null),
+      new Promise((resolve) => { setTimeout(() => resolve(null), 5000); }),
+    ]);
     const core = window.createHushgrove({ hg: host, print: (t) => console.info(t), printErr: (t) => console.warn(t) });
-    Promise.all([bundle, core, decodesOpus()]).then(([text, module, opus]) => {
+    Promise.all([bundle, core, decodesOpus(), served]).then(([text, module, opus, deployment]) => {
       api.packFormat = opus ? 'opus' : 'mp3';
       M = module;
       M.hg = host;
@@ -1160,6 +1169,7 @@
       for (const [path, body] of Object.entries(files || {})) {
         if (typeof body === 'string') withStrings([path, body], (p, b) => M._hg_content(p, b));
       }
+      if (deployment) withStrings(['config/deployment.served.json', deployment], (p, b) => M._hg_content(p, b));
       const ok = withStrings([languages], (l) => M._hg_start(l, seed, api.timeScale, opus ? 1 : 0));
       if (!ok) throw new Error('the app could not start');
       api.started = true;

@@ -8,7 +8,7 @@ AppContext::AppContext(const Platform& installed)
       records(*installed.prefs, *installed.files, *installed.random, *installed.localization) {}
 
 const DeploymentConfig& AppContext::deployment() {
-  if (!deployment_) deployment_ = LoadDeploymentConfig(*services.files);
+  if (!deployment_) deployment_ = ReadDeploymentConfig(*services.files);
   return *deployment_;
 }
 

@@ -1,7 +1,7 @@
 // The root of the menu scene: it loads the settings, starts the menu's state machine at
 // "SplashState", and serves the menus app-wide things (the built-in lists, difficulty colours,
-// localized strings, menu narration, the version). Reached as Hushgrove::Instance(engine) within app/;
-// the records it serves belong to the app context, which outlives the menu scene.
+// localized strings, menu narration, the version). Reached as Hushgrove::Instance(engine) within
+// app/; the records it serves belong to the app context, which outlives the menu scene.
 #pragma once
 
 #include <string>
@@ -30,8 +30,7 @@ class Hushgrove : public Singleton<Hushgrove> {
   Localization* localization;
   const Device* device;
 
-  Hushgrove(AppRecords& appRecords, Audio* audio, Localization* localization,
-            const Device* device);
+  Hushgrove(AppRecords& appRecords, Audio* audio, Localization* localization, const Device* device);
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnQuit() override;

@@ -105,8 +105,8 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
                                           *services.random, *services.localization));
   states.push_back(MainSettingsState::Create(engine, ui, settings, messagePanel,
                                              *services.localization, services.keys));
-  states.push_back(HelpState::Create(engine, ui, *services.files, *services.localization,
-                                     services.keys));
+  states.push_back(
+      HelpState::Create(engine, ui, *services.files, *services.localization, services.keys));
   // The settings screens walk back with the back key.
   auto withBackKey = [&](SettingsState* screen) {
     screen->keys = services.keys;

@@ -56,7 +56,8 @@ void DayState::ShowHuntedCards(bool tappable, const std::vector<const RoleData*>
     if (!tappable) button->button()->SetInteractable(false);
     roleButtons.push_back(std::move(button));
   }
-  if (GameTrace* trace = session ? session->trace : nullptr) trace->OnRoles(RolesPanel::Vote, cards);
+  if (GameTrace* trace = session ? session->trace : nullptr)
+    trace->OnRoles(RolesPanel::Vote, cards);
 }
 
 Routine DayState::WerewolfTeamFindVillageTeam() {

@@ -1,7 +1,6 @@
 // Loader requests through the override, and file loads finished on a later frame.
 #include "net/ContentPackLoader.h"
 
-
 namespace hg {
 
 std::shared_ptr<HttpOperation> ContentPackLoader::Send(HttpRequest request) {
@@ -28,8 +27,7 @@ void ContentPackLoader::Tick() {
   for (Pending& p : pending) {
     auto pack = std::make_shared<ContentPack>();
     pack->path = p.path;
-    if (files && files->ReadAllText(p.path, &pack->bytes))
-      p.load->pack = std::move(pack);
+    if (files && files->ReadAllText(p.path, &pack->bytes)) p.load->pack = std::move(pack);
     p.load->progress = 1;
     p.load->isDone = true;
   }

@@ -28,7 +28,7 @@ class ContentPackLoader {
  public:
   // Sees every request of the loader before it is sent.
   std::function<void(HttpRequest&)> webRequestOverride;
-  Http* http = nullptr;            // none: every request fails as a connection error
+  Http* http = nullptr;          // none: every request fails as a connection error
   const Files* files = nullptr;  // where the downloaded packs are read from
 
   // A request of the loader: the override runs on it, then it goes to the platform's HTTP client.

@@ -21,7 +21,7 @@ class WebRequestClient : public Component {
 
   std::string baseUrl;  // endpoints are appended as they are, no separator added
   std::map<std::string, std::string> headers;
-  HttpLimits limits;  // connect, total time and body-size limits of every request
+  HttpLimits limits;     // connect, total time and body-size limits of every request
   Http* http = nullptr;  // none: every request fails as a connection error
 
   void SetSessionHeader(const std::string& key, const std::string& value);

@@ -205,7 +205,8 @@ void GamePanel::SetMagicWord(const std::string& magicWord) {
 void GamePanel::ShowMagicWord() {
   magicWordTextLeft.textLabel->SetActive(true);
   magicWordTextRight.textLabel->SetActive(true);
-  if (GameTrace* trace = session ? session->trace : nullptr) trace->OnMagicWord(magicWordTextLeft.Text());
+  if (GameTrace* trace = session ? session->trace : nullptr)
+    trace->OnMagicWord(magicWordTextLeft.Text());
 }
 
 void GamePanel::HideMagicWord() {
@@ -237,7 +238,8 @@ void GamePanel::ShowMagicWordTimerPanel(int timer) {
   speedwordsPartialWord->SetActive(speedwords);
   magicWordTimerPanel->SetActive(true);
   if (speedwords && partialWord)
-    if (GameTrace* trace = session ? session->trace : nullptr) trace->OnPartialWord(partialWord->Revealed());
+    if (GameTrace* trace = session ? session->trace : nullptr)
+      trace->OnPartialWord(partialWord->Revealed());
 }
 
 void GamePanel::UpdateTimer(int timer) {

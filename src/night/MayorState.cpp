@@ -63,7 +63,8 @@ Routine MayorState::Mayor() {
   gamePanel->HideSmallPortrait();
   gamePanel->HideSmallPortraitText();
   session->SetMagicWordChoices();
-  if (GameTrace* trace = session ? session->trace : nullptr) trace->OnCandidates(session->magicWordChoices);
+  if (GameTrace* trace = session ? session->trace : nullptr)
+    trace->OnCandidates(session->magicWordChoices);
   if (!AutoSelectMagicWord()) co_await WordPick();
   gamePanel->SetActiveButtons(true, true, false, false, false, false);
   co_await Word("mayor_word");

@@ -15,7 +15,8 @@ class Keys {
 
   // One back step per frame while the back key is held (a long press walks back along the
   // screens, one per frame): true when it is held and no screen has taken a step in this frame
-  // yet; the caller then takes one. A screen that becomes current during a frame waits for the next.
+  // yet; the caller then takes one. A screen that becomes current during a frame waits for the
+  // next.
   bool TakeBackStep();
 
   // From the backend.

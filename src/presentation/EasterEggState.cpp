@@ -11,9 +11,8 @@
 namespace hg {
 
 EasterEggState* EasterEggState::Create(Engine& engine, Element* ui, Element* dragArea,
-                                       NarrationPlayer& narration, Audio* audio,
-                                       const Files& files, Keys* keys, Random& random,
-                                       Localization& localization) {
+                                       NarrationPlayer& narration, Audio* audio, const Files& files,
+                                       Keys* keys, Random& random, Localization& localization) {
   auto* s = CreateComponentObject<EasterEggState>(engine, "EasterEggState");
   s->narration = &narration;
   s->keys = keys;

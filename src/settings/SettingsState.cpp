@@ -1,7 +1,6 @@
 // The settings screens' shared show, hide, back and main handling.
 #include "settings/SettingsState.h"
 
-
 namespace hg {
 
 // The panels sit below the header logo and inside the screen's safe area through the layout's

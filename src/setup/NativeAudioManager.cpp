@@ -1,7 +1,6 @@
 // Media volume through the device service.
 #include "setup/NativeAudioManager.h"
 
-
 namespace hg {
 
 float NativeAudioManager::GetSystemVolume(const Device* device) {

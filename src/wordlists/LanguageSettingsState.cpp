@@ -21,8 +21,8 @@ void LanguageSettingsState::OnFirstFrame() {
   // The service may be torn down before the screens, so this listener is not removed: it checks
   // that the screen still exists instead.
   localization->onSelectedLocaleChanged.Add([this, alive = object()->aliveToken()] {
-      if (*alive) OnSelectedLocaleChanged();
-    });
+    if (*alive) OnSelectedLocaleChanged();
+  });
 }
 
 void LanguageSettingsState::OnDisableState() {

@@ -182,7 +182,7 @@ TEST_F(StringTables, ComposedArgumentsEachGetTheirOwnText) {
       std::vector<std::string> args(values.size());
       std::function<void(size_t)> each = [&](size_t i) {
         if (i == values.size()) {
-          const std::string text = FormatMessage(it->second, args);
+          const std::string text = FormatMessage(it->second, args, code);
           EXPECT_EQ(text.find('{'), std::string::npos)
               << code << ": \"" << c.key << "\" -> " << text;
           texts.insert(text);

@@ -27,7 +27,8 @@ TEST_F(AppTest, TheAppStartsInTheBootstrapSceneWhichLoadsTheMenu) {
 
 TEST_F(AppTest, OpeningTheMenuDirectlyLoadsTheBootstrapSceneFirst) {
   app.engine.LoadSceneNow("Main");
-  EXPECT_EQ(Hushgrove::Instance(app.engine), nullptr);  // the root only asked for the bootstrap scene
+  EXPECT_EQ(Hushgrove::Instance(app.engine),
+            nullptr);  // the root only asked for the bootstrap scene
   app.Step();
   EXPECT_EQ(app.engine.activeScene(), "Bootstrapper");
   ASSERT_TRUE(app.RunUntil([this] { return Current() == "SplashState"; }, 1));

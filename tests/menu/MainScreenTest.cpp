@@ -346,7 +346,8 @@ TEST_F(PlayTest, NoUsableWordOfTheDifficultyShowsAMessageInsteadOfStarting) {
          s.enabledBuiltinLists = {"Animals"};
          for (const BuiltinListData& l : app.context.records.content().builtinLists)
            if (l.locale == "en" && l.listName == "Animals")
-             for (const std::string& w : SplitWords(l.wordLists[0])) app.context.records.chosenWords.AddWord(w);
+             for (const std::string& w : SplitWords(l.wordLists[0]))
+               app.context.records.chosenWords.AddWord(w);
        }},
   };
   StartToMain();

@@ -20,9 +20,7 @@ class MenuTest : public ::testing::Test {
  protected:
   explicit MenuTest(HeadlessOptions options = {}) : app(options) {}
 
-  void SetUp() override {
-    RegisterScenes(app.engine, app.context);
-  }
+  void SetUp() override { RegisterScenes(app.engine, app.context); }
   void TearDown() override {
     // Whatever a test did, every element a screen named was in the layouts.
     if (layoutComplete) EXPECT_EQ(MissingLayoutNames(), std::vector<std::string>{});

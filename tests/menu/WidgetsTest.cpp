@@ -179,8 +179,8 @@ struct MenuRootWidgetsTest : WidgetsTest {
     app.engine.Instantiate(boot);
     Object* o = app.engine.CreateObject("Hushgrove");
     o->AddComponent<FiniteStateMachine>();
-    root = o->AddComponent<Hushgrove>(app.context.records, &app.audio, &app.localization,
-                                      &app.device);
+    root =
+        o->AddComponent<Hushgrove>(app.context.records, &app.audio, &app.localization, &app.device);
     app.engine.Instantiate(o);
   }
 };

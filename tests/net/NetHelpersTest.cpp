@@ -1,7 +1,12 @@
 // The network helpers: the deployment file, paths from outside input, query encoding and the
 // plain-HTTP warning.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "backends/headless/DiskFiles.h"
 #include "backends/headless/HeadlessApp.h"
 #include "net/DeploymentConfig.h"
 #include "platform/SafePath.h"
@@ -11,7 +16,7 @@ namespace {
 
 TEST(Deployment, ShippedFileHoldsTheDeploymentValues) {
   HeadlessApp app;
-  const DeploymentConfig c = LoadDeploymentConfig(app.files);
+  const DeploymentConfig c = ReadDeploymentConfig(app.files);
   EXPECT_EQ(c.communityBaseUrl, "");
   EXPECT_EQ(c.accessCode, "Rk2TvQ8w");
   EXPECT_EQ(c.contentPackBaseUrl, "");
@@ -38,6 +43,51 @@ TEST(Deployment, ParseRefusesWrongTypesAndKeepsDefaultsForMissingMembers) {
     EXPECT_FALSE(ParseDeploymentConfig(bad, &c, &error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;
   }
+}
+
+TEST(Deployment, ValuesServedByTheOriginWinOverTheShippedOnes) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("hg-deployment-" + std::to_string(getpid()));
+  std::filesystem::create_directories(root / "config");
+  const auto write = [&](const char* name, const std::string& text) {
+    std::ofstream(root / "config" / name) << text;
+  };
+  write("deployment.json", R"({"community":{"baseUrl":"","accessCode":"Shipped1"},
+    "contentPacks":{"gameId":"hushgrove","publicApiKey":"shipped-key"},
+    "enabledLanguages":["en","pl"],"learnMore":{"url":"help/en.html"}})");
+  DiskFiles files(root.string(), (root / "data").string(), (root / "desktop").string());
+  struct Case {
+    const char* served;  // nullptr: the origin did not answer
+    const char* accessCode;
+    const char* communityBaseUrl;
+    const char* publicApiKey;
+    const char* learnMoreUrl;
+  };
+  const Case cases[] = {
+      {nullptr, "Shipped1", "", "shipped-key", "help/en.html"},
+      {R"({"community":{"accessCode":"Served22","baseUrl":"https://lists.example.org"},
+          "contentPacks":{"gameId":"hushgrove","publicApiKey":"served-key"}})",
+       "Served22", "https://lists.example.org", "served-key", "help/en.html"},
+      {R"({"learnMore":{"url":"https://example.org/rules"}})", "Shipped1", "", "shipped-key",
+       "https://example.org/rules"},
+      // A page instead of the values (a static host's fallback), or a wrong type: all left out.
+      {"<!doctype html>", "Shipped1", "", "shipped-key", "help/en.html"},
+      {R"({"community":{"accessCode":"Served22","baseUrl":5}})", "Shipped1", "", "shipped-key",
+       "help/en.html"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(root / "config" / "deployment.served.json");
+    if (c.served) write("deployment.served.json", c.served);
+    const DeploymentConfig config = ReadDeploymentConfig(files);
+    const std::string label = c.served ? c.served : "(none)";
+    EXPECT_EQ(config.accessCode, c.accessCode) << label;
+    EXPECT_EQ(config.communityBaseUrl, c.communityBaseUrl) << label;
+    EXPECT_EQ(config.publicApiKey, c.publicApiKey) << label;
+    EXPECT_EQ(config.learnMoreUrl, c.learnMoreUrl) << label;
+    EXPECT_EQ(config.gameId, "hushgrove") << label;
+    EXPECT_EQ(config.enabledLanguages, (std::vector<std::string>{"en", "pl"})) << label;
+  }
+  std::filesystem::remove_all(root);
 }
 
 TEST(SafePath, OnlyPathsStrictlyInsideAreJoined) {

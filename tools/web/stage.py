@@ -29,6 +29,7 @@ HERE = Path(__file__).resolve().parent
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, str(HERE))
 import icons  # noqa: E402
+import ui_record  # noqa: E402
 
 # Content the app does not read at run time: the server's seed lists, the narration builder's key
 # list, notes. (The spoken variants are read: a device voice says them.)
@@ -123,6 +124,12 @@ def main() -> int:
         if not (core / name).is_file():
             print(f"stage.py: {core / name} is missing; build the web preset first", file=sys.stderr)
             return 1
+    # The page must read the core's UI change records as the core writes them.
+    problems = ui_record.check(ui_record.FIELDS, web / "platform.js")
+    for p in problems:
+        print(f"stage.py: the UI change record: {p}", file=sys.stderr)
+    if problems:
+        return 1
     if out.exists():
         shutil.rmtree(out)
     out.mkdir(parents=True)

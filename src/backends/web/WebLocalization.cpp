@@ -64,7 +64,7 @@ std::string WebLocalization::GetString(const std::string& key,
                                        const std::vector<std::string>& args) const {
   auto it = table_.find(key);
   if (it == table_.end()) return key;
-  return FormatMessage(it->second, args);
+  return FormatMessage(it->second, args, selected_);
 }
 
 std::shared_ptr<ClipLoad> WebLocalization::LoadClip(const std::string& entry) {
