@@ -18,7 +18,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "frame/Object.h"
@@ -106,15 +105,14 @@ class Engine {
 
   // The registered single instance of each kind of scene-wide component (frame/Singleton.h), one
   // per engine: two apps in one process do not see each other's.
+  // `kind` names the component's type (an address unique to it); there are a few kinds at most.
   struct SingletonSlot {
+    const void* kind = nullptr;
     Component* instance = nullptr;
     std::shared_ptr<bool> alive;
   };
-  SingletonSlot& singletonSlot(std::type_index kind) { return singletons_[kind]; }
-  const SingletonSlot* findSingletonSlot(std::type_index kind) const {
-    auto it = singletons_.find(kind);
-    return it == singletons_.end() ? nullptr : &it->second;
-  }
+  SingletonSlot& singletonSlot(const void* kind);
+  const SingletonSlot* findSingletonSlot(const void* kind) const;
 
  private:
   void BuildScene(const std::string& name);
@@ -128,7 +126,7 @@ class Engine {
   std::vector<std::function<void()>> input_;
   RoutineScheduler routines_;
   UiTree ui_;
-  std::map<std::type_index, SingletonSlot> singletons_;
+  std::vector<SingletonSlot> singletons_;
   bool quitting_ = false;
   Engine* previous_ = nullptr;
 };

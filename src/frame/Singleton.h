@@ -14,7 +14,7 @@ class Singleton : public Component {
  public:
   // The component registered on `engine`, or null when none is registered or it was destroyed.
   static T* Instance(const Engine& engine) {
-    const Engine::SingletonSlot* slot = engine.findSingletonSlot(typeid(T));
+    const Engine::SingletonSlot* slot = engine.findSingletonSlot(Kind());
     return slot && slot->alive && *slot->alive ? static_cast<T*>(slot->instance) : nullptr;
   }
 
@@ -24,7 +24,7 @@ class Singleton : public Component {
  protected:
   // Returns false when this object was a second instance and has destroyed itself.
   bool RegisterSingleton() {
-    Engine::SingletonSlot& slot = engine().singletonSlot(typeid(T));
+    Engine::SingletonSlot& slot = engine().singletonSlot(Kind());
     if (slot.alive && *slot.alive && slot.instance != this) {
       engine().Destroy(object());
       return false;
@@ -35,6 +35,13 @@ class Singleton : public Component {
     return true;
   }
   void OnCreate() override { RegisterSingleton(); }
+
+ private:
+  // The engines' key for T: an address no other type shares (it holds nothing).
+  static const void* Kind() {
+    static const char kind = 0;
+    return &kind;
+  }
 };
 
 }  // namespace hg
