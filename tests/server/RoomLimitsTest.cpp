@@ -159,6 +159,31 @@ TEST(RoomLimitsTest, FailedJoinsFromAnAddressBlockItsJoins) {
   // Other addresses are not affected.
   RoomClient other;
   EXPECT_EQ(TypeOf(JoinRoom(server.port(), room.code, &other, {}, "127.0.0.8")), "joined");
+
+  // Phones rejoining with their seat tokens while their room is away (being re-created after a
+  // failover) are not guessing, however often they try.
+  HostedRoom gone;
+  ASSERT_TRUE(CreateRoom(server.port(), &gone));
+  RoomClient goneSeat;
+  const Json goneJoined = JoinRoom(server.port(), gone.code, &goneSeat);
+  ASSERT_TRUE(gone.host.Send({{"type", "end"}}));
+  EXPECT_TRUE(goneSeat.WaitClosed());
+  const Json retry = {{"v", 1}, {"type", "join"}, {"seatToken", goneJoined["seatToken"]}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(
+        CloseAfter(server.port(), "/room?code=" + gone.code, {retry.dump()}, "127.0.0.9").code,
+        4404);
+  }
+  RoomClient after;
+  EXPECT_EQ(TypeOf(JoinRoom(server.port(), room.code, &after, {}, "127.0.0.9")), "joined");
+  // A seat token of one room says nothing about another code.
+  const Json elsewhere = {{"v", 1}, {"type", "join"}, {"seatToken", joined["seatToken"]}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(
+        CloseAfter(server.port(), "/room?code=" + gone.code, {elsewhere.dump()}, "127.0.0.10").code,
+        4404);
+  }
+  EXPECT_EQ(CloseAfter(server.port(), "/room?code=" + room.code, {join}, "127.0.0.10").code, 4431);
 }
 
 TEST(RoomLimitsTest, IdleRoomsCloseAndBusyOnesStay) {
