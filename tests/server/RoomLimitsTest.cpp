@@ -2,7 +2,9 @@
 // size and rate, rooms and failed joins per address, idle rooms, a missing hello, a reader that
 // stops reading, malformed messages, and who may open or re-create a room under a code.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <csignal>
 #include <thread>
 
 #include "RoomClient.h"
@@ -383,6 +385,37 @@ TEST(RoomLimitsTest, OnlyItsHostReCreatesARoomOnAnotherInstance) {
   EXPECT_EQ(TypeOf(host.Read()), "seat-joined");
   ASSERT_TRUE(host.Send({{"type", "send"}, {"to", {3}}, {"data", "your state again"}}));
   EXPECT_EQ(Data(again.Read()), "your state again");
+}
+
+TEST(RoomLimitsTest, AMissingOrShortRoomKeyStopsTheStart) {
+  TempDir dir;
+  const std::string shortKey = (dir.path() / "short.key").string();
+  WriteFile(shortKey, "too short\n");
+  const std::string database = (dir.path() / "l.sqlite3").string();
+  for (const auto& [key, said] : std::vector<std::pair<std::string, std::string>>{
+           {(dir.path() / "none.key").string(), "cannot read the room key"},
+           {shortKey, "the room key must hold at least 16 characters"}}) {
+    ServerProcess server;
+    std::string error;
+    EXPECT_FALSE(server.Start({"--room-key", key, "--db", database}, &error));
+    EXPECT_NE(error.find(said), std::string::npos) << error;
+  }
+}
+
+TEST(RoomLimitsTest, AStopWithOpenRoomsEndsCleanly) {
+  RoomServer server({});
+  ASSERT_TRUE(server.started());
+  HostedRoom room;
+  ASSERT_TRUE(CreateRoom(server.port(), &room));
+  RoomClient seats[3];
+  for (RoomClient& seat : seats)
+    ASSERT_EQ(TypeOf(JoinRoom(server.port(), room.code, &seat)), "joined");
+  ASSERT_TRUE(room.host.Send({{"type", "send"}, {"to", "all"}, {"data", "night falls"}}));
+  EXPECT_EQ(Data(seats[0].Read()), "night falls");
+  const int status = server.process().Kill(SIGTERM);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << server.process().Log();
+  EXPECT_TRUE(seats[1].WaitClosed());
+  EXPECT_TRUE(room.host.WaitClosed());
 }
 
 }  // namespace

@@ -59,12 +59,13 @@ bool ServerProcess::Start(const std::vector<std::string>& args, std::string* err
   return true;
 }
 
-void ServerProcess::Kill(int signal) {
-  if (pid_ <= 0) return;
+int ServerProcess::Kill(int signal) {
+  if (pid_ <= 0) return 0;
   kill(pid_, signal);
   int status = 0;
   waitpid(pid_, &status, 0);
   pid_ = 0;
+  return status;
 }
 
 std::string ServerProcess::Log() const {

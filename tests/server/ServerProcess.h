@@ -21,7 +21,8 @@ class ServerProcess {
   // Starts the binary with `args` (after --port 0) and waits for its address line.
   bool Start(const std::vector<std::string>& args, std::string* error);
   // SIGKILL by default: the tests that need a clean stop send SIGTERM themselves.
-  void Kill(int signal = 9);
+  // Returns the wait status (0 when no process was running).
+  int Kill(int signal = 9);
   ~ServerProcess() { Kill(); }
 
   int port() const { return port_; }
