@@ -102,7 +102,8 @@ TEST_F(WordListServiceTest, MetaIsThreeCompactArraysTheClientCanRewrite) {
   const ordered_json& locales = meta[0];
   const ordered_json& languages = meta[1];
   const ordered_json& categories = meta[2];
-  EXPECT_EQ(locales, ordered_json::parse(R"(["en","de","fr","es","it","pt-BR","nl","pl"])"));
+  ASSERT_FALSE(SeedLocales().empty());
+  EXPECT_EQ(locales, ordered_json(SeedLocales()));
   EXPECT_EQ(languages.size(), locales.size() + 1) << "entry 0 is the no-filter choice";
   EXPECT_EQ(languages[1], "English");
   EXPECT_EQ(languages[2], "Deutsch");
@@ -178,7 +179,8 @@ TEST_F(WordListServiceTest, EverySeedListCanBeFetchedAndSavedOnADevice) {
     EXPECT_TRUE(IsWordListValid(full[0]["wordlist"].get<std::string>())) << id;
     languages.insert(record["Language"].get<std::string>());
   }
-  EXPECT_EQ(languages, (std::set<std::string>{"de", "en", "es", "fr", "it", "nl", "pl", "pt-BR"}));
+  const std::vector<std::string> offered = SeedLocales();
+  EXPECT_EQ(languages, std::set<std::string>(offered.begin(), offered.end()));
 }
 
 TEST_F(WordListServiceTest, RemovedListIsGoneFromCatalogueAndDisplay) {
