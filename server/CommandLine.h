@@ -5,6 +5,8 @@
 //                    [--header-timeout S] [--idle-timeout S] [--room-key FILE] [--room-... N]
 //   hushgrove-server lists add FILE.json [--db FILE] [--seed FILE]
 //   hushgrove-server lists remove ID [--db FILE] [--seed FILE]
+//   hushgrove-server backup FILE [--db FILE]
+//   hushgrove-server restore FILE [--db FILE]
 #pragma once
 
 #include <string>
@@ -14,7 +16,7 @@
 
 namespace hg::server {
 
-enum class CommandKind { Serve, ListsAdd, ListsRemove, Help };
+enum class CommandKind { Serve, ListsAdd, ListsRemove, Backup, Restore, Help };
 
 struct CommandLine {
   CommandKind kind = CommandKind::Serve;
@@ -24,7 +26,8 @@ struct CommandLine {
   std::string configPath;
   std::string seedPath;
   std::string roomKeyPath;  // empty: a random room key for this process
-  std::string argument;     // the file of "lists add", the id of "lists remove"
+  std::string
+      argument;  // the file of "lists add", "backup" and "restore", the id of "lists remove"
 };
 
 // Where files are looked for when no flag names them.
