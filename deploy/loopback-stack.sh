@@ -36,7 +36,9 @@ free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",
 pg_port=$(free_port)
 mkdir -p "$tmp/pg" "$tmp/pgsock"
 [ "$(id -u)" -eq 0 ] && chown postgres "$tmp/pg" "$tmp/pgsock"
-as_postgres "$pg_bin/initdb" -D "$tmp/pg" -U hushgrove -A trust -E UTF8 --no-sync --no-instructions >"$tmp/initdb.log"
+# Local (Unix socket) connections with Debian's default, peer: the system user must be the role.
+as_postgres "$pg_bin/initdb" -D "$tmp/pg" -U hushgrove --auth-local=peer --auth-host=trust -E UTF8 \
+  --no-sync --no-instructions >"$tmp/initdb.log"
 as_postgres "$pg_bin/pg_ctl" -D "$tmp/pg" -l "$tmp/pgsock/postgres.log" -w -s \
   -o "-k $tmp/pgsock -p $pg_port -c listen_addresses=127.0.0.1 -c fsync=off" start
 as_postgres "$pg_bin/createdb" -h 127.0.0.1 -p "$pg_port" -U hushgrove hushgrove

@@ -13,6 +13,12 @@ source deploy/loopback-stack.sh
 curl_h() { curl -sk --http2 -o /dev/null -D - "$@"; }
 header() { grep -i "^$1:" | head -1 | cut -d' ' -f2- | tr -d '\r'; }
 status() { head -1 | cut -d' ' -f2; }
+package_installed=""
+remove_package() {
+  [ -n "$package_installed" ] && dpkg --purge hushgrove-server >/dev/null 2>&1
+  cleanup
+}
+trap remove_package EXIT
 
 # The app's files, served by nginx from disk with the app's caching rules.
 reply=$(curl_h "$base/")
@@ -100,3 +106,48 @@ for log in "$tmp/access.log" "$tmp/nginx-services.log" "$tmp/nginx-error.log"; d
   [ -f "$log" ] && grep -q "$code" "$log" && fail "$log holds the access code after an instance failed"
 done
 echo "hosting: nginx + 2 instances + PostgreSQL passed ($(grep 'requests in' "$tmp/wrk.log" | xargs), instance 1 killed mid-load)"
+
+# The Debian package (CPack, from this build) installed with dpkg, and its unit's own command run
+# as the unit runs it (its user, its env file) against PostgreSQL with Debian's default local peer
+# authentication: no password, the system user "hushgrove" is the role "hushgrove". Needs root.
+if [ "$(id -u)" -ne 0 ]; then
+  echo "hosting: not root: the Debian package is not installed and checked" >&2
+else
+  # One run at a time on a machine: the package is installed system-wide.
+  exec {package_lock}>/tmp/hushgrove-package-check.lock
+  flock "$package_lock"
+  build_dir=$(dirname "$(dirname "$server")")
+  (cd "$build_dir" && cpack -G DEB -B "$tmp/package") >"$tmp/cpack.log" 2>&1 || fail "cpack"
+  package_installed=yes
+  dpkg -i "$tmp"/package/hushgrove-server_*.deb >"$tmp/dpkg.log" 2>&1 || fail "dpkg -i"
+  getent passwd hushgrove >/dev/null || fail "the package made no hushgrove user"
+  unit=/lib/systemd/system/hushgrove-server@.service
+  [ -f "$unit" ] || fail "the package has no unit"
+  if [ -f build/web-root/index.html ]; then
+    [ -f /usr/share/hushgrove/web-root/index.html ] || fail "the package has no staged web root"
+  fi
+  package_code=$(python3 -c 'import json; print(json.load(open("/etc/hushgrove/config.json"))["community"]["accessCode"])')
+  [ "$package_code" != "$code" ] || fail "the package's config has the shipped access code"
+  # The unit's command with its port and the env file's database, whose socket folder is this
+  # test's PostgreSQL's.
+  package_port=$(free_port)
+  package_db=$(sed -n 's/^HUSHGROVE_DB=//p' /etc/hushgrove/server.env |
+    sed "s|host=/run/postgresql|host=$tmp/pgsock\&port=$pg_port|")
+  command_line=$(sed -n '/^ExecStart=/,/[^\\]$/p' "$unit" | sed 's/^ExecStart=//; s/\\$//' | tr '\n' ' ')
+  command_line=${command_line//%i/$package_port}
+  # (The URL is quoted in the replacement: an unquoted "&" there stands for the matched text.)
+  read -ra package_args <<<"${command_line//\$\{HUSHGROVE_DB\}/"$package_db"}"
+  setpriv --reuid=hushgrove --regid=hushgrove --init-groups env HUSHGROVE_DATA_DIR=/var/lib/hushgrove \
+    "${package_args[@]}" >"$tmp/package.out" 2>"$tmp/package.log" &
+  package_pid=$!
+  for _ in $(seq 100); do grep -q "is running" "$tmp/package.out" 2>/dev/null && break; sleep 0.1; done
+  grep -q "is running" "$tmp/package.out" || fail "the installed server did not start as its unit says"
+  package_base="http://127.0.0.1:$package_port"
+  [ "$(curl -s -o /dev/null -w '%{http_code}' "$package_base/bridge.php?spw=$package_code&rm=meta")" = 200 ] ||
+    fail "the installed server does not serve the lists with its own access code"
+  served=$(curl -s "$package_base/deployment.json" | python3 -c 'import json,sys; print(json.load(sys.stdin)["community"]["accessCode"])')
+  [ "$served" = "$package_code" ] || fail "the installed server does not give the app its access code"
+  kill -TERM "$package_pid"
+  wait "$package_pid" || fail "the installed server did not stop cleanly"
+  echo "hosting: the Debian package installs and serves ($(basename "$tmp"/package/*.deb), peer authentication)"
+fi
