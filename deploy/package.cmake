@@ -13,6 +13,9 @@ install(TARGETS hushgrove-server RUNTIME DESTINATION bin COMPONENT server)
 install(FILES ${CMAKE_SOURCE_DIR}/content/community/seed.json
               ${CMAKE_SOURCE_DIR}/server/config.default.json
         DESTINATION share/hushgrove COMPONENT server)
+# The words "lists add" warns about, beside the seed where it looks for them.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/wordlists/excluded/ DESTINATION share/hushgrove/excluded
+        COMPONENT server OPTIONAL FILES_MATCHING PATTERN "*.txt")
 install(DIRECTORY ${HUSHGROVE_PACKAGE_WEB_ROOT}/ DESTINATION share/hushgrove/web-root
         COMPONENT server OPTIONAL)
 install(DIRECTORY ${HUSHGROVE_PACKAGE_PACKS}/ DESTINATION share/hushgrove/packs

@@ -952,10 +952,24 @@
     });
   }
 
+  // A pack file that did not arrive, by why, as the core counts: 1 no connection (or it broke
+  // off), 2 the server's error.
+  const PACK_OFFLINE = 1;
+  const PACK_SERVER_ERROR = 2;
+  class PackError extends Error {
+    constructor(message, failure) {
+      super(message);
+      this.failure = failure;
+    }
+  }
+  function packFailure(err) {
+    return err instanceof PackError ? err.failure : PACK_OFFLINE;
+  }
+
   // The clips file arrives in pieces so its progress can be shown while a table waits for it.
   async function fetchWithProgress(url, headers, progress) {
     const r = await fetch(url, sameOriginOnly(url, { headers }));
-    if (!r.ok) throw new Error(`HTTP ${r.status}`);
+    if (!r.ok) throw new PackError(`HTTP ${r.status}`, PACK_SERVER_ERROR);
     const total = Number(r.headers.get('Content-Length')) || 0;
     if (!r.body || !r.body.getReader || !total) return r.arrayBuffer();
     const all = new Uint8Array(total);
@@ -964,7 +978,7 @@
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
-      if (received + value.length > total) throw new Error('longer than its Content-Length');
+      if (received + value.length > total) throw new PackError('longer than its Content-Length', PACK_SERVER_ERROR);
       all.set(value, received);
       received += value.length;
       progress(received, total);
@@ -973,8 +987,20 @@
     return all.buffer;
   }
 
+  // A pack fetched before the service worker controlled the page (the first visit) is put in the
+  // worker's pack cache by the page itself, so the next start plays offline; once the worker is in
+  // control it keeps what passes through it.
+  const PACK_CACHE = 'hushgrove-packs';
+  function keepPackFile(url, body, type, viaWorker) {
+    if (viaWorker || !window.caches) return Promise.resolve();
+    const response = new Response(body, { headers: { 'Content-Type': type } });
+    return caches.open(PACK_CACHE).then((cache) => cache.put(new URL(url, location.href).href, response))
+      .catch((e) => console.info('[hushgrove] the pack is not kept offline: ' + e.message));
+  }
+
   function packFetch(locale, manifestUrl, dataUrl, headersJson) {
     const headers = JSON.parse(headersJson);
+    const viaWorker = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
     api.packs[locale] = 'loading';
     api.packProgress[locale] = 0;
     const data = fetchWithProgress(dataUrl, headers, (received, total) => {
@@ -982,20 +1008,31 @@
       if (M) withStrings([locale], (l) => M._hg_pack_progress(l, received, total));
     });
     packData.set(locale, data);
-    data.then(() => {
-      api.packs[locale] = 'ready';
-      if (M) withStrings([locale], (l) => M._hg_pack_data(l, 1));
-    }, (err) => {
-      api.packs[locale] = 'failed: ' + err.message;
-      if (M) withStrings([locale], (l) => M._hg_pack_data(l, 0));
-    });
-    fetch(manifestUrl, sameOriginOnly(manifestUrl, { headers })).then((r) => {
-      if (!r.ok) throw new Error(`HTTP ${r.status}`);
+    const manifest = fetch(manifestUrl, sameOriginOnly(manifestUrl, { headers })).then((r) => {
+      if (!r.ok) throw new PackError(`HTTP ${r.status}`, PACK_SERVER_ERROR);
       return r.text();
-    }).then((text) => M && withStrings([locale, text], (l, t) => M._hg_pack_manifest(l, 1, t)), () => {
-      if (M) withStrings([locale, ''], (l, t) => M._hg_pack_manifest(l, 0, t));
     });
+    data.then(() => M && withStrings([locale], (l) => M._hg_pack_data(l, 0)), (err) => {
+      api.packs[locale] = 'failed: ' + err.message;
+      if (M) withStrings([locale], (l) => M._hg_pack_data(l, packFailure(err)));
+    });
+    manifest.then((text) => M && withStrings([locale, text], (l, t) => M._hg_pack_manifest(l, 0, t)), (err) => {
+      api.packs[locale] = 'failed: ' + err.message;
+      if (M) withStrings([locale, ''], (l, t) => M._hg_pack_manifest(l, packFailure(err), t));
+    });
+    // Ready for the tests once both files are there and kept for offline play.
+    Promise.all([manifest, data]).then(([text, bytes]) => Promise.all([
+      keepPackFile(manifestUrl, text, 'application/json', viaWorker),
+      keepPackFile(dataUrl, bytes, 'application/octet-stream', viaWorker),
+    ])).then(() => {
+      if (packData.get(locale) === data) api.packs[locale] = 'ready';
+    }, () => {});
   }
+
+  // A pack that did not arrive is asked for again when the connection returns.
+  window.addEventListener('online', () => {
+    if (M) M._hg_online();
+  });
 
   // ---- Device voices ----
   // One utterance at a time, said sentence by sentence: pausing cuts the sentence being said and
