@@ -39,8 +39,11 @@ mkdir -p "$tmp/pg" "$tmp/pgsock"
 # Local (Unix socket) connections with Debian's default, peer: the system user must be the role.
 as_postgres "$pg_bin/initdb" -D "$tmp/pg" -U hushgrove --auth-local=peer --auth-host=trust -E UTF8 \
   --no-sync --no-instructions >"$tmp/initdb.log"
-as_postgres "$pg_bin/pg_ctl" -D "$tmp/pg" -l "$tmp/pgsock/postgres.log" -w -s \
-  -o "-k $tmp/pgsock -p $pg_port -c listen_addresses=127.0.0.1 -c fsync=off" start
+pg_start() {  # also after a test stopped it
+  as_postgres "$pg_bin/pg_ctl" -D "$tmp/pg" -l "$tmp/pgsock/postgres.log" -w -s \
+    -o "-k $tmp/pgsock -p $pg_port -c listen_addresses=127.0.0.1 -c fsync=off" start
+}
+pg_start
 as_postgres "$pg_bin/createdb" -h 127.0.0.1 -p "$pg_port" -U hushgrove hushgrove
 db="postgresql://hushgrove@127.0.0.1:$pg_port/hushgrove"
 

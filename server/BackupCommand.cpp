@@ -143,7 +143,8 @@ int Restore(const std::string& file, const std::string& database, std::string* o
     return 1;
   }
   // A schema this binary does not know could not be served by it.
-  std::unique_ptr<ListStore> current = SqliteListStore::OpenFile(":memory:", &error);
+  std::unique_ptr<ListStore> current =
+      SqliteListStore::OpenFile(":memory:", StoreTimeouts{}, &error);
   if (!current) {
     *err = error + "\n";
     return 1;
@@ -163,7 +164,7 @@ int Restore(const std::string& file, const std::string& database, std::string* o
   }
   to.reset();
   // An older copy is brought to the current schema now, not by the next server to start.
-  if (!SqliteListStore::OpenFile(database, &error)) {
+  if (!SqliteListStore::OpenFile(database, StoreTimeouts{}, &error)) {
     *err = error + "\n";
     return 1;
   }

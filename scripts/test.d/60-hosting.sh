@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # The hosting recipe of deploy/, brought up on loopback in a temporary folder and checked:
-# PostgreSQL (initdb, pg_ctl), two hushgrove-server instances sharing it, nginx with a
-# self-signed certificate in front. Checks the app's files and caching through nginx, the three
-# service requests and a pack, a list added through instance 1 served by instance 2, and
-# instance 1 killed with SIGKILL during a load of requests without one failed request.
+# PostgreSQL (initdb with peer authentication for local users, pg_ctl), two hushgrove-server
+# instances sharing it, nginx with a self-signed certificate in front. Checks the app's files,
+# their caching, variants (brotli too) and types through nginx, the security headers on every
+# kind of reply, the services and a pack, the runtime config, that no log holds the access code,
+# /healthz, /readyz and /metrics, a list added through instance 1 served by instance 2, a rolling
+# restart of both instances under load (deploy/rolling-restart.sh), PostgreSQL stopped under load
+# (no empty 200; /readyz 503 and back), instance 1 killed with SIGKILL under load, all without
+# one failed request, and the Debian package built, installed and run as its unit says.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root="$PWD"
@@ -71,6 +75,22 @@ for log in "$tmp/access.log" "$tmp/nginx-services.log" "$tmp/nginx-error.log"; d
   [ -f "$log" ] && grep -q "$code" "$log" && fail "$log holds the access code"
 done
 
+# Health and metrics on the instances themselves (nginx does not pass them on).
+for port in "${ports[@]}"; do
+  [ "$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:$port/healthz")" = 200 ] || fail "/healthz on $port"
+  [ "$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:$port/readyz")" = 200 ] || fail "/readyz on $port"
+done
+[ "$(curl -sk -o /dev/null -w '%{http_code}' "$base/metrics")" = 404 ] || fail "nginx passes /metrics on"
+metric() {  # metric PORT NAME{LABELS}: its value, 0 when absent
+  curl -s "http://127.0.0.1:$1/metrics" | awk -v name="$2" '$1 == name { print $2; found = 1 } END { if (!found) print 0 }'
+}
+counter='hushgrove_requests_total{endpoint="bridge_meta",status="200"}'
+before=$(metric "${ports[0]}" "$counter")
+for _ in 1 2 3 4 5; do curl -s -o /dev/null "http://127.0.0.1:${ports[0]}/bridge.php?spw=$code&rm=meta"; done
+after=$(metric "${ports[0]}" "$counter")
+[ "$after" = "$((before + 5))" ] || fail "/metrics counted $before then $after meta replies, not 5 more"
+curl -s "http://127.0.0.1:${ports[0]}/metrics" | grep -q "$code" && fail "/metrics shows the access code"
+
 # A list added through instance 1 (its "lists add" on the shared database) served by instance 2.
 echo '{"listname":"Hosting check","authname":"Ida","difficulty":"5","category":"1","Language":"en","wordlist":"rake,hose,spade,shed,barrow"}' >"$tmp/list.json"
 "$server" lists add "$tmp/list.json" --db "$db" >"$tmp/lists-add.log" 2>&1 || fail "lists add"
@@ -83,20 +103,66 @@ done
 
 # Both instances restarted one after the other by deploy/rolling-restart.sh (SIGTERM, start,
 # wait for /readyz) under a load of requests: nginx sends each to an instance that answers it.
-if [ "$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:${ports[0]}/readyz")" = 404 ]; then
-  echo "hosting: warning: these instances have no /readyz yet; the rolling restart is not checked" >&2
-else
-  wrk -t 2 -c 16 -d 9s "$base/bridge.php?spw=$code&rm=meta" >"$tmp/wrk-restart.log" 2>&1 &
-  wrk_pid=$!
-  sleep 1
-  HUSHGROVE_RESTART="bash $tmp/restart-instance.sh %s" deploy/rolling-restart.sh "${ports[@]}" >"$tmp/rolling-restart.log" 2>&1 || fail "rolling restart"
-  wait "$wrk_pid" || fail "wrk failed"
-  grep -q "requests in" "$tmp/wrk-restart.log" || fail "wrk made no requests"
-  if grep -Eq "Non-2xx|Socket errors" "$tmp/wrk-restart.log"; then
-    awk "{print \$5, \$7, \$NF}" "$tmp/access.log" | sort | uniq -c >&2; fail "clients saw failures during the rolling restart: $(cat "$tmp/wrk-restart.log")"
-  fi
-  echo "hosting: rolling restart of both instances under load: $(grep 'requests in' "$tmp/wrk-restart.log" | xargs), none failed"
+wrk -t 2 -c 16 -d 9s "$base/bridge.php?spw=$code&rm=meta" >"$tmp/wrk-restart.log" 2>&1 &
+wrk_pid=$!
+sleep 1
+HUSHGROVE_RESTART="bash $tmp/restart-instance.sh %s" deploy/rolling-restart.sh "${ports[@]}" \
+  >"$tmp/rolling-restart.log" 2>&1 || fail "rolling restart"
+wait "$wrk_pid" || fail "wrk failed"
+grep -q "requests in" "$tmp/wrk-restart.log" || fail "wrk made no requests"
+if grep -Eq "Non-2xx|Socket errors" "$tmp/wrk-restart.log"; then
+  awk "{print \$5, \$7, \$NF}" "$tmp/access.log" | sort | uniq -c >&2; fail "clients saw failures during the rolling restart: $(cat "$tmp/wrk-restart.log")"
 fi
+echo "hosting: rolling restart of both instances under load: $(grep 'requests in' "$tmp/wrk-restart.log" | xargs), none failed"
+
+# PostgreSQL stopped under a load of requests: the instances answer from the catalogue they
+# have (the same bytes as before) or with 503, never with an empty 200; /readyz turns 503, and
+# 200 again once PostgreSQL is back.
+good_meta=$(curl -s "http://127.0.0.1:${ports[0]}/bridge.php?spw=$code&rm=meta")
+python3 - "$base" "$code" "$good_meta" "$tmp/pg-load.stop" >"$tmp/pg-load.log" 2>&1 <<'PY' &
+import os, ssl, sys, threading, urllib.error, urllib.request
+base, code, good, stop = sys.argv[1:5]
+context = ssl._create_unverified_context()
+counts, bad, lock = {}, [], threading.Lock()
+def client():
+    while not os.path.exists(stop):
+        try:
+            with urllib.request.urlopen(f"{base}/bridge.php?spw={code}&rm=meta", context=context, timeout=10) as r:
+                status, body = r.status, r.read().decode()
+        except urllib.error.HTTPError as e:
+            status, body = e.code, ""
+        except Exception as e:  # a failed connection is a failure too
+            status, body = repr(e), ""
+        with lock:
+            counts[status] = counts.get(status, 0) + 1
+            if status == 200 and body != good or status not in (200, 503):
+                bad.append((status, body[:80]))
+threads = [threading.Thread(target=client) for _ in range(4)]
+for t in threads: t.start()
+for t in threads: t.join()
+print("replies:", counts)
+print("bad:", len(bad), bad[:5])
+sys.exit(1 if bad or not counts.get(200) else 0)
+PY
+load_pid=$!
+sleep 1
+as_postgres "$pg_bin/pg_ctl" -D "$tmp/pg" -m fast -s stop
+not_ready=""
+for _ in $(seq 100); do
+  [ "$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:${ports[0]}/readyz")" = 503 ] && { not_ready=yes; break; }
+  sleep 0.1
+done
+touch "$tmp/pg-load.stop"
+wait "$load_pid" || fail "replies while PostgreSQL was stopped: $(cat "$tmp/pg-load.log")"
+[ -n "$not_ready" ] || fail "/readyz did not turn 503 within 10 s of PostgreSQL stopping"
+pg_start
+ready=""
+for _ in $(seq 100); do
+  [ "$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:${ports[0]}/readyz")" = 200 ] && { ready=yes; break; }
+  sleep 0.1
+done
+[ -n "$ready" ] || fail "/readyz did not turn 200 within 10 s of PostgreSQL returning"
+echo "hosting: PostgreSQL stopped under load: $(head -1 "$tmp/pg-load.log"), none empty; /readyz 503 and back to 200"
 
 # Instance 1 killed during a load of requests: nginx retries on instance 2, no client sees a failure.
 wrk -t 2 -c 16 -d 6s "$base/bridge.php?spw=$code&rm=meta" >"$tmp/wrk.log" 2>&1 &
@@ -153,5 +219,9 @@ else
   [ "$served" = "$package_code" ] || fail "the installed server does not give the app its access code"
   kill -TERM "$package_pid"
   wait "$package_pid" || fail "the installed server did not stop cleanly"
+  access_log="/var/log/hushgrove/access-$package_port.log"
+  grep -q '"/bridge.php"' "$access_log" || fail "the installed server's access log has no request"
+  grep -q "$package_code" "$access_log" && fail "the installed server's access log holds the access code"
+  rm -f "$access_log"
   echo "hosting: the Debian package installs and serves ($(basename "$tmp"/package/*.deb), peer authentication)"
 fi
