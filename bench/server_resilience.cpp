@@ -364,17 +364,18 @@ void BM_TenThousandConnections(benchmark::State& state) {
     RunClients(end, [&](auto& loops) {
       // Within the per-address cap: 25 addresses of 200 busy clients each.
       for (int i = 0; i < kBusy; ++i) {
-        asio::co_spawn(*loops[static_cast<size_t>(i % kLoadThreads)],
+        asio::co_spawn(*loops[static_cast<size_t>(i % (kLoadThreads - 1))],
                        ClosedLoopClient(server.Endpoint(), "127.0.2." + std::to_string(1 + i % 25),
                                         "/index.html", end, &busy),
                        asio::detached);
       }
-      // The new ones spread over the second half of the run, once the busy ones are busy.
+      // The new ones spread over the second half of the run, once the busy ones are busy, on a
+      // client thread of their own: their times are the server's, not a busy client loop's.
       for (int i = 0; i < kNew; ++i) {
-        auto& loop = *loops[static_cast<size_t>(i % kLoadThreads)];
+        auto& loop = *loops.back();
         auto timer = std::make_shared<asio::steady_timer>(
             loop, start + std::chrono::seconds(seconds) / 2 +
-                      std::chrono::seconds(seconds) / 2 * i / kNew / 2);
+                      std::chrono::seconds(seconds) / 2 * i / kNew);
         timer->async_wait([timer, &loop, &server, &fresh, i](error_code) {
           asio::co_spawn(loop, NewConnection(server.Endpoint(), Source(i, 50), &fresh),
                          asio::detached);
