@@ -114,6 +114,12 @@ void HushgroveServer::Operator(const HttpRequest& request, HttpReply& reply) {
   snapshot.keptSnapshots = store_->KeptSnapshots();
   snapshot.storeReady = StoreReady();
   snapshot.storeKind = store_->Kind();
+  RoomStats rooms = rooms_->Stats();
+  snapshot.rooms = rooms.rooms;
+  snapshot.roomConnections = rooms.connections;
+  snapshot.roomMessages = rooms.messages;
+  snapshot.roomDeliveries = rooms.deliveries;
+  for (const auto& [reason, count] : rooms.refusals) snapshot.refusals[reason] += count;
   if (const SnapshotPtr catalogue = store_->Snapshot()) {
     snapshot.catalogueAgeSeconds =
         std::chrono::duration<double>(std::chrono::system_clock::now() - catalogue->builtAt)
