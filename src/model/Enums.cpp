@@ -1,18 +1,18 @@
 // Names of the enumeration values, as they appear in logs, content and scenarios.
 #include "model/Enums.h"
 
+#include "model/RoleTable.h"
+
 namespace hg {
 
-static const char* kRoleNames[kRoleCount] = {
-    "Mayor", "Doppelganger", "Seer",     "FortuneTeller", "Apprentice",   "Beholder",
-    "Mason", "Thing",        "Werewolf", "Minion",        "MaleVillager", "FemaleVillager"};
 static const char* kEditionNames[kEditionCount] = {"Classic", "Base", "Deluxe", "Pellacorn"};
 static const char* kDifficultyNames[kDifficultyCount] = {"Easy", "Medium", "Hard", "Ridiculous"};
 static const char* kWordChoiceNames[3] = {"AllWords", "NoProperNouns", "OnlyProperNouns"};
 
+// A role's name is in its row of the role table.
 const char* RoleName(Role role) {
-  const int i = static_cast<int>(role);
-  return i >= 0 && i < kRoleCount ? kRoleNames[i] : "";
+  const RoleFacts* facts = FindRole(role);
+  return facts ? facts->name : "";
 }
 const char* EditionName(Edition edition) {
   const int i = static_cast<int>(edition);
@@ -38,7 +38,12 @@ static bool ParseName(const char* const (&names)[N], const std::string& name, E*
 }
 
 bool ParseRole(const std::string& name, Role* out) {
-  return ParseName(kRoleNames, name, out);
+  for (const RoleFacts& r : kRoleTable)
+    if (name == r.name) {
+      *out = r.role;
+      return true;
+    }
+  return false;
 }
 bool ParseEdition(const std::string& name, Edition* out) {
   return ParseName(kEditionNames, name, out);

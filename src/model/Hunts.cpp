@@ -1,6 +1,7 @@
 // Composition of the hunts, their keys and their cards.
 #include "model/Hunts.h"
 
+#include "model/RoleTable.h"
 #include "model/Session.h"
 
 namespace hg {
@@ -12,11 +13,8 @@ std::string WerewolfKey(int werewolfCount) {
 HuntRoles HuntRoles::FromSession(const Session& session) {
   HuntRoles r;
   r.werewolfCount = session.WerewolfCount();
-  r.seer = session.IsSeerEnabled();
-  r.fortuneTeller = session.IsFortuneTellerEnabled();
-  r.apprentice = session.IsApprenticeEnabled();
-  r.doppelganger = session.IsDoppelgangerEnabled();
-  r.minion = session.IsMinionEnabled();
+  for (const RoleFacts& role : kRoleTable)
+    if (role.hunt) r.*role.hunt = session.IsTurnInPlay(role.role);
   if (session.mayorsSecretRole) r.mayorsSecretRole = session.mayorsSecretRole->role;
   if (session.doppelgangerSecretRole)
     r.doppelgangerSecretRole = session.doppelgangerSecretRole->role;

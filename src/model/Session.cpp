@@ -5,6 +5,7 @@
 
 #include "model/AppRecords.h"
 #include "model/ChosenWords.h"
+#include "model/RoleTable.h"
 #include "model/Settings.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "platform/Platform.h"
@@ -38,62 +39,44 @@ void Session::Initialize(const Settings& s, AppRecords& records) {
   edition = UsableEdition(edition);
 
   playerRoles.clear();
-  masonRoles.clear();
-  werewolfRoles.clear();
-  villagerRoles.clear();
-  mayorRole = mayorsSecretRole = doppelgangerRole = seerRole = fortuneTellerRole = nullptr;
-  apprenticeRole = beholderRole = thingRole = minionRole = nullptr;
+  for (const RoleFacts& r : kRoleTable) {
+    if (r.card) this->*r.card = nullptr;
+    if (r.cards) (this->*r.cards).clear();
+  }
+  mayorsSecretRole = nullptr;
   PlayAgain();
 }
 
-void Session::AddRole(const RoleData* r) {
-  if (!r) return;
-  switch (r->role) {
-    case Role::Mayor:
-      mayorRole = r;
-      return;
-    case Role::Doppelganger:
-      doppelgangerRole = r;
-      break;
-    case Role::Seer:
-      seerRole = r;
-      break;
-    case Role::FortuneTeller:
-      fortuneTellerRole = r;
-      break;
-    case Role::Apprentice:
-      apprenticeRole = r;
-      break;
-    case Role::Beholder:
-      beholderRole = r;
-      break;
-    case Role::Thing:
-      thingRole = r;
-      break;
-    case Role::Minion:
-      minionRole = r;
-      break;
-    case Role::Mason:
-      masonRoles.push_back(r);
-      break;
-    case Role::Werewolf:
-      werewolfRoles.push_back(r);
-      break;
-    case Role::MaleVillager:
-    case Role::FemaleVillager:
-      villagerRoles.push_back(r);
-      break;
-  }
-  playerRoles.push_back(r);
+void Session::AddRole(const RoleData* card) {
+  if (!card) return;
+  const RoleFacts* facts = FindRole(card->role);
+  if (facts && facts->card) this->*facts->card = card;
+  if (facts && facts->cards) (this->*facts->cards).push_back(card);
+  if (!facts || facts->isPlayerCard) playerRoles.push_back(card);
+}
+
+const RoleData* Session::CardOf(Role role) const {
+  const RoleFacts* facts = FindRole(role);
+  if (facts && facts->card) return this->*facts->card;
+  if (facts && facts->cards)
+    return (this->*facts->cards).empty() ? nullptr : (this->*facts->cards).front();
+  for (const RoleData* card : playerRoles)
+    if (card->role == role) return card;
+  return nullptr;
+}
+
+bool Session::IsTurnInPlay(Role role) const {
+  const RoleFacts* facts = FindRole(role);
+  if (facts && facts->inPlay) return (this->*facts->inPlay)();
+  return CardOf(role) != nullptr;
 }
 
 void Session::PlayAgain() {
   // A Doppelganger joins the masons or the werewolves only for the night it copied them; the next
   // game starts with the cards as the setup added them.
-  if (doppelgangerRole) {
-    std::erase(masonRoles, doppelgangerRole);
-    std::erase(werewolfRoles, doppelgangerRole);
-  }
+  if (doppelgangerRole)
+    for (const RoleFacts& r : kRoleTable)
+      if (r.copy.joins) std::erase(this->*r.copy.joins, doppelgangerRole);
   magicWord.reset();
   LoadWordLists();
   mayorsSecretRole = nullptr;

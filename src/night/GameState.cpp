@@ -1,8 +1,11 @@
 // The night's narrated step primitives.
 #include "night/GameState.h"
 
+#include <algorithm>
+
 #include "model/GameClock.h"
 #include "model/GameTrace.h"
+#include "model/RoleTable.h"
 #include "model/Session.h"
 #include "night/Game.h"
 #include "night/GamePanel.h"
@@ -10,6 +13,14 @@
 #include "presentation/PartialWord.h"
 
 namespace hg {
+
+GameState::GameState(const GameStateDeps& deps)
+    : gamePanel(&deps.panel),
+      session(&deps.session),
+      gameRoot(&deps.game),
+      clock(&deps.clock),
+      settings(&deps.settings),
+      roleFacts(deps.role) {}
 
 Game& GameState::game() const {
   return *gameRoot;
@@ -118,23 +129,21 @@ Routine GameState::TapRole(std::string roleDelayKey, float roleDelayTime) {
   DestroyRoleButtons();
 }
 
+// A role whose row files all its cards together (masons, werewolves, each kind of villager) is
+// offered once, however many of its cards are in play.
 void GameState::SpawnRoleButtons() {
-  bool werewolfShown = false, masonShown = false, maleVillagerShown = false,
-       femaleVillagerShown = false;
+  std::vector<Role> offered;
   for (const RoleData* card : session->playerRoles) {
-    bool* shown = card->role == Role::Werewolf         ? &werewolfShown
-                  : card->role == Role::Mason          ? &masonShown
-                  : card->role == Role::MaleVillager   ? &maleVillagerShown
-                  : card->role == Role::FemaleVillager ? &femaleVillagerShown
-                                                       : nullptr;
-    if (shown && *shown) continue;
+    const RoleFacts* facts = FindRole(card->role);
+    const bool once = facts && facts->cards;
+    if (once && std::find(offered.begin(), offered.end(), card->role) != offered.end()) continue;
     if (card->role == Role::Doppelganger && currentRole && currentRole->role == Role::Doppelganger)
       continue;
     auto button = RoleButton::Spawn(*gamePanel->roleButtonTemplate, gamePanel->rolesPanel);
     button->SetRoleData(card);
     button->onClick.Add([this](RoleButton* b) { OnRoleButtonClicked(b); });
     roleButtons.push_back(std::move(button));
-    if (shown) *shown = true;
+    if (once) offered.push_back(card->role);
   }
 }
 
