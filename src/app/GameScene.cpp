@@ -53,12 +53,10 @@ struct StateMaker {
 // The state of row I of the role table, when the row names one; its class is the one bound to
 // the row's role (a row without one does not build).
 template <size_t I>
-void AddTurnState(StateMaker& make, GameStateDeps deps) {
+void AddTurnState(StateMaker& make, const GameStateDeps& deps) {
   constexpr const RoleFacts& row = kRoleTable[I];
-  if constexpr (row.state != nullptr) {
-    deps.role = &row;
+  if constexpr (row.state != nullptr)
     make.Add<typename NightStateOf<row.role>::Type>(row.state, deps);
-  }
 }
 
 template <size_t... I>

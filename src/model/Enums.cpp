@@ -9,10 +9,12 @@ static const char* kEditionNames[kEditionCount] = {"Classic", "Base", "Deluxe", 
 static const char* kDifficultyNames[kDifficultyCount] = {"Easy", "Medium", "Hard", "Ridiculous"};
 static const char* kWordChoiceNames[3] = {"AllWords", "NoProperNouns", "OnlyProperNouns"};
 
-// A role's name is in its row of the role table.
+// The roles' names by value, from their rows of the role table.
+static constexpr auto kRoleNames = ByRole([](const RoleFacts& r) { return r.name; });
+
 const char* RoleName(Role role) {
-  const RoleFacts* facts = FindRole(role);
-  return facts ? facts->name : "";
+  const int i = static_cast<int>(role);
+  return i >= 0 && i < kRoleCount ? kRoleNames[static_cast<size_t>(i)] : "";
 }
 const char* EditionName(Edition edition) {
   const int i = static_cast<int>(edition);
@@ -38,9 +40,9 @@ static bool ParseName(const char* const (&names)[N], const std::string& name, E*
 }
 
 bool ParseRole(const std::string& name, Role* out) {
-  for (const RoleFacts& r : kRoleTable)
-    if (name == r.name) {
-      *out = r.role;
+  for (int i = 0; i < kRoleCount; ++i)
+    if (name == kRoleNames[static_cast<size_t>(i)]) {
+      *out = static_cast<Role>(i);
       return true;
     }
   return false;

@@ -6,6 +6,15 @@
 
 namespace hg {
 
+namespace {
+// The roles' inputs of the hunts and how the session tells them, from the role table.
+struct HuntInput {
+  bool HuntRoles::*flag = nullptr;
+  bool (Session::*inPlay)() const = nullptr;
+};
+constexpr auto kHuntInputs = ByRole([](const RoleFacts& r) { return HuntInput{r.hunt, r.inPlay}; });
+}  // namespace
+
 std::string WerewolfKey(int werewolfCount) {
   return werewolfCount > 1 ? "werewolves" : "werewolf";
 }
@@ -13,8 +22,8 @@ std::string WerewolfKey(int werewolfCount) {
 HuntRoles HuntRoles::FromSession(const Session& session) {
   HuntRoles r;
   r.werewolfCount = session.WerewolfCount();
-  for (const RoleFacts& role : kRoleTable)
-    if (role.hunt) r.*role.hunt = session.IsTurnInPlay(role.role);
+  for (const HuntInput& input : kHuntInputs)
+    if (input.flag) r.*input.flag = (session.*input.inPlay)();
   if (session.mayorsSecretRole) r.mayorsSecretRole = session.mayorsSecretRole->role;
   if (session.doppelgangerSecretRole)
     r.doppelgangerSecretRole = session.doppelgangerSecretRole->role;

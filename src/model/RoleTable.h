@@ -9,8 +9,11 @@
 // scene makes one for every row that names a state, so a row whose class is missing does not build.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <iterator>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "model/Content.h"
@@ -46,8 +49,8 @@ struct RoleFacts {
   const RoleData* Session::*card = nullptr;
   std::vector<const RoleData*> Session::*cards = nullptr;
   bool isPlayerCard = true;
-  // Whether its turn is played (and, for a hunt input, whether the hunts count it); null: while a
-  // card of the role is in play.
+  // Whether its turn is played and, for a hunt input, whether the hunts count it. A role with no
+  // test of its own takes `&Session::HasCardOf<Role::...>`.
   bool (Session::*inPlay)() const = nullptr;
   // A turn that only ever follows the one before it: when that one is not in play, this one is
   // passed over with it (the Minion looks at the werewolves; without them there is no look).
@@ -154,11 +157,30 @@ inline constexpr RoleFacts kRoleTable[] = {
      .copy = {DoppStep::Message, "dopp_villager"}},
 };
 
-// The row of `role`; null for a value that is not a role.
-constexpr const RoleFacts* FindRole(Role role) {
+// A column of the table by role value, made when the program is built: a reader that looks a role
+// up while it runs keeps only the column it reads (`ByRole([](const RoleFacts& r) { return
+// r.copy; })`), and the app does not carry the rest of the table.
+template <class Column>
+constexpr auto ByRole(Column column) {
+  std::array<decltype(column(kRoleTable[0])), kRoleCount> byRole{};
+  for (const RoleFacts& r : kRoleTable) byRole[static_cast<size_t>(r.role)] = column(r);
+  return byRole;
+}
+
+// The roles whose row says `test`, as a bit mask by role value.
+template <class Test>
+constexpr unsigned RolesWhere(Test test) {
+  unsigned roles = 0;
   for (const RoleFacts& r : kRoleTable)
-    if (r.role == role) return &r;
-  return nullptr;
+    if (test(r)) roles |= 1u << static_cast<int>(r.role);
+  return roles;
+}
+static_assert(kRoleCount <= 32, "RolesWhere gives a bit per role");
+
+// Whether `role` is one of `roles` (a mask of RolesWhere); false for a value that is not a role.
+constexpr bool IsOneOf(Role role, unsigned roles) {
+  const int i = static_cast<int>(role);
+  return i >= 0 && i < kRoleCount && ((roles >> i) & 1u) != 0;
 }
 
 // Every role has exactly one row.
@@ -171,5 +193,12 @@ constexpr bool EveryRoleHasOneRow() {
   return std::size(kRoleTable) == kRoleCount;
 }
 static_assert(EveryRoleHasOneRow(), "every role needs one row in the role table");
+
+constexpr bool EveryTurnAndHuntInputHasATest() {
+  for (const RoleFacts& r : kRoleTable)
+    if ((r.state || r.hunt) && !r.inPlay) return false;
+  return true;
+}
+static_assert(EveryTurnAndHuntInputHasATest(), "a role's turn or hunt input needs its inPlay test");
 
 }  // namespace hg

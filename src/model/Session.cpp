@@ -12,6 +12,19 @@
 
 namespace hg {
 
+namespace {
+// Where AddRole files a card of each role, from the role table.
+struct CardSlot {
+  const RoleData* Session::*card = nullptr;
+  std::vector<const RoleData*> Session::*cards = nullptr;
+  std::vector<const RoleData*> Session::*joinedByCopy = nullptr;  // by the Doppelganger
+  bool isPlayerCard = true;
+};
+constexpr auto kCardSlots = ByRole([](const RoleFacts& r) {
+  return CardSlot{r.card, r.cards, r.copy.joins, r.isPlayerCard};
+});
+}  // namespace
+
 std::vector<std::string> SplitWords(const std::string& text) {
   std::vector<std::string> words;
   size_t start = 0;
@@ -39,9 +52,9 @@ void Session::Initialize(const Settings& s, AppRecords& records) {
   edition = UsableEdition(edition);
 
   playerRoles.clear();
-  for (const RoleFacts& r : kRoleTable) {
-    if (r.card) this->*r.card = nullptr;
-    if (r.cards) (this->*r.cards).clear();
+  for (const CardSlot& slot : kCardSlots) {
+    if (slot.card) this->*slot.card = nullptr;
+    if (slot.cards) (this->*slot.cards).clear();
   }
   mayorsSecretRole = nullptr;
   PlayAgain();
@@ -49,34 +62,29 @@ void Session::Initialize(const Settings& s, AppRecords& records) {
 
 void Session::AddRole(const RoleData* card) {
   if (!card) return;
-  const RoleFacts* facts = FindRole(card->role);
-  if (facts && facts->card) this->*facts->card = card;
-  if (facts && facts->cards) (this->*facts->cards).push_back(card);
-  if (!facts || facts->isPlayerCard) playerRoles.push_back(card);
+  const int i = static_cast<int>(card->role);
+  const CardSlot slot = i >= 0 && i < kRoleCount ? kCardSlots[static_cast<size_t>(i)] : CardSlot{};
+  if (slot.card) this->*slot.card = card;
+  if (slot.cards) (this->*slot.cards).push_back(card);
+  if (slot.isPlayerCard) playerRoles.push_back(card);
 }
 
 const RoleData* Session::CardOf(Role role) const {
-  const RoleFacts* facts = FindRole(role);
-  if (facts && facts->card) return this->*facts->card;
-  if (facts && facts->cards)
-    return (this->*facts->cards).empty() ? nullptr : (this->*facts->cards).front();
+  const int i = static_cast<int>(role);
+  const CardSlot slot = i >= 0 && i < kRoleCount ? kCardSlots[static_cast<size_t>(i)] : CardSlot{};
+  if (slot.card) return this->*slot.card;
+  if (slot.cards) return (this->*slot.cards).empty() ? nullptr : (this->*slot.cards).front();
   for (const RoleData* card : playerRoles)
     if (card->role == role) return card;
   return nullptr;
-}
-
-bool Session::IsTurnInPlay(Role role) const {
-  const RoleFacts* facts = FindRole(role);
-  if (facts && facts->inPlay) return (this->*facts->inPlay)();
-  return CardOf(role) != nullptr;
 }
 
 void Session::PlayAgain() {
   // A Doppelganger joins the masons or the werewolves only for the night it copied them; the next
   // game starts with the cards as the setup added them.
   if (doppelgangerRole)
-    for (const RoleFacts& r : kRoleTable)
-      if (r.copy.joins) std::erase(this->*r.copy.joins, doppelgangerRole);
+    for (const CardSlot& slot : kCardSlots)
+      if (slot.joinedByCopy) std::erase(this->*slot.joinedByCopy, doppelgangerRole);
   magicWord.reset();
   LoadWordLists();
   mayorsSecretRole = nullptr;

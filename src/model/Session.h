@@ -77,8 +77,11 @@ class Session : public GameOptions {
   // The card of `role` a turn shows: the one its slot keeps, the first of its cards, or the first
   // of the players' cards of that role; null when none is in play.
   const RoleData* CardOf(Role role) const;
-  // Whether the night turn of `role` is played, by its row's test.
-  bool IsTurnInPlay(Role role) const;
+  // Whether a card of `role` is in play: the turn test of a role with no test of its own.
+  template <Role role>
+  bool HasCardOf() const {
+    return CardOf(role) != nullptr;
+  }
   void PlayAgain();
   void AddLoss();
   void ResetLosses() { lossesInARow = 0; }

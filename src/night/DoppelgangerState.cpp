@@ -26,11 +26,15 @@ Routine DoppelgangerState::Doppelganger() {
   EndTurn();
 }
 
+// What the Doppelganger does as each role, from the role table.
+static constexpr auto kCopies = ByRole([](const RoleFacts& r) { return r.copy; });
+
 // What the copied role's row says it does for the Doppelganger.
 Routine DoppelgangerState::ActAsCopiedRole() {
   const RoleData* copied = session->doppelgangerSecretRole;
-  const RoleFacts* facts = copied ? FindRole(copied->role) : nullptr;
-  const DoppelgangerCopy copy = facts ? facts->copy : DoppelgangerCopy{};
+  const int i = copied ? static_cast<int>(copied->role) : -1;
+  const DoppelgangerCopy copy =
+      i >= 0 && i < kRoleCount ? kCopies[static_cast<size_t>(i)] : DoppelgangerCopy{};
   if (copy.joins) (session->*copy.joins).push_back(session->doppelgangerRole);
   switch (copy.step) {
     case DoppelgangerCopy::Step::Word:

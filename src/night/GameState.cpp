@@ -1,8 +1,6 @@
 // The night's narrated step primitives.
 #include "night/GameState.h"
 
-#include <algorithm>
-
 #include "model/GameClock.h"
 #include "model/GameTrace.h"
 #include "model/RoleTable.h"
@@ -19,8 +17,7 @@ GameState::GameState(const GameStateDeps& deps)
       session(&deps.session),
       gameRoot(&deps.game),
       clock(&deps.clock),
-      settings(&deps.settings),
-      roleFacts(deps.role) {}
+      settings(&deps.settings) {}
 
 Game& GameState::game() const {
   return *gameRoot;
@@ -131,19 +128,20 @@ Routine GameState::TapRole(std::string roleDelayKey, float roleDelayTime) {
 
 // A role whose row files all its cards together (masons, werewolves, each kind of villager) is
 // offered once, however many of its cards are in play.
+static constexpr unsigned kOfferedOnce = RolesWhere([](const RoleFacts& r) { return r.cards; });
+
 void GameState::SpawnRoleButtons() {
-  std::vector<Role> offered;
+  unsigned offered = 0;
   for (const RoleData* card : session->playerRoles) {
-    const RoleFacts* facts = FindRole(card->role);
-    const bool once = facts && facts->cards;
-    if (once && std::find(offered.begin(), offered.end(), card->role) != offered.end()) continue;
+    const bool once = IsOneOf(card->role, kOfferedOnce);
+    if (once && IsOneOf(card->role, offered)) continue;
     if (card->role == Role::Doppelganger && currentRole && currentRole->role == Role::Doppelganger)
       continue;
     auto button = RoleButton::Spawn(*gamePanel->roleButtonTemplate, gamePanel->rolesPanel);
     button->SetRoleData(card);
     button->onClick.Add([this](RoleButton* b) { OnRoleButtonClicked(b); });
     roleButtons.push_back(std::move(button));
-    if (once) offered.push_back(card->role);
+    if (once) offered |= 1u << static_cast<int>(card->role);
   }
 }
 

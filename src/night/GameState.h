@@ -26,7 +26,6 @@ class GamePanel;
 class PlayTime;
 class Session;
 class Settings;
-struct RoleFacts;
 
 // What every state of the game scene works with, handed to it when the scene factory makes it.
 struct GameStateDeps {
@@ -36,8 +35,6 @@ struct GameStateDeps {
   GamePanel& panel;
   Settings& settings;  // the live settings record (the game timer, the language) stays the menu's
   Element* layout;     // the game screen's layout root
-  // The role table's row whose night turn the state plays; null for the night's start and the day.
-  const RoleFacts* role = nullptr;
 };
 
 // The class of the state that plays the night turn of `role`, bound beside that class:
@@ -75,7 +72,6 @@ class GameState : public State {
   Game* const gameRoot;
   PlayTime* const clock;
   Settings* const settings;
-  const RoleFacts* const roleFacts;  // null for the night's start and the day
 
   Game& game() const;
   // Play K: start the narration of `key` and wait until it has finished.

@@ -22,7 +22,7 @@ constexpr std::array<NightTurn, TurnCount()> kNightTurns = [] {
   turns[0] = {kNightState, nullptr};
   size_t i = 1;
   for (const RoleFacts& r : kRoleTable)
-    if (r.state) turns[i++] = {r.state, &r};
+    if (r.state) turns[i++] = {r.state, r.inPlay, r.followsPrevious};
   return turns;
 }();
 
@@ -45,7 +45,7 @@ std::span<const NightTurn> NightTurns() {
 bool IsTurnInPlay(const std::string& state, const Session& session) {
   size_t i = 0;
   const NightTurn* turn = Find(state, &i);
-  return turn && (!turn->role || session.IsTurnInPlay(turn->role->role));
+  return turn && (!turn->inPlay || (session.*turn->inPlay)());
 }
 
 const char* NextTurn(const std::string& state, bool played) {
@@ -56,8 +56,7 @@ const char* NextTurn(const std::string& state, bool played) {
   }
   ++i;
   if (!played)
-    while (i < kNightTurns.size() && kNightTurns[i].role && kNightTurns[i].role->followsPrevious)
-      ++i;
+    while (i < kNightTurns.size() && kNightTurns[i].followsPrevious) ++i;
   return i < kNightTurns.size() ? kNightTurns[i].state : kDayState;
 }
 

@@ -10,11 +10,11 @@
 namespace hg {
 
 class Session;
-struct RoleFacts;
 
 struct NightTurn {
   const char* state;
-  const RoleFacts* role;  // null: the night's start, always in play
+  bool (Session::*inPlay)() const;  // null: always in play (the night's start)
+  bool followsPrevious = false;
 };
 
 // The state that starts the night, and the one that follows it.

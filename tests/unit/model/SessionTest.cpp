@@ -71,17 +71,18 @@ TEST_F(SessionTest, RolesAreSortedByWhatTheyDo) {
   EXPECT_EQ(session().playerRoles.size(), 7u);
 }
 
-// Each row of the role table: two cards of the role put its turn in play (one mason alone has
-// nobody to see), the card a turn shows is one of them, and a new start clears them all again.
+// Each row of the role table: two cards of the role put it in play by its row's test (one mason
+// alone has nobody to see), the card a turn shows is one of them, and a new start clears them.
 TEST_F(SessionTest, EveryRolesCardsAreFoundWhereItsRowFilesThem) {
   for (const RoleFacts& row : kRoleTable) {
     Start({});
-    EXPECT_FALSE(session().IsTurnInPlay(row.role)) << row.name;
+    auto inPlay = [&] { return !row.inPlay || (session().*row.inPlay)(); };
+    EXPECT_FALSE(row.inPlay && inPlay()) << row.name;
     const RoleData* first = Card(row.role);
     const RoleData* second = Card(row.role);
     session().AddRole(first);
     session().AddRole(second);
-    EXPECT_TRUE(session().IsTurnInPlay(row.role)) << row.name;
+    EXPECT_TRUE(inPlay()) << row.name;
     const RoleData* shown = session().CardOf(row.role);
     EXPECT_TRUE(shown == first || shown == second) << row.name;
     EXPECT_EQ(session().playerRoles.size(), row.isPlayerCard ? 2u : 0u) << row.name;
