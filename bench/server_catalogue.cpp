@@ -39,7 +39,10 @@ struct CatalogueServer {
     ServerSettings settings;
     settings.port = 0;
     settings.threads = 1;
-    ServerConfig config{"Rk2TvQ8w", "hushgrove", "hg-public-3f9a1c"};
+    ServerConfig config;
+    config.accessCode = "Rk2TvQ8w";
+    config.gameId = "hushgrove";
+    config.publicApiKey = "hg-public-3f9a1c";
     server = std::make_unique<HushgroveServer>(settings, config, store.get());
     if (!server->Start(&error)) server.reset();
   }

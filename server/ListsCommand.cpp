@@ -2,15 +2,54 @@
 #include "ListsCommand.h"
 
 #include <charconv>
+#include <filesystem>
+#include <set>
+#include <sstream>
 
 #include "ListStore.h"
 #include "TextFile.h"
+#include "model/Unicode.h"
 
 namespace hg::server {
 
 namespace {
 
-int AddLists(ListStore* store, const std::string& path, std::string* out, std::string* err) {
+// The words a family table should not meet in `language`, folded: "excluded/<code>.txt" beside
+// the seed lists, or the source tree's content/wordlists/excluded/ when the seed is read from
+// content/community/. One word a line; "#" starts a comment.
+std::set<std::string> ExcludedWords(const std::string& seedPath, const std::string& language) {
+  std::set<std::string> words;
+  const std::filesystem::path seedDir = std::filesystem::path(seedPath).parent_path();
+  const std::string file = language + ".txt";
+  std::string text;
+  if (!ReadTextFile((seedDir / "excluded" / file).string(), &text) &&
+      !ReadTextFile((seedDir.parent_path() / "wordlists" / "excluded" / file).string(), &text))
+    return words;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    line = TrimWhiteSpace(line);
+    if (!line.empty() && line[0] != '#') words.insert(FoldCase(line));
+  }
+  return words;
+}
+
+// A warning per word of `list` on its language's excluded list; the list is added all the same
+// (the operator decides), but is told.
+void WarnAboutExcludedWords(const CommunityList& list, const std::string& seedPath,
+                            std::string* err) {
+  const std::set<std::string> excluded = ExcludedWords(seedPath, list.language);
+  if (excluded.empty()) return;
+  std::istringstream words(list.wordlist);
+  std::string word;
+  while (std::getline(words, word, ','))
+    if (excluded.count(FoldCase(word)))
+      *err += "warning: list " + std::to_string(list.id) + " (" + list.listname + "): \"" + word +
+              "\" is on the excluded words of " + list.language + "\n";
+}
+
+int AddLists(ListStore* store, const std::string& path, const std::string& seedPath,
+             std::string* out, std::string* err) {
   std::string text;
   if (!ReadTextFile(path, &text)) {
     *err += "cannot read " + path + "\n";
@@ -47,6 +86,7 @@ int AddLists(ListStore* store, const std::string& path, std::string* out, std::s
   }
   for (const CommunityList& list : lists) {
     *out += "added list " + std::to_string(list.id) + ": " + list.listname + "\n";
+    WarnAboutExcludedWords(list, seedPath, err);
   }
   return 0;
 }
@@ -84,7 +124,7 @@ int RunListsCommand(const CommandLine& command, std::string* out, std::string* e
     return 1;
   }
   if (command.kind == CommandKind::ListsAdd)
-    return AddLists(store.get(), command.argument, out, err);
+    return AddLists(store.get(), command.argument, command.seedPath, out, err);
   if (command.kind == CommandKind::ListsRemove) {
     return RemoveList(store.get(), command.argument, out, err);
   }

@@ -7,20 +7,18 @@
 
 namespace hg::server {
 
-PackService::PackService(std::filesystem::path packsDir, std::string gameId,
-                         const std::string& publicApiKey, FileCache* files)
-    : packsDir_(std::move(packsDir)),
-      gameId_(std::move(gameId)),
-      authorization_(Sha256Base64(gameId_ + ":" + publicApiKey)),
-      files_(files) {}
+PackService::PackService(std::filesystem::path packsDir, const LiveConfig* config, FileCache* files)
+    : packsDir_(std::move(packsDir)), config_(config), files_(files) {}
 
 void PackService::Handle(const HttpRequest& request, HttpReply& reply, std::string_view rest) {
+  const std::shared_ptr<const ActiveConfig> config = config_->Current();
   const size_t slash = rest.find('/');
-  if (slash == std::string_view::npos || rest.substr(0, slash) != gameId_ || packsDir_.empty()) {
+  if (slash == std::string_view::npos || rest.substr(0, slash) != config->values.gameId ||
+      packsDir_.empty()) {
     reply.status = 404;
     return;
   }
-  if (!ConstantTimeEquals(request.Header("X-Authorization"), authorization_)) {
+  if (!ConstantTimeEquals(request.Header("X-Authorization"), config->packAuthorization)) {
     reply.status = 401;
     return;
   }

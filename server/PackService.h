@@ -8,23 +8,21 @@
 
 #include "FileCache.h"
 #include "HttpMessage.h"
+#include "LiveConfig.h"
 
 namespace hg::server {
 
 class PackService {
  public:
-  PackService(std::filesystem::path packsDir, std::string gameId, const std::string& publicApiKey,
-              FileCache* files);
+  // The gameId and key are those of `config` when the request arrives.
+  PackService(std::filesystem::path packsDir, const LiveConfig* config, FileCache* files);
 
   // `rest` is the decoded request path after "/api/asset-bundles/".
   void Handle(const HttpRequest& request, HttpReply& reply, std::string_view rest);
 
-  const std::string& ExpectedAuthorization() const { return authorization_; }
-
  private:
   std::filesystem::path packsDir_;
-  std::string gameId_;
-  std::string authorization_;
+  const LiveConfig* config_;
   FileCache* files_;
 };
 

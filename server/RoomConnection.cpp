@@ -39,7 +39,12 @@ RoomConnection::RoomConnection(HttpUpgrade& upgrade, const RoomLimits& limits)
       limits_(limits),
       helloTimer_(executor_),
       tokens_(limits.messagesPerSecond),
-      refilled_(std::chrono::steady_clock::now()) {}
+      refilled_(std::chrono::steady_clock::now()) {
+  // A client sends nothing before the handshake's answer; what the header read left is freed
+  // (thousands of open rooms' connections would each hold it).
+  upgrade.buffer.clear();
+  upgrade.buffer.shrink_to_fit();
+}
 
 asio::awaitable<void> RoomConnection::Run(std::shared_ptr<RoomConnection> self, Events events) {
   RoomConnection& connection = *self;
@@ -62,6 +67,9 @@ asio::awaitable<void> RoomConnection::Run(std::shared_ptr<RoomConnection> self, 
   error_code error;
   co_await ws.async_accept(upgrade, Awaitable(error));
   if (error) co_return;
+  // Only the query (the room's code) is needed from here on.
+  connection.request_.headers = {};
+  connection.request_.target = {};
 
   connection.helloTimer_.expires_after(connection.limits_.helloTimeout);
   connection.helloTimer_.async_wait([weak = std::weak_ptr(self)](error_code waited) {
@@ -83,12 +91,13 @@ asio::awaitable<void> RoomConnection::Run(std::shared_ptr<RoomConnection> self, 
     if (error) break;
     // Once closing, frames are read only to see the other side's close.
     if (connection.closing_) continue;
-    if (tooLarge) {
-      connection.StartClose(room_close::kTooLarge);
-    } else if (!ws.got_text()) {
-      connection.StartClose(room_close::kMalformed);
-    } else if (!connection.TakeToken()) {
-      connection.StartClose(room_close::kTooMany);
+    const RoomClose* refusal = tooLarge                  ? &room_close::kTooLarge
+                               : !ws.got_text()          ? &room_close::kMalformed
+                               : !connection.TakeToken() ? &room_close::kTooMany
+                                                         : nullptr;
+    if (refusal) {
+      events.refused(connection, *refusal);
+      connection.StartClose(*refusal);
     } else {
       const auto data = buffer.cdata();
       events.message(connection,

@@ -29,9 +29,11 @@ struct Room;
 class RoomConnection : public std::enable_shared_from_this<RoomConnection> {
  public:
   using Text = std::shared_ptr<const std::string>;
-  // Called on the connection's thread for each message, and once when it has ended.
+  // Called on the connection's thread for each message, for each limit the connection itself
+  // keeps (size, kind of frame, rate; the close is on its way), and once when it has ended.
   struct Events {
     std::function<void(RoomConnection&, std::string_view)> message;
+    std::function<void(RoomConnection&, RoomClose)> refused;
     std::function<void(RoomConnection&)> gone;
   };
 

@@ -17,7 +17,6 @@ struct RoomClose {
 
 namespace room_close {
 inline constexpr RoomClose kCodeIssued{1000, "room code issued"};
-inline constexpr RoomClose kShuttingDown{1001, "server shutting down"};
 inline constexpr RoomClose kTooLarge{1009, "message too large"};
 inline constexpr RoomClose kMalformed{4400, "malformed message"};
 inline constexpr RoomClose kNotHost{4401, "not the host of this room"};

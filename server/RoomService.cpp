@@ -152,6 +152,9 @@ boost::asio::awaitable<void> RoomService::Serve(HttpUpgrade& upgrade) {
   ++connections_;
   RoomConnection::Events events;
   events.message = [this](RoomConnection& from, std::string_view text) { OnMessage(from, text); };
+  events.refused = [this](RoomConnection& from, RoomClose close) {
+    log_.Refused(close.code, close.reason, from.address());
+  };
   events.gone = [this](RoomConnection& from) { OnGone(from); };
   co_await RoomConnection::Run(connection, std::move(events));
   --connections_;
@@ -206,7 +209,12 @@ void RoomService::OnMessage(RoomConnection& connection, std::string_view text) {
     }
     if (type == "end") {
       std::lock_guard lock(mutex_);
-      return End(*connection.room, room_close::kEnded);
+      Room& room = *connection.room;
+      {
+        std::lock_guard roomLock(room.mutex);
+        if (room.host.lock().get() != &connection) return;
+      }
+      return End(room, room_close::kEnded);
     }
   } else {
     if (type == "send") return SeatSend(connection, message);
@@ -421,7 +429,8 @@ void RoomService::HostSend(RoomConnection& connection, const json& message) {
   {
     Room& room = *connection.room;
     std::lock_guard lock(room.mutex);
-    if (!room.open) return;
+    // A host connection that another has replaced is heard no more, even before it closes.
+    if (!room.open || room.host.lock().get() != &connection) return;
     for (size_t seat = 1; seat < room.seats.size(); ++seat) {
       if (!chosen[seat]) continue;
       if (auto member = room.seats[seat].connection.lock()) targets.push_back(std::move(member));
@@ -439,7 +448,9 @@ void RoomService::SeatSend(RoomConnection& connection, const json& message) {
   {
     Room& room = *connection.room;
     std::lock_guard lock(room.mutex);
-    if (!room.open) return;
+    // Nor is a removed or replaced seat: its seat may be someone else's already.
+    const Room::Seat& place = room.seats[static_cast<size_t>(connection.seat)];
+    if (!room.open || place.connection.lock().get() != &connection) return;
     host = room.host.lock();
   }
   ++messages_;
@@ -456,7 +467,9 @@ void RoomService::Remove(RoomConnection& connection, int seat, RoomClose close) 
     Room& room = *connection.room;
     std::lock_guard lock(room.mutex);
     Room::Seat& place = room.seats[static_cast<size_t>(seat)];
-    if (place.key.empty()) return;
+    const bool allowed = connection.seat == 0 ? room.host.lock().get() == &connection
+                                              : place.connection.lock().get() == &connection;
+    if (place.key.empty() || !allowed) return;
     member = place.connection.lock();
     place = Room::Seat();
     host = room.host.lock();

@@ -15,7 +15,6 @@
   const params = new URLSearchParams(location.search);
   const PREFS = 'hushgrove:'; // localStorage namespace of the core's preferences
   const LOCALE_KEY = 'hushgrove-locale';
-  const TYPES = ['panel', 'label', 'image', 'button', 'input', 'scroll', 'hgroup', 'vgroup', 'grid'];
   const KEY_BACK = 0;
   const KEY_S = 1;
 
@@ -241,9 +240,10 @@
     return true;
   }
 
+  // The fields of UiRecordFields.inc, in order.
   function apply(rec) {
     const [id, parentId, type, name, active, text, fontSize, color, scale, rotation, sprite,
-      interactable, alpha, value, placeholder, cls, scroll, isTemplate] = rec;
+      interactable, alpha, value, placeholder, cssClass, scrollPosition, isTemplate] = rec;
     let node = nodes.get(id);
     if (!node) {
       if (parentId < 0) {
@@ -251,7 +251,7 @@
         appRoot.dataset.hgId = String(id);
         nodes.set(id, node);
       } else {
-        node = createNode(id, type, cls);
+        node = createNode(id, type, cssClass);
       }
     }
     const el = node.el;
@@ -259,7 +259,7 @@
     if (changed(node, 'name', name)) el.dataset.name = name;
     const tinted = !isWhite(color);
     const base = el === appRoot ? 'hg-root' : `hg-${type}`;
-    const classes = `${base}${cls ? ' ' + cls : ''}${isTemplate ? ' hg-template' : ''}` +
+    const classes = `${base}${cssClass ? ' ' + cssClass : ''}${isTemplate ? ' hg-template' : ''}` +
       `${sprite ? ' hg-sprite' : ''}${sprite && tinted ? ' hg-tinted' : ''}`;
     if (changed(node, 'class', classes)) el.className = classes;
     el.hidden = !active;
@@ -293,8 +293,8 @@
       el.style.opacity = alpha >= 1 ? '' : String(Math.max(0, alpha));
       el.style.visibility = alpha <= 0 ? 'hidden' : '';
     }
-    if (type === 'scroll' && changed(node, 'scroll', scroll)) {
-      node.scrollTarget = scroll;
+    if (type === 'scroll' && changed(node, 'scroll', scrollPosition)) {
+      node.scrollTarget = scrollPosition;
       pendingScroll.add(node);
     }
   }
@@ -952,10 +952,24 @@
     });
   }
 
+  // A pack file that did not arrive, by why, as the core counts: 1 no connection (or it broke
+  // off), 2 the server's error.
+  const PACK_OFFLINE = 1;
+  const PACK_SERVER_ERROR = 2;
+  class PackError extends Error {
+    constructor(message, failure) {
+      super(message);
+      this.failure = failure;
+    }
+  }
+  function packFailure(err) {
+    return err instanceof PackError ? err.failure : PACK_OFFLINE;
+  }
+
   // The clips file arrives in pieces so its progress can be shown while a table waits for it.
   async function fetchWithProgress(url, headers, progress) {
     const r = await fetch(url, sameOriginOnly(url, { headers }));
-    if (!r.ok) throw new Error(`HTTP ${r.status}`);
+    if (!r.ok) throw new PackError(`HTTP ${r.status}`, PACK_SERVER_ERROR);
     const total = Number(r.headers.get('Content-Length')) || 0;
     if (!r.body || !r.body.getReader || !total) return r.arrayBuffer();
     const all = new Uint8Array(total);
@@ -964,7 +978,7 @@
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
-      if (received + value.length > total) throw new Error('longer than its Content-Length');
+      if (received + value.length > total) throw new PackError('longer than its Content-Length', PACK_SERVER_ERROR);
       all.set(value, received);
       received += value.length;
       progress(received, total);
@@ -973,8 +987,20 @@
     return all.buffer;
   }
 
+  // A pack fetched before the service worker controlled the page (the first visit) is put in the
+  // worker's pack cache by the page itself, so the next start plays offline; once the worker is in
+  // control it keeps what passes through it.
+  const PACK_CACHE = 'hushgrove-packs';
+  function keepPackFile(url, body, type, viaWorker) {
+    if (viaWorker || !window.caches) return Promise.resolve();
+    const response = new Response(body, { headers: { 'Content-Type': type } });
+    return caches.open(PACK_CACHE).then((cache) => cache.put(new URL(url, location.href).href, response))
+      .catch((e) => console.info('[hushgrove] the pack is not kept offline: ' + e.message));
+  }
+
   function packFetch(locale, manifestUrl, dataUrl, headersJson) {
     const headers = JSON.parse(headersJson);
+    const viaWorker = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
     api.packs[locale] = 'loading';
     api.packProgress[locale] = 0;
     const data = fetchWithProgress(dataUrl, headers, (received, total) => {
@@ -982,20 +1008,31 @@
       if (M) withStrings([locale], (l) => M._hg_pack_progress(l, received, total));
     });
     packData.set(locale, data);
-    data.then(() => {
-      api.packs[locale] = 'ready';
-      if (M) withStrings([locale], (l) => M._hg_pack_data(l, 1));
-    }, (err) => {
-      api.packs[locale] = 'failed: ' + err.message;
-      if (M) withStrings([locale], (l) => M._hg_pack_data(l, 0));
-    });
-    fetch(manifestUrl, sameOriginOnly(manifestUrl, { headers })).then((r) => {
-      if (!r.ok) throw new Error(`HTTP ${r.status}`);
+    const manifest = fetch(manifestUrl, sameOriginOnly(manifestUrl, { headers })).then((r) => {
+      if (!r.ok) throw new PackError(`HTTP ${r.status}`, PACK_SERVER_ERROR);
       return r.text();
-    }).then((text) => M && withStrings([locale, text], (l, t) => M._hg_pack_manifest(l, 1, t)), () => {
-      if (M) withStrings([locale, ''], (l, t) => M._hg_pack_manifest(l, 0, t));
     });
+    data.then(() => M && withStrings([locale], (l) => M._hg_pack_data(l, 0)), (err) => {
+      api.packs[locale] = 'failed: ' + err.message;
+      if (M) withStrings([locale], (l) => M._hg_pack_data(l, packFailure(err)));
+    });
+    manifest.then((text) => M && withStrings([locale, text], (l, t) => M._hg_pack_manifest(l, 0, t)), (err) => {
+      api.packs[locale] = 'failed: ' + err.message;
+      if (M) withStrings([locale, ''], (l, t) => M._hg_pack_manifest(l, packFailure(err), t));
+    });
+    // Ready for the tests once both files are there and kept for offline play.
+    Promise.all([manifest, data]).then(([text, bytes]) => Promise.all([
+      keepPackFile(manifestUrl, text, 'application/json', viaWorker),
+      keepPackFile(dataUrl, bytes, 'application/octet-stream', viaWorker),
+    ])).then(() => {
+      if (packData.get(locale) === data) api.packs[locale] = 'ready';
+    }, () => {});
   }
+
+  // A pack that did not arrive is asked for again when the connection returns.
+  window.addEventListener('online', () => {
+    if (M) M._hg_online();
+  });
 
   // ---- Device voices ----
   // One utterance at a time, said sentence by sentence: pausing cuts the sentence being said and
@@ -1143,8 +1180,17 @@
       if (!r.ok) throw new Error(`content: HTTP ${r.status}`);
       return r.text();
     });
+    // This deployment's runtime values (access code, keys, service addresses) from the server:
+    // they win over the bundle's, which stay in force when it gives none (a static host, offline
+    // before a first answer was kept) or takes too long.
+    const served = Promise.race([
+      fetch('deployment.json', { cache: 'no-cache' })
+        .then((r) => (r.ok && /json/.test(r.headers.get('content-type') || '') ? r.text() : null))
+        .catch(() => null),
+      new Promise((resolve) => { setTimeout(() => resolve(null), 5000); }),
+    ]);
     const core = window.createHushgrove({ hg: host, print: (t) => console.info(t), printErr: (t) => console.warn(t) });
-    Promise.all([bundle, core, decodesOpus()]).then(([text, module, opus]) => {
+    Promise.all([bundle, core, decodesOpus(), served]).then(([text, module, opus, deployment]) => {
       api.packFormat = opus ? 'opus' : 'mp3';
       M = module;
       M.hg = host;
@@ -1160,6 +1206,7 @@
       for (const [path, body] of Object.entries(files || {})) {
         if (typeof body === 'string') withStrings([path, body], (p, b) => M._hg_content(p, b));
       }
+      if (deployment) withStrings(['config/deployment.served.json', deployment], (p, b) => M._hg_content(p, b));
       const ok = withStrings([languages], (l) => M._hg_start(l, seed, api.timeScale, opus ? 1 : 0));
       if (!ok) throw new Error('the app could not start');
       api.started = true;

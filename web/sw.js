@@ -4,12 +4,15 @@
 // the version and the file list). Narration packs (only the variant the page chose), the
 // background tracks (only the one a game played) and the daytime music are left out of that list
 // (stage.py) and cached as they are fetched, kept across builds and refreshed when the network
-// answers; the community word-list service is always live.
+// answers; the community word-list service is always live. The deployment's runtime values
+// (deployment.json, the server's access code and keys) are asked for on every start and the last
+// answer kept for offline starts.
 const VERSION = '__VERSION__';
 const APP_FILES = ['__FILES__'];
 const APP_CACHE = 'hushgrove-app-' + VERSION;
 const PACK_CACHE = 'hushgrove-packs';
 const TRACK_CACHE = 'hushgrove-tracks'; // background tracks and the daytime music
+const CONFIG_CACHE = 'hushgrove-config'; // the server's deployment.json
 const TRACK = /\/content\/audio\/(background\d+|daytime)\.mp3$/;
 
 // Every file is checked with the server, not taken from the browser's HTTP cache unchecked (it may
@@ -53,6 +56,8 @@ self.addEventListener('fetch', (event) => {
   if (url.origin !== self.location.origin) return;
   if (url.pathname.includes('/api/asset-bundles/')) {
     event.respondWith(networkFirst(request, PACK_CACHE));
+  } else if (url.pathname.endsWith('/deployment.json')) {
+    event.respondWith(networkFirst(request, CONFIG_CACHE));
   } else if (TRACK.test(url.pathname)) {
     event.respondWith(networkFirst(request, TRACK_CACHE));
   } else if (!url.pathname.endsWith('/bridge.php')) {

@@ -55,6 +55,8 @@ done
 for rm in meta search; do
   [ "$(curl -sk -o /dev/null -w '%{http_code}' "$base/bridge.php?spw=$code&rm=$rm")" = 200 ] || fail "rm=$rm"
 done
+served=$(curl -sk "$base/deployment.json" | python3 -c 'import json,sys; print(json.load(sys.stdin)["community"]["accessCode"])')
+[ "$served" = "$code" ] || fail "/deployment.json through nginx does not give the access code"
 first_id=$(curl -sk "$base/bridge.php?spw=$code&rm=search" | python3 -c 'import json,sys; print(json.load(sys.stdin)[0]["dhuid"])')
 [ "$(curl -sk -o /dev/null -w '%{http_code}' "$base/bridge.php?spw=$code&rm=display&id=$first_id")" = 200 ] || fail "rm=display"
 [ "$(curl -sk -o /dev/null -w '%{http_code}' -H "X-Authorization: $auth" "$base/api/asset-bundles/$game/en/clips.bin")" = 200 ] || fail "pack through nginx"

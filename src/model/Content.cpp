@@ -108,10 +108,12 @@ std::unique_ptr<GameContent> GameContent::Load() {
         for (const json& w : l2["wordLists"])
           if (w.is_string() && list.wordLists.size() < 4)
             list.wordLists.push_back(w.get<std::string>());
-      if (l2.contains("names") && l2["names"].is_array())
+      if (l2.contains("names") && l2["names"].is_array()) {
+        list.names.emplace();
         for (const json& n : l2["names"])
-          if (n.is_string()) list.names.push_back(n.get<std::string>());
-      std::sort(list.names.begin(), list.names.end());
+          if (n.is_string()) list.names->push_back(n.get<std::string>());
+        std::sort(list.names->begin(), list.names->end());
+      }
       content->builtinLists.push_back(std::move(list));
     }
   }
@@ -119,7 +121,7 @@ std::unique_ptr<GameContent> GameContent::Load() {
 }
 
 bool BuiltinListData::IsName(const std::string& word) const {
-  return std::binary_search(names.begin(), names.end(), word);
+  return names && std::binary_search(names->begin(), names->end(), word);
 }
 
 }  // namespace hg

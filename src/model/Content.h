@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,10 @@ struct BuiltinListData {
   bool isDefault = false;
   // The words of the list that are names (people, places, brands). Built-in words are written
   // as their language writes them (German capitalises every noun), so the first letter cannot
-  // tell a name; the list says it.
-  std::vector<std::string> names{};  // sorted
+  // tell a name; the list says it. A list without marks (one made at run time, such as the
+  // simulator's) is read by the first-letter rule of custom lists instead.
+  std::optional<std::vector<std::string>> names{};  // sorted
+  bool MarksNames() const { return names.has_value(); }
   bool IsName(const std::string& word) const;
 };
 

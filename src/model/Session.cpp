@@ -105,7 +105,8 @@ const BuiltinListData* Session::GetBuiltinList(const std::string& listName) cons
   return nullptr;
 }
 
-// The rule for custom and community lists, which stored lists and the service rely on.
+// The rule for custom and community lists, which stored lists and the service rely on, and for
+// a built-in list that does not mark its names.
 static bool IsProperNoun(const std::string& word) {
   if (word.empty()) return false;
   const char c = word[0];
@@ -140,7 +141,7 @@ void Session::LoadWordLists() {
     if (!list) continue;
     for (size_t i = 0; i < list->wordLists.size() && i < kDifficultyCount; ++i)
       for (const std::string& w : SplitWords(list->wordLists[i]))
-        add(static_cast<int>(i), w, list->IsName(w));
+        add(static_cast<int>(i), w, list->MarksNames() ? list->IsName(w) : IsProperNoun(w));
   }
   // The store the splash loaded; it lives on during a game for Play again.
   const CustomListsDatastore* store = records_ ? records_->customLists.get() : nullptr;

@@ -53,7 +53,7 @@ bool ParseDeploymentConfig(const std::string& json, DeploymentConfig* out, std::
     *error = "deployment config is not a JSON object";
     return false;
   }
-  DeploymentConfig c;
+  DeploymentConfig c = *out;
   const nlohmann::json* community = Section(root, "community", error);
   const nlohmann::json* packs = Section(root, "contentPacks", error);
   const nlohmann::json* http = Section(root, "http", error);
@@ -76,6 +76,7 @@ bool ParseDeploymentConfig(const std::string& json, DeploymentConfig* out, std::
       *error = "deployment member enabledLanguages is not an array";
       return false;
     }
+    c.enabledLanguages.clear();
     for (const auto& code : *languages) {
       if (!code.is_string()) {
         *error = "deployment member enabledLanguages holds a value that is not a text";
@@ -88,14 +89,23 @@ bool ParseDeploymentConfig(const std::string& json, DeploymentConfig* out, std::
   return true;
 }
 
-DeploymentConfig LoadDeploymentConfig() {
+DeploymentConfig ReadDeploymentConfig(const Files& files) {
   DeploymentConfig c;
   std::string text, error;
-  if (!platform().files || !platform().files->ReadContent(kDeploymentConfigPath, &text))
+  if (!files.ReadContent(kDeploymentConfigPath, &text))
     log::Error(std::string("Could not read ") + kDeploymentConfigPath);
   else if (!ParseDeploymentConfig(text, &c, &error))
     log::Error(std::string("Could not read ") + kDeploymentConfigPath + ": " + error);
+  if (files.ReadContent(kServedDeploymentConfigPath, &text) &&
+      !ParseDeploymentConfig(text, &c, &error))
+    log::Error("Could not read the served deployment values: " + error);
   return c;
+}
+
+DeploymentConfig LoadDeploymentConfig() {
+  if (platform().files) return ReadDeploymentConfig(*platform().files);
+  log::Error(std::string("Could not read ") + kDeploymentConfigPath);
+  return DeploymentConfig{};
 }
 
 void WarnIfPlainHttp(const std::string& baseUrl) {

@@ -1,12 +1,15 @@
 // The deployment's values, read from content/config/deployment.json: the community service's base
 // URL and access code, the content-pack service's base URL and credentials, the enabled languages,
 // the HTTP limits and the "learn more" link's targets. An empty base URL means the origin the app
-// was loaded from. The access code and the key are credentials: they never go to the log.
+// was loaded from. The web app also asks its origin for that deployment's runtime values (access
+// code, keys, service addresses), which win over the shipped ones, so one staged app serves every
+// deployment. The access code and the key are credentials: they never go to the log.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/Http.h"
 
 namespace hg {
@@ -27,12 +30,18 @@ struct DeploymentConfig {
 
 // The config path under content/.
 constexpr const char* kDeploymentConfigPath = "config/deployment.json";
+// The values the serving origin gave at start (the web backend hands them over as content);
+// absent natively and when the origin did not answer.
+constexpr const char* kServedDeploymentConfigPath = "config/deployment.served.json";
 
-// Parses a deployment text; false (and `error` set) when it is not a JSON object or a member has
-// the wrong type. Missing members keep their defaults.
+// Parses a deployment text over `out`; false (and `error` set, `out` unchanged) when it is not a
+// JSON object or a member has the wrong type. Missing members keep the values `out` holds.
 bool ParseDeploymentConfig(const std::string& json, DeploymentConfig* out, std::string* error);
-// Reads the shipped deployment through the platform's content files (the app context keeps it).
-// When it cannot be read an error line is logged and the defaults (all empty) are used.
+// Reads the shipped deployment from `files`' content, with the served values over it. When the
+// shipped file cannot be read an error line is logged and the defaults (all empty) are used;
+// served values that cannot be read are logged and left out.
+DeploymentConfig ReadDeploymentConfig(const Files& files);
+// The same through the platform's content files (the app context keeps it).
 DeploymentConfig LoadDeploymentConfig();
 
 // Logs a warning (once per host) when a base URL sends in the clear to a host other than loopback.

@@ -95,7 +95,7 @@ KeySets EnumerateKeys() {
                       "village_team_win_condition", "DifficultyButton"});
   for (int count : {1, 2}) {
     const std::string key = WerewolfKey(count);
-    for (const char* suffix : {"_wake", "_hurry", "_close"}) k.spoken.insert(key + suffix);
+    for (const char* suffix : {"_wake", "_hurry", "_close", "_tap"}) k.spoken.insert(key + suffix);
     k.spoken.insert(MinionThumbKey(count));
     k.spoken.insert(ThumbAwayKey(MinionThumbKey(count)));
   }

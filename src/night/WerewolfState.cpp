@@ -36,9 +36,10 @@ Routine WerewolfState::PickLetter(std::string key) {
   const bool twoPlayers = session->playerCount == 2;
   gamePanel->partialWord->ShowAllCharacters();
   gamePanel->ShowPartialWord();
-  gamePanel->ShowLowerCenterText("werewolf_tap", {session->WerewolfCount() == 1 ? "true" : "false"},
-                                 90);
-  co_await Play(twoPlayers ? TwoPlayerKey("werewolf_tap") : "werewolf_tap");
+  // A two-player pick has no confirm button; one werewolf is spoken to in the singular.
+  gamePanel->ShowLowerCenterText(twoPlayers ? TwoPlayerKey("werewolf_tap") : "werewolf_tap",
+                                 {session->WerewolfCount() == 1 ? "true" : "false"}, 90);
+  co_await Play(twoPlayers ? TwoPlayerKey("werewolf_tap") : key + "_tap");
   gamePanel->partialWord->AddOnClickListener(
       this, [this](PartialWordCharacterButton* b) { OnPartialWordCharacterButtonClicked(b); });
   float hurryTimer = hurryTime;

@@ -53,8 +53,14 @@ class Localization {
   // Starts loading the clip of `entry` for the selected locale.
   virtual std::shared_ptr<ClipLoad> LoadClip(const std::string& entry) = 0;
   // How much of the selected locale's clips has arrived, 0..1: below 1 while they are still being
-  // downloaded, 1 once they are there (or their download failed, so waiting longer gains nothing).
+  // downloaded or their download failed (ClipsFailure says which), 1 once they are there.
   virtual float ClipsProgress() const { return 1; }
+  // Why the selected locale's clips are not there: their download failed for want of a
+  // connection, or the server did not send them. None while they download or once they are there.
+  enum class Failure { None, Offline, ServerError };
+  virtual Failure ClipsFailure() const { return Failure::None; }
+  // Downloads again the clips whose download failed (the connection came back, Play was tapped).
+  virtual void RetryClips() {}
   // Advances asynchronous work; called once per frame by the frame loop's backend.
   virtual void Tick() {}
 };

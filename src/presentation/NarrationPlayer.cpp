@@ -1,4 +1,4 @@
-// Narration clips: load with a time limit, play, wait for the end.
+// Narration clips: load with a time limit, play, wait for the end (or the reading time).
 #include "presentation/NarrationPlayer.h"
 
 #include "platform/Log.h"
@@ -68,6 +68,9 @@ Routine NarrationPlayer::Play(const Engine& engine, Localization* localization, 
   source->clip = clip;
   if (!clip) {
     if (logMissing) log::Error("Could not play audio clip: " + key);
+    // A line without its recording (a pack that did not arrive) stays as long as it takes to
+    // read, so no prompt flashes past.
+    co_await Read(engine, localization ? localization->SpeechText(key) : key);
     co_return;
   }
   source->Play();

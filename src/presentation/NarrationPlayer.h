@@ -1,7 +1,8 @@
 // The one player of narration, used by the menu root and the game root alike: Play(key) loads the
 // recording voice + "_" + key of the selected locale, plays it on the player's own source and
 // finishes when it has ended. A recording that has not loaded after clipLoadTimeLimit seconds of
-// unpaused frame time counts as missing, so a stalled download never holds a script for ever.
+// unpaused frame time counts as missing, so a stalled download never holds a script for ever; a
+// missing recording is waited out for its caption's reading time, so the line can still be read.
 // With a device voice chosen (deviceVoice, present among speech's voices) Play speaks the key's
 // speech text instead, at the source's volume, and finishes with the utterance's end, or at the
 // latest after a time that follows from the text's length, so a lost end event does not stall
@@ -26,8 +27,8 @@ class NarrationPlayer {
   float clipLoadTimeLimit = 5.0f;
   Speech* speech = nullptr;  // the device's voices; none where it has none
   std::string deviceVoice;   // the name of the voice to speak with; empty: the pack
-  // Narration off: while the clips are still downloading (the table chose to play without
-  // waiting for them) Play waits as long as its caption takes to read instead of for a clip.
+  // Narration off: while the clips are still downloading or did not arrive (the table chose to
+  // play without them) Play waits as long as its caption takes to read instead of for a clip.
   bool muted = false;
   static float ReadingTime(const std::string& text) {
     return 0.5f + 0.06f * static_cast<float>(text.size());

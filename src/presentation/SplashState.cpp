@@ -50,6 +50,7 @@ SplashState* SplashState::Create(Engine& engine, Element* ui, AppRecords& record
   s->publisherLogoImage = Child(s->splashPanel, "publisherLogoImage");
   s->messagePanel = messagePanel;
   s->loadingPanel = loadingPanel;
+  s->splashPanel->onClick.Add([s] { s->tapped_ = true; });
   return s;
 }
 
@@ -92,7 +93,14 @@ Routine SplashState::Splash() {
     StartRoutine(EaseInSine(engine(), splashLogoImage, 0.75f, 1.25f, 5.0f));
     records->session.showAnimatedSplash = false;
   }
-  co_await WaitSeconds{animated ? 5.5f : 3.0f};
+  // The main screen's content is ready: from here on a tap on the splash ends it.
+  tapped_ = false;
+  const float seconds = animated ? 5.5f : 3.0f;
+  float elapsed = 0;
+  do {
+    co_await NextFrame{};
+    elapsed += engine().time().deltaTime;
+  } while (elapsed < seconds && !tapped_);
   if (fsm) fsm->ChangeState("MainState");
 }
 

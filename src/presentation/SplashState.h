@@ -2,7 +2,8 @@
 // service, adopts its locale as the stored language, makes sure some word list is enabled, loads
 // the custom lists (with the one-time import of older lists), zooms the artwork on the first visit
 // of the process, and then changes to the main screen: 5.5 seconds after the images appear when
-// animated, 3 seconds otherwise.
+// animated, 3 seconds otherwise, or on a tap on the splash once the main screen's content is
+// ready.
 #pragma once
 
 #include "frame/Routine.h"
@@ -31,6 +32,7 @@ class SplashState : public State {
 
  private:
   Routine Splash();
+  bool tapped_ = false;  // the splash was tapped since its content was ready
 };
 
 // Scale animations in the engine's frame time: the element's scale goes from `from` to `to` over

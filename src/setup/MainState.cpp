@@ -96,15 +96,36 @@ void MainState::OnDisableState() {
   mainPanel->SetActive(false);
 }
 
+int MainState::PackStatus() const {
+  const float progress = localization->ClipsProgress();
+  if (progress >= 1) return -1;
+  switch (localization->ClipsFailure()) {
+    case Localization::Failure::Offline:
+      return kPackOffline;
+    case Localization::Failure::ServerError:
+      return kPackServerError;
+    case Localization::Failure::None:
+      break;
+  }
+  return std::min(99, static_cast<int>(progress * 100));
+}
+
+void MainState::BindPackStatus(Element* text, int status, const char* progressKey) {
+  if (status == kPackOffline)
+    text->BindText(kNarrationOfflineKey, {});
+  else if (status == kPackServerError)
+    text->BindText(kNarrationServerErrorKey, {});
+  else
+    text->BindText(progressKey, {std::to_string(status)});
+}
+
 void MainState::UpdateNarrationProgress() {
   if (!settings || !localization) return;
-  const float progress = localization->ClipsProgress();
-  const int percent = progress < 1 && PackSpeaks() ? static_cast<int>(progress * 100) : -1;
-  if (percent == shownProgress_) return;
-  shownProgress_ = percent;
-  narrationProgressText->SetActive(percent >= 0);
-  if (percent >= 0)
-    narrationProgressText->BindText(kNarrationProgressKey, {std::to_string(percent)});
+  const int status = PackSpeaks() ? PackStatus() : -1;
+  if (status == shownProgress_) return;
+  shownProgress_ = status;
+  narrationProgressText->SetActive(status >= 0);
+  if (status >= 0) BindPackStatus(narrationProgressText, status, kNarrationProgressKey);
 }
 
 bool MainState::PackSpeaks() const {
@@ -378,6 +399,8 @@ void MainState::StartWhenNarrationReady() {
     return;
   }
   if (PackSpeaks() && localization && localization->ClipsProgress() < 1) {
+    // A pack that did not arrive is asked for again; the panel offers to play without it.
+    if (localization->ClipsFailure() != Localization::Failure::None) localization->RetryClips();
     if (routineOwner)
       routineOwner->StartRoutine(WaitForNarration());
     else
@@ -387,8 +410,8 @@ void MainState::StartWhenNarrationReady() {
   StartLoadGame();
 }
 
-// The pack's progress in the message panel until it is there; its other button plays at once,
-// without narration.
+// The pack's progress in the message panel until it is there, or why it did not arrive; its
+// other button plays at once, without narration.
 Routine MainState::WaitForNarration() {
   bool skip = false;
   messagePanel->Show(
@@ -396,10 +419,10 @@ Routine MainState::WaitForNarration() {
   messagePanel->cancelButton->BindText("button_play_without_narration", {});
   int shown = 0;
   while (!skip && localization->ClipsProgress() < 1) {
-    const int percent = static_cast<int>(localization->ClipsProgress() * 100);
-    if (percent != shown) {
-      shown = percent;
-      messagePanel->message->BindText(kNarrationLoadingKey, {std::to_string(percent)});
+    const int status = PackStatus();
+    if (status != shown) {
+      shown = status;
+      BindPackStatus(messagePanel->message, status, kNarrationLoadingKey);
     }
     co_await NextFrame{};
   }

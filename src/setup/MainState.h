@@ -78,6 +78,9 @@ class MainState : public State {
   static constexpr const char* kVoiceMissingKey = "narrator_voice_missing";
   static constexpr const char* kNarrationLoadingKey = "narration_loading";
   static constexpr const char* kNarrationProgressKey = "main_narration_progress";
+  // Said on the main screen and on Play when the pack did not arrive, by why.
+  static constexpr const char* kNarrationOfflineKey = "narration_unavailable_offline";
+  static constexpr const char* kNarrationServerErrorKey = "narration_unavailable_server";
 
   // Builds the screen from the menu layout (`ui`), with the cards and presets of the records'
   // content; it edits the records' settings and starts the session with the records.
@@ -135,10 +138,15 @@ class MainState : public State {
   Routine WaitForNarration();
   void StartLoadGame();
   Routine LoadGame();
-  bool withoutNarration_ = false;  // the user chose to play while the pack was downloading
+  bool withoutNarration_ = false;  // the user chose to play without the pack
   bool PackSpeaks() const;
+  // What to say about the pack: its percentage (0..99) while it downloads, kPackOffline or
+  // kPackServerError when it did not arrive, -1 once it is there.
+  static constexpr int kPackOffline = 100, kPackServerError = 101;
+  int PackStatus() const;
+  static void BindPackStatus(Element* text, int status, const char* progressKey);
   void UpdateNarrationProgress();
-  int shownProgress_ = -1;  // the percentage in narrationProgressText; -1 while it is hidden
+  int shownProgress_ = -1;  // the PackStatus in narrationProgressText; -1 while it is hidden
 
   AppRecords* records_ = nullptr;
   Settings* settings = nullptr;  // records_->settings once set up

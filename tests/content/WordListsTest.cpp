@@ -79,15 +79,17 @@ TEST_F(BuiltinLists, EveryDifficultyHasEnoughCleanWords) {
   }
 }
 
-// A list's names are its own words; and outside German, where every noun is capitalised, a
-// capital first letter marks a name (so a forgotten mark shows).
+// Every list marks its names, which are its own words; and outside German, where every noun is
+// capitalised, a capital first letter marks a name (so a forgotten mark shows).
 TEST_F(BuiltinLists, NamesAreWordsOfTheirListAndMarkTheCapitalisedOnes) {
   for (const std::string& code : LocaleCodes())
     for (const BuiltinListData* l : ListsOf(code)) {
       std::set<std::string> words;
       for (const std::string& text : l->wordLists)
         for (const std::string& w : Split(text)) words.insert(w);
-      for (const std::string& n : l->names)
+      // Without marks the first-letter rule would read every German noun as a name.
+      ASSERT_TRUE(l->MarksNames()) << code << " " << l->listName << " has no \"names\"";
+      for (const std::string& n : *l->names)
         EXPECT_TRUE(words.count(n))
             << code << " " << l->listName << ": name \"" << n << "\" is no word of the list";
       if (code == "de") continue;

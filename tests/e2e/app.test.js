@@ -1,6 +1,7 @@
 // The browser's own controls as the app's platform keys: Escape and the history back (the back
 // button or gesture of a phone) step back through the settings screens like a phone's back key,
-// and the history back on the main screen leaves the app for the page before it.
+// and the history back on the main screen leaves the app for the page before it. A tap takes the
+// splash away.
 'use strict';
 
 const { test } = require('node:test');
@@ -56,6 +57,20 @@ forEachEngine((env) => {
       await page.waitForFunction(() => location.pathname.endsWith('/icons/icon.svg'), null, { timeout: 10000 });
       await page.close();
     });
+
+  // At normal speed the splash holds a start for 5.5 seconds; a tap on it, once the main screen's
+  // content is ready, goes on at once.
+  test('a tap on the splash goes on to the main screen', async () => {
+    const page = await openApp(env, '?nosw');
+    await shown(page, 'splashCharactersImage').waitFor({ timeout: 60000 });
+    const tapped = await page.evaluate(() => performance.now());
+    await shown(page, 'splashPanel').click();
+    await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
+    const seconds = (await page.evaluate(() => performance.now()) - tapped) / 1000;
+    assert.ok(seconds < 4, `the main screen came ${seconds.toFixed(2)} s after the tap`);
+    assert.equal(await shown(page, 'splashPanel').count(), 0);
+    await page.close();
+  });
 
   // Every control a finger has to hit, on the smallest phone the app is made for.
   test('every shown control is at least 44 CSS pixels each way on a 360 x 640 screen', { skip: env.cannot('phoneSize') }, async () => {

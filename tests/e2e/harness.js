@@ -23,14 +23,20 @@ function serverBinary() {
 }
 
 // Starts the server; resolves with {url, stop()} once it printed its address. `db`: a community
-// lists database to serve (kept); by default a fresh one, filled with the seed lists.
-function startServer({ db } = {}) {
+// lists database to serve (kept); by default a fresh one, filled with the seed lists. `config`: the
+// server's config as an object (written to a file of the run); by default the shipped one.
+function startServer({ db, config } = {}) {
   const server = serverBinary();
   const webRoot = process.env.HUSHGROVE_WEB_ROOT || path.join(ROOT, 'build/web-root');
   const packs = process.env.HUSHGROVE_PACKS || path.join(ROOT, 'build/native/packs');
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'hushgrove-e2e-'));
+  const configArgs = [];
+  if (config) {
+    fs.writeFileSync(path.join(dataDir, 'config.json'), JSON.stringify(config));
+    configArgs.push('--config', path.join(dataDir, 'config.json'));
+  }
   const child = spawn(server, ['--host', '127.0.0.1', '--port', '0', '--web-root', webRoot,
-    '--packs', packs, '--db', db || path.join(dataDir, 'community.sqlite3')],
+    '--packs', packs, '--db', db || path.join(dataDir, 'community.sqlite3'), ...configArgs],
   { stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
   return new Promise((resolve, reject) => {

@@ -1,16 +1,55 @@
 // After one visit the app runs with the network cut off: the service worker serves the app, its
-// content, the narration pack of the locale in use (the variant the page chose) and the
-// background track and daytime music the visit's game played; tracks no game played are not
-// fetched at all. The network is cut by stopping the server that served the first visit, which
+// content, the narration pack of the locale in use (the variant the page chose; kept from the
+// first visit on, before the worker controls the page) and the background track and daytime
+// music a visit's game played; tracks no game played are not fetched at all. The network is cut by stopping the server that served the first visit, which
 // every engine's page sees the same way.
 'use strict';
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { forEachEngine, startServer, started, pageErrors, openApp, coreLog, shown } = require('./harness');
+const { forEachEngine, startServer, started, pageErrors, openApp, coreLog, shown, mainScreen } = require('./harness');
 const { playToTheEnd } = require('./play');
 
 forEachEngine((env) => {
+  test('one visit to the main screen is enough: offline, a reload plays a whole game narrated from the cache', async () => {
+    const server = await startServer();
+    let page;
+    try {
+      page = await openApp(env, '?timescale=20', { url: server.url });
+      assert.ok(await page.evaluate(() => 'serviceWorker' in navigator), 'the page has service workers on loopback');
+      await mainScreen(page);
+      // The worker took control on its first install, and the pack of the locale in use (only
+      // the variant the page chose) is kept, without a second visit.
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+      await page.waitForFunction(() => Object.values(window.hushgrove.packs).length > 0 &&
+        Object.values(window.hushgrove.packs).every((state) => state === 'ready'), null, { timeout: 30000 });
+      const format = await page.evaluate(() => window.hushgrove.packFormat);
+      const packs = await page.evaluate(async () =>
+        (await (await caches.open('hushgrove-packs')).keys()).map((r) => r.url.replace(/.*\//, '')).sort());
+      assert.deepEqual(packs, format === 'opus' ? ['clips.opus.bin', 'manifest.opus.json'] : ['clips.bin', 'manifest.json']);
+    } finally {
+      await server.stop();
+    }
+
+    await page.reload();
+    await started(page);
+    await mainScreen(page);
+    await page.waitForFunction(() => Object.values(window.hushgrove.packs).length > 0 &&
+      Object.values(window.hushgrove.packs).every((state) => state !== 'loading'), null, { timeout: 20000 });
+    assert.ok(Object.values(await page.evaluate(() => window.hushgrove.packs)).every((s) => s === 'ready'));
+    assert.equal(await shown(page, 'narrationProgressText').count(), 0);
+    await shown(page, 'playButton').click({ timeout: 60000 });
+    await playToTheEnd(page, { screenshots: false });
+    assert.ok(await page.evaluate(() => window.hushgrove.narrationsStarted) > 3);
+    // No game was played online, so the night's background track and the daytime music were
+    // never fetched: those two, and nothing else, are missing.
+    const problems = (await coreLog(page)).filter((l) => l.level !== 'info')
+      .filter((l) => !/^Audio clip could not be loaded: audio\/(background\d+|daytime)\.mp3$/.test(l.text));
+    assert.deepEqual(problems, []);
+    assert.deepEqual(await pageErrors(page), []);
+    await page.close();
+  });
+
   test('a second visit plays with the network cut off: app, content and narration from the cache', async () => {
     const server = await startServer();
     let page;

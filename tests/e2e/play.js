@@ -43,4 +43,39 @@ async function playToTheEnd(page, { screenshots = true, afterWord = null } = {})
   return seen;
 }
 
-module.exports = { clickFirstShown, playToTheEnd };
+// Starts recording in the page how long each caption stays on screen (and when the player
+// tapped), for captionsShown. A MutationObserver sees each change as the page draws it.
+function recordCaptions(page) {
+  return page.evaluate(() => {
+    const rec = { done: [], taps: [] };
+    window.__captions = rec;
+    const current = new Map(); // caption element -> {text, since}
+    const check = () => {
+      const now = performance.now();
+      for (const el of document.querySelectorAll('.caption')) {
+        const box = el.getBoundingClientRect();
+        const visible = box.width > 0 && box.height > 0 && getComputedStyle(el).visibility !== 'hidden';
+        const text = visible ? el.textContent.trim() : '';
+        const was = current.get(el);
+        if (was && was.text === text) continue;
+        if (was && was.text) rec.done.push({ name: el.dataset.name, text: was.text, since: was.since, until: now });
+        current.set(el, { text, since: now });
+      }
+    };
+    new MutationObserver(check).observe(document.body,
+      { subtree: true, childList: true, attributes: true, characterData: true });
+    window.addEventListener('pointerdown', () => rec.taps.push(performance.now()), true);
+    check();
+    return true;
+  });
+}
+
+// The captions recorded so far that left the screen on their own (no tap while they showed):
+// [{name, text, ms}].
+async function captionsShown(page) {
+  const rec = await page.evaluate(() => window.__captions);
+  return rec.done.filter((c) => !rec.taps.some((t) => t >= c.since && t <= c.until))
+    .map((c) => ({ name: c.name, text: c.text, ms: c.until - c.since }));
+}
+
+module.exports = { clickFirstShown, playToTheEnd, recordCaptions, captionsShown };

@@ -7,6 +7,7 @@
 #include "model/ChosenWords.h"
 #include "model/Session.h"
 #include "night/MayorState.h"
+#include "presentation/NarrationPlayer.h"
 
 namespace hg::test {
 namespace {
@@ -61,14 +62,16 @@ TEST(Faults, PlayAgainLeavesEveryOtherCardInPlay) {
   EXPECT_EQ(run.session().playerRoles.size(), 6u);
 }
 
-TEST(Faults, AClipThatNeverLoadsCountsAsMissingAfterFiveSeconds) {
+TEST(Faults, AClipThatNeverLoadsCountsAsMissingAfterFiveSecondsAndIsThenRead) {
   GameRun run(Scenario());
   run.app().localization.stallClipLoads = true;
   run.Start();
   ASSERT_TRUE(run.StepUntilState("MayorState"));
   const double missing = run.TimeOf("log", "text", "Could not play audio clip: everyone_close");
   EXPECT_NEAR(missing, 5.0, 0.05);
-  EXPECT_NEAR(run.TimeOf("state", "name", "MayorState"), missing, 0.001);
+  const std::string caption = run.app().localization.SpeechText("everyone_close");
+  EXPECT_NEAR(run.TimeOf("state", "name", "MayorState"),
+              missing + NarrationPlayer::ReadingTime(caption), 0.05);
 }
 
 // Taps on two candidates within one frame: the later one is the magic word, and only it is

@@ -142,14 +142,27 @@ TEST(NarrationKeyList, HoldsEveryComposedFamilyOnce) {
   EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
   EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
   const std::set<std::string> keys(all.begin(), all.end());
-  for (const char* k :
-       {"everyone_wordnote1",       "everyone_wordnote30", "everyone_congrats32",
-        "everyone_fail1",           "everyone_10min",      "everyone_30sec",
-        "werewolves_hurry",         "werewolf_thumbaway",  "app_seer_fortune_thumbaway",
-        "werewolf_tap_2p",          "werewolf_dopp_find",  "everyone_werewolves_dopp_vote",
-        "the_seer_fortune_dopp",    "the_app_dopp",        "everyone_find_a_werewolf_minion_dopp",
-        "the_werewolf_minion_dopp", "werewolf_30sec_find", "everyone_werewolf_15sec",
-        "everyone_find_werewolf",   "DifficultyButton"})
+  for (const char* k : {"everyone_wordnote1",
+                        "everyone_wordnote30",
+                        "everyone_congrats32",
+                        "everyone_fail1",
+                        "everyone_10min",
+                        "everyone_30sec",
+                        "werewolves_hurry",
+                        "werewolves_tap",
+                        "werewolf_thumbaway",
+                        "app_seer_fortune_thumbaway",
+                        "werewolf_tap_2p",
+                        "werewolf_dopp_find",
+                        "everyone_werewolves_dopp_vote",
+                        "the_seer_fortune_dopp",
+                        "the_app_dopp",
+                        "everyone_find_a_werewolf_minion_dopp",
+                        "the_werewolf_minion_dopp",
+                        "werewolf_30sec_find",
+                        "everyone_werewolf_15sec",
+                        "everyone_find_werewolf",
+                        "DifficultyButton"})
     EXPECT_TRUE(keys.count(k)) << k;
   for (const char* k : {"everyone_wordnote0", "everyone_wordnote31", "everyone_congrats33", "the_",
                         "everyone_11min"})

@@ -436,7 +436,7 @@ TEST(Werewolves, TwoPlayersPickWithOneTapAndSeeTheLetterForOneSecond) {
   EXPECT_EQ(run.NarrationIn("WerewolfState"),
             (Keys{"werewolf_wake", "werewolf_tap_2p", "werewolf_close"}));
   EXPECT_EQ(run.CaptionsIn("WerewolfState"),
-            (Keys{"large werewolf_wake", "lower werewolf_tap", "large werewolf_close"}));
+            (Keys{"large werewolf_wake", "lower werewolf_tap_2p", "large werewolf_close"}));
   for (const json& e : run.In("WerewolfState"))
     if (e["ev"] == "caption" && e["slot"] == "lower")
       EXPECT_EQ(e["args"], json::parse(R"(["true"])"));
@@ -473,7 +473,7 @@ TEST(Werewolves, HurryReminderAfterTenSecondsOfGameTime) {
                 "DayState": {"press": "Correct"}}})"));
   ASSERT_EQ(run.Play(), 0) << run.error;
   EXPECT_EQ(run.NarrationIn("WerewolfState"),
-            (Keys{"werewolves_wake", "werewolf_tap", "werewolves_hurry", "werewolves_close"}));
+            (Keys{"werewolves_wake", "werewolves_tap", "werewolves_hurry", "werewolves_close"}));
   EXPECT_GE(run.TimeOf("log", "text", "Played werewolves_hurry"), 0);
 }
 

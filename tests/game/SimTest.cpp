@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -108,6 +109,25 @@ TEST(Simulator, ActionsThatDoNotFitTheGameStopItWithAReason) {
     GameRun run(Scenario(c.patch));
     EXPECT_EQ(run.Play(), 1) << c.patch;
     EXPECT_EQ(run.error, c.error);
+  }
+}
+
+// A scenario's words make a built-in list that marks no names: the first-letter rule tells them,
+// so "no proper nouns" and "only proper nouns" both leave the Mayor words to pick.
+TEST(Simulator, ScenarioWordsTellTheirNamesByTheFirstLetter) {
+  struct Case {
+    int wordChoice;
+    std::vector<std::string> candidates;
+  };
+  for (const Case& c : {Case{1, {"owl", "yak"}}, Case{2, {"Paris", "Rome"}}}) {
+    GameRun run(Scenario(R"({"settings": {"wordChoice": )" + std::to_string(c.wordChoice) +
+                         R"(}, "words": {"Easy": ["owl", "Paris", "yak", "Rome"]}})"));
+    ASSERT_EQ(run.Play(), 0) << run.error;
+    ASSERT_EQ(run.Of("candidates").size(), 1u) << c.wordChoice;
+    std::vector<std::string> words = run.Of("candidates")[0]["Easy"];
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(words, c.candidates) << c.wordChoice;
+    EXPECT_TRUE(run.Pushed("DayState")) << c.wordChoice;  // the Mayor picked one
   }
 }
 

@@ -319,6 +319,45 @@ TEST_F(PlayTest, ASilentDeviceIsToldFirstAndTheGameLoadsAfterOk) {
   ASSERT_TRUE(app.RunUntil([this] { return app.engine.activeScene() == "Game"; }, 5));
 }
 
+// A narration pack that did not arrive is said on the main screen with why; Play asks for it
+// again and offers to play without it, and a pack that arrives meanwhile starts the game narrated.
+TEST_F(PlayTest, APackThatDidNotArriveIsSaidAndPlayOffersToPlayWithoutIt) {
+  struct Case {
+    Localization::Failure failure;
+    const char* key;
+    bool arrives;  // the retry brings the pack before the table chooses
+  };
+  for (const Case c :
+       {Case{Localization::Failure::Offline, "narration_unavailable_offline", false},
+        Case{Localization::Failure::ServerError, "narration_unavailable_server", false},
+        Case{Localization::Failure::Offline, "narration_unavailable_offline", true}}) {
+    app.localization.clipsProgress = 0.3f;
+    app.localization.clipsFailure = c.failure;
+    app.localization.clipRetries = 0;
+    if (app.engine.activeScene() == "Game")
+      Restart();
+    else
+      StartToMain();
+    app.Step();
+    EXPECT_EQ(Caption("narrationProgressText"), std::string(c.key) + "()");
+    ASSERT_TRUE(app.Tap("playButton"));
+    EXPECT_EQ(app.localization.clipRetries, 1);
+    EXPECT_TRUE(app.IsShown("messagePanel"));
+    EXPECT_EQ(app.Find("message")->textKey(), c.key);
+    EXPECT_EQ(app.Find("cancelButton")->textKey(), "button_play_without_narration");
+    app.RunFor(1);
+    EXPECT_EQ(app.engine.activeScene(), "Main");
+    if (c.arrives) {
+      app.localization.clipsFailure = Localization::Failure::None;
+      app.localization.clipsProgress = 1;
+    } else {
+      ASSERT_TRUE(app.Tap("cancelButton"));
+    }
+    ASSERT_TRUE(app.RunUntil([this] { return app.engine.activeScene() == "Game"; }, 5));
+    EXPECT_EQ(session().narrationEnabled, c.arrives) << c.key;
+  }
+}
+
 TEST_F(PlayTest, APlatformWithoutAVolumeCountsAsNotMuted) {
   app.device.volume = 0;
   app.device.maxVolume = 0;

@@ -54,6 +54,30 @@ TEST_F(SplashTest, TheAnimatedSplashHandsOverFiveAndAHalfSecondsAfterTheImages) 
   EXPECT_TRUE(app.device.screenAwake);
 }
 
+// A tap ends the splash once the main screen's content is ready (the images are up), on the
+// first visit and on the later ones; a tap before that changes nothing.
+TEST_F(SplashTest, ATapEndsTheSplashOnceTheMainScreensContentIsReady) {
+  app.localization.initFrames = 60;
+  Start();
+  app.Step(10);
+  ASSERT_FALSE(app.IsShown("splashCharactersImage"));
+  EXPECT_TRUE(app.Tap("splashPanel"));
+  for (const char* visit : {"first", "later"}) {
+    ASSERT_TRUE(app.RunUntil([this] { return app.IsShown("splashCharactersImage"); }, 5));
+    const double shown = Now();
+    app.RunFor(1);
+    EXPECT_EQ(Current(), "SplashState") << visit;
+    ASSERT_TRUE(app.Tap("splashPanel"));
+    app.Step();
+    EXPECT_EQ(Current(), "MainState") << visit;
+    EXPECT_LT(Now() - shown, 1.2) << visit;
+    EXPECT_TRUE(app.IsShown("mainPanel"));
+    EXPECT_FALSE(app.IsShown("splashPanel"));
+    app.engine.LoadScene("Main");  // back from a game
+    app.Step();
+  }
+}
+
 TEST_F(SplashTest, ItWaitsForTheLocalizationServiceBeforeShowingAnything) {
   app.localization.initFrames = 120;
   Start();

@@ -55,6 +55,29 @@ TEST(CommandLineTest, FlagsSetTheirValues) {
   EXPECT_EQ(command.settings.limits.idleTimeout, std::chrono::seconds(1));
 }
 
+TEST(CommandLineTest, RoomFlagsSetTheRoomLimits) {
+  CommandLine command;
+  std::string error;
+  ASSERT_TRUE(ParseCommandLine({}, Defaults(), &command, &error));
+  const RoomLimits defaults = command.settings.rooms;
+  EXPECT_EQ(defaults.maxSeats, 20);
+  EXPECT_EQ(defaults.maxMessageBytes, 16u * 1024);
+  EXPECT_EQ(defaults.roomIdle, std::chrono::hours(2));
+  EXPECT_TRUE(command.roomKeyPath.empty());
+  ASSERT_TRUE(ParseCommandLine(
+      {"--room-key", "/etc/room.key", "--rooms-per-address", "3", "--room-join-failures", "0",
+       "--room-messages-per-second", "7", "--room-idle-timeout", "60", "--room-hello-timeout", "2"},
+      Defaults(), &command, &error))
+      << error;
+  const RoomLimits& rooms = command.settings.rooms;
+  EXPECT_EQ(command.roomKeyPath, "/etc/room.key");
+  EXPECT_EQ(rooms.roomsPerAddress, 3);
+  EXPECT_EQ(rooms.joinFailuresPerAddress, 0);
+  EXPECT_EQ(rooms.messagesPerSecond, 7);
+  EXPECT_EQ(rooms.roomIdle, std::chrono::seconds(60));
+  EXPECT_EQ(rooms.helloTimeout, std::chrono::seconds(2));
+}
+
 TEST(CommandLineTest, LanListensOnEveryInterface) {
   CommandLine command;
   std::string error;
@@ -92,6 +115,10 @@ TEST(CommandLineTest, MistakesAreReported) {
       {"--header-timeout", "0"},
       {"--idle-timeout", "x"},
       {"--max-connections", "-5"},
+      {"--room-idle-timeout", "0"},
+      {"--room-hello-timeout", "0"},
+      {"--room-seats", "4"},
+      {"--rooms-per-address", "many"},
   };
   for (const auto& args : cases) {
     CommandLine command;

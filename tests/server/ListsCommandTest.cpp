@@ -122,6 +122,26 @@ TEST_F(ListsCommandTest, AnArrayAddsEveryList) {
   EXPECT_EQ(Store()->ListCount(), before + 2);
 }
 
+// A word on the language's excluded list is added but warned about, per word, in any case; the
+// same word in another language's list is no warning.
+TEST_F(ListsCommandTest, AddWarnsAboutExcludedWords) {
+  ASSERT_EQ(Add(R"([{"listname":"Bichos","difficulty":"3","category":"1","Language":"pt-BR",
+                     "wordlist":"gato,Veado,cervo,perereca,sapo"},
+                    {"listname":"Veado","difficulty":"3","category":"1","Language":"en",
+                     "wordlist":"veado,cat,dog,cow,pig"}])"),
+            0)
+      << err_;
+  EXPECT_NE(err_.find("\"Veado\" is on the excluded words of pt-BR"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("\"perereca\" is on the excluded words of pt-BR"), std::string::npos) << err_;
+  EXPECT_EQ(err_.find("cervo"), std::string::npos) << err_;
+  EXPECT_EQ(err_.find("(Veado)"), std::string::npos) << err_;
+  EXPECT_NE(out_.find(": Veado\n"), std::string::npos) << "both lists are added: " << out_;
+  ASSERT_EQ(Add(R"({"listname":"Garden","difficulty":"3","category":"1","Language":"en",
+                    "wordlist":"rake,hose,spade,shed,barrow"})"),
+            0);
+  EXPECT_EQ(err_, "");
+}
+
 TEST_F(ListsCommandTest, RemoveDeletesOnlyAnExistingList) {
   ASSERT_EQ(
       Add(R"({"listname":"Doomed","difficulty":"3","category":"1","Language":"en","wordlist":"a,b,c,d,e"})"),

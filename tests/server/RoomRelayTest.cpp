@@ -127,10 +127,14 @@ TEST_F(RoomRelayTest, SeatsRejoinTheirSeatWithTheirToken) {
   // A second connection with the same token takes the seat; the older one is closed.
   RoomClient third;
   ASSERT_EQ(TypeOf(JoinRoom(Port(), room.code, &third, {{"seatToken", token}})), "joined");
+  // The replaced connection is not heard any more, even before its close reaches it.
+  again.Send({{"type", "send"}, {"data", "stale"}});
+  EXPECT_EQ(TypeOf(room.host.Read()), "seat-joined");
+  ASSERT_TRUE(third.Send({{"type", "send"}, {"data", "fresh"}}));
+  EXPECT_EQ(Data(room.host.Read()), "fresh");
   EXPECT_TRUE(again.WaitClosed());
   EXPECT_EQ(again.closeCode(), 4409);
   EXPECT_EQ(again.closeReason(), "connected elsewhere");
-  room.host.Read();  // seat-joined
   ASSERT_TRUE(room.host.Send({{"type", "send"}, {"to", {5}}, {"data", "still you"}}));
   EXPECT_EQ(Data(third.Read()), "still you");
 }
@@ -204,6 +208,10 @@ TEST_F(RoomRelayTest, TheHostComesBackToItsRoomWithItsToken) {
   ASSERT_TRUE(newer.Connect(Port(), "/room?code=" + room.code));
   ASSERT_TRUE(newer.Send({{"v", 1}, {"type", "host"}, {"hostToken", room.hostToken}}));
   EXPECT_EQ(TypeOf(newer.Read()), "hosted");
+  host.Send({{"type", "send"}, {"to", "all"}, {"data", "stale"}});
+  host.Send({{"type", "remove"}, {"seat", joined["seat"]}});
+  ASSERT_TRUE(newer.Send({{"type", "send"}, {"to", "all"}, {"data", "fresh"}}));
+  EXPECT_EQ(Data(seat.Read()), "fresh");
   EXPECT_TRUE(host.WaitClosed());
   EXPECT_EQ(host.closeCode(), 4409);
 }

@@ -51,12 +51,30 @@ TEST(ServerConfigTest, UnusableConfigsAreRefused) {
       R"({"community":{"accessCode":"Rk2TvQ8w"},"contentPacks":{"gameId":7,"publicApiKey":"k"}})",
       R"({"community":{"accessCode":"Rk2TvQ8w"},"contentPacks":{"gameId":"a/b","publicApiKey":"k"}})",
       R"({"community":{"accessCode":"Rk2TvQ8w"},"contentPacks":{"gameId":"hushgrove"}})",
+      R"({"community":{"accessCode":"Rk2TvQ8w","acceptedAccessCodes":"old"},"contentPacks":{"gameId":"hushgrove","publicApiKey":"k"}})",
+      R"({"community":{"accessCode":"Rk2TvQ8w","acceptedAccessCodes":[""]},"contentPacks":{"gameId":"hushgrove","publicApiKey":"k"}})",
+      R"({"community":{"accessCode":"Rk2TvQ8w","acceptedAccessCodes":[7]},"contentPacks":{"gameId":"hushgrove","publicApiKey":"k"}})",
+      R"({"community":{"accessCode":"Rk2TvQ8w","baseUrl":3},"contentPacks":{"gameId":"hushgrove","publicApiKey":"k"}})",
+      R"({"community":{"accessCode":"Rk2TvQ8w"},"contentPacks":{"gameId":"hushgrove","publicApiKey":"k"},"learnMore":"x"})",
   };
   for (const char* text : cases) {
     ServerConfig config;
     std::string error;
     EXPECT_FALSE(ReadServerConfig(text, &config, &error)) << text;
     EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(ServerConfigTest, AcceptsTheCodeAndTheCodesOfARotation) {
+  ServerConfig config;
+  std::string error;
+  ASSERT_TRUE(ReadServerConfig(
+      R"({"community":{"accessCode":"New2","acceptedAccessCodes":["Old1"]},"contentPacks":{"gameId":"g","publicApiKey":"k"}})",
+      &config, &error))
+      << error;
+  for (const auto& [code, accepted] : std::vector<std::pair<std::string, bool>>{
+           {"New2", true}, {"Old1", true}, {"", false}, {"New", false}, {"Old1 ", false}}) {
+    EXPECT_EQ(config.AcceptsAccessCode(code), accepted) << code;
   }
 }
 

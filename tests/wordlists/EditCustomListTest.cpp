@@ -91,7 +91,8 @@ TEST_F(EditCustomListTest, SavingSaysWhatWasLeftOut) {
       {"a\nb\nc\nd\ne", {}},
       {"a\nb\nc\nd\ne\n" + long21 + "\n" + long21 + "\nb",
        {"2 left out: longer than 20 letters", "1 left out: already in the list"}},
-      {"a,b\nc\nd\ne", {"1 lines held a comma and were split into words"}},
+      {"a,b\nc\nd\ne", {"1 line held a comma and was split into words"}},
+      {"a,b\nc,d\ne", {"2 lines held a comma and were split into words"}},
       {"a\nb\n" + long21, {"1 left out: longer than 20 letters"}},  // too few words: refused
   };
   for (const auto& c : cases) {

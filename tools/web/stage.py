@@ -29,6 +29,7 @@ HERE = Path(__file__).resolve().parent
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, str(HERE))
 import icons  # noqa: E402
+import ui_record  # noqa: E402
 
 # Content the app does not read at run time: the server's seed lists, the narration builder's key
 # list, notes. (The spoken variants are read: a device voice says them.)
@@ -95,9 +96,13 @@ def write_variants(out: Path) -> int:
         if path.suffix not in COMPRESSIBLE_SUFFIXES:
             continue
         data = path.read_bytes()
+        # Beside each variant, the digest of the file it was made from: the server sends a
+        # variant only while it matches (file times cannot tell, tools round them).
+        digest = hashlib.sha256(data).hexdigest() + "\n"
         packed = gzip.compress(data, compresslevel=9, mtime=0)
         if len(packed) < len(data):
             path.with_name(path.name + ".gz").write_bytes(packed)
+            path.with_name(path.name + ".gz.sha256").write_text(digest, encoding="ascii")
             made += 1
         if brotli:
             target = path.with_name(path.name + ".br")
@@ -105,6 +110,7 @@ def write_variants(out: Path) -> int:
             if target.stat().st_size >= len(data):
                 target.unlink()
             else:
+                path.with_name(path.name + ".br.sha256").write_text(digest, encoding="ascii")
                 made += 1
     return made
 
@@ -123,6 +129,12 @@ def main() -> int:
         if not (core / name).is_file():
             print(f"stage.py: {core / name} is missing; build the web preset first", file=sys.stderr)
             return 1
+    # The page must read the core's UI change records as the core writes them.
+    problems = ui_record.check(ui_record.FIELDS, web / "platform.js")
+    for p in problems:
+        print(f"stage.py: the UI change record: {p}", file=sys.stderr)
+    if problems:
+        return 1
     if out.exists():
         shutil.rmtree(out)
     out.mkdir(parents=True)

@@ -27,7 +27,7 @@ std::string HeadlessLocalization::GetString(const std::string& key,
                                             const std::vector<std::string>& args) const {
   auto it = table_.find(key);
   if (it == table_.end()) return key;
-  return FormatMessage(it->second, args);
+  return FormatMessage(it->second, args, selected_);
 }
 
 std::shared_ptr<ClipLoad> HeadlessLocalization::LoadClip(const std::string& entry) {

@@ -34,6 +34,10 @@ class HeadlessLocalization : public Localization {
   bool stallClipLoads = false;     // clip loads never finish
   float clipsProgress = 1;         // below 1: the clips are still "downloading"
   float ClipsProgress() const override { return clipsProgress; }
+  Failure clipsFailure = Failure::None;  // why the clips did not arrive
+  Failure ClipsFailure() const override { return clipsFailure; }
+  int clipRetries = 0;  // RetryClips calls
+  void RetryClips() override { ++clipRetries; }
   float clipSeconds = 1.0f;               // length of every clip
   bool clipsNeedCaption = true;           // "male_" + key exists only when key has a caption
   std::set<std::string> missingClips;     // entries that do not exist

@@ -64,7 +64,7 @@ std::string WebLocalization::GetString(const std::string& key,
                                        const std::vector<std::string>& args) const {
   auto it = table_.find(key);
   if (it == table_.end()) return key;
-  return FormatMessage(it->second, args);
+  return FormatMessage(it->second, args, selected_);
 }
 
 std::shared_ptr<ClipLoad> WebLocalization::LoadClip(const std::string& entry) {
@@ -73,16 +73,20 @@ std::shared_ptr<ClipLoad> WebLocalization::LoadClip(const std::string& entry) {
   return load;
 }
 
-void WebLocalization::OnPackManifest(const std::string& locale, bool ok, const std::string& text) {
+void WebLocalization::OnPackManifest(const std::string& locale, Failure failure,
+                                     const std::string& text) {
   auto it = packs_.find(locale);
-  if (it == packs_.end()) return;
+  if (it == packs_.end() || it->second.state != PackState::Fetching) return;
   Pack& pack = it->second;
   pack.manifestDone = true;
-  json j = ok ? ParseJson(text) : json();
+  json j = failure == Failure::None ? ParseJson(text) : json();
   if (!j.is_object() || !j.contains("entries") || !j["entries"].is_object()) {
-    log::Warning(ok ? "Narration pack manifest of " + locale + " is not valid"
-                    : "Narration pack manifest of " + locale + " could not be loaded");
+    log::Warning(failure == Failure::None
+                     ? "Narration pack manifest of " + locale + " is not valid"
+                     : "Narration pack manifest of " + locale + " could not be loaded");
     pack.state = PackState::Failed;
+    // A manifest that arrived but does not read is the server's fault.
+    pack.failure = failure == Failure::None ? Failure::ServerError : failure;
     return;
   }
   for (auto e = j["entries"].begin(); e != j["entries"].end(); ++e) {
@@ -99,15 +103,16 @@ void WebLocalization::OnPackManifest(const std::string& locale, bool ok, const s
   if (pack.dataDone) pack.state = pack.dataOk ? PackState::Ready : PackState::Failed;
 }
 
-void WebLocalization::OnPackData(const std::string& locale, bool ok) {
+void WebLocalization::OnPackData(const std::string& locale, Failure failure) {
   auto it = packs_.find(locale);
-  if (it == packs_.end()) return;
+  if (it == packs_.end() || it->second.state != PackState::Fetching) return;
   Pack& pack = it->second;
   pack.dataDone = true;
-  pack.dataOk = ok;
-  if (!ok) {
+  pack.dataOk = failure == Failure::None;
+  if (!pack.dataOk) {
     log::Warning("Narration pack of " + locale + " could not be loaded");
     pack.state = PackState::Failed;
+    pack.failure = failure;
   } else if (pack.manifestDone && pack.state != PackState::Failed) {
     pack.state = PackState::Ready;
   }
@@ -122,12 +127,21 @@ void WebLocalization::OnPackProgress(const std::string& locale, double received,
 float WebLocalization::ClipsProgress() const {
   auto it = packs_.find(selected_);
   if (it == packs_.end()) return initialized_ ? 1 : 0;
-  switch (it->second.state) {
-    case PackState::Ready:
-    case PackState::Failed:
-      return 1;
-    default:
-      return std::min(it->second.progress, 0.99f);  // the manifest may still be on its way
+  if (it->second.state == PackState::Ready) return 1;
+  return std::min(it->second.progress, 0.99f);  // the manifest may still be on its way
+}
+
+Localization::Failure WebLocalization::ClipsFailure() const {
+  auto it = packs_.find(selected_);
+  if (it == packs_.end() || it->second.state != PackState::Failed) return Failure::None;
+  return it->second.failure;
+}
+
+void WebLocalization::RetryClips() {
+  for (auto& [locale, pack] : packs_) {
+    if (pack.state != PackState::Failed) continue;
+    log::Info("Narration pack of " + locale + " is downloaded again");
+    pack = Pack();
   }
 }
 

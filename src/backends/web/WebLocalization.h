@@ -3,7 +3,8 @@
 // when the locale becomes selected, after the first screen is up: the Ogg Opus variant
 // (manifest.opus.json + clips.opus.bin) where the page found that the browser decodes Opus, else
 // the MP3 one (manifest.json + clips.bin). A clip load waits for the pack and for the page to
-// decode the clip. The user's locale choice is
+// decode the clip. A pack that did not arrive is Failed, with the reason, until RetryClips (the
+// page calls it when the connection returns) fetches it again. The user's locale choice is
 // remembered by the page; without one, the browser's preferred languages pick the start locale.
 #pragma once
 
@@ -34,6 +35,8 @@ class WebLocalization : public Localization {
                         const std::vector<std::string>& args) const override;
   std::shared_ptr<ClipLoad> LoadClip(const std::string& entry) override;
   float ClipsProgress() const override;
+  Failure ClipsFailure() const override;
+  void RetryClips() override;
   void Tick() override;
   // Some clip asked for still waits for its locale's pack.
   bool LoadingClips() const { return !pendingClips_.empty(); }
@@ -50,9 +53,9 @@ class WebLocalization : public Localization {
   std::function<bool()> packRequestReady;
   int packWaitFrames = 300;
 
-  // From the page.
-  void OnPackManifest(const std::string& locale, bool ok, const std::string& text);
-  void OnPackData(const std::string& locale, bool ok);
+  // From the page; `failure` says why a file did not arrive (None when it did).
+  void OnPackManifest(const std::string& locale, Failure failure, const std::string& text);
+  void OnPackData(const std::string& locale, Failure failure);
   void OnPackProgress(const std::string& locale, double received, double total);
 
  private:
@@ -64,6 +67,7 @@ class WebLocalization : public Localization {
   struct Pack {
     PackState state = PackState::Waiting;
     bool manifestDone = false, dataDone = false, dataOk = false;
+    Failure failure = Failure::None;  // once Failed: why
     int waitedFrames = 0;
     float progress = 0;  // of the clips file, 0..1
     std::map<std::string, Entry> entries;

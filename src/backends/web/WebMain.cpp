@@ -228,16 +228,33 @@ EMSCRIPTEN_KEEPALIVE void hg_speech_ended(int utterance) {
   if (g_app) g_app->speech.OnEnded(utterance);
 }
 
-EMSCRIPTEN_KEEPALIVE void hg_pack_manifest(const char* locale, int ok, const char* text) {
-  if (g_app) g_app->localization.OnPackManifest(locale, ok != 0, text ? text : "");
+// How a pack file fared: 0 arrived, 1 no connection (or it broke off), 2 the server's error.
+static hg::Localization::Failure PackFailure(int failure) {
+  switch (failure) {
+    case 0:
+      return hg::Localization::Failure::None;
+    case 2:
+      return hg::Localization::Failure::ServerError;
+    default:
+      return hg::Localization::Failure::Offline;
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void hg_pack_manifest(const char* locale, int failure, const char* text) {
+  if (g_app) g_app->localization.OnPackManifest(locale, PackFailure(failure), text ? text : "");
 }
 
 EMSCRIPTEN_KEEPALIVE void hg_pack_progress(const char* locale, double received, double total) {
   if (g_app) g_app->localization.OnPackProgress(locale, received, total);
 }
 
-EMSCRIPTEN_KEEPALIVE void hg_pack_data(const char* locale, int ok) {
-  if (g_app) g_app->localization.OnPackData(locale, ok != 0);
+EMSCRIPTEN_KEEPALIVE void hg_pack_data(const char* locale, int failure) {
+  if (g_app) g_app->localization.OnPackData(locale, PackFailure(failure));
+}
+
+// The browser is online again: packs that did not arrive are fetched again.
+EMSCRIPTEN_KEEPALIVE void hg_online() {
+  if (g_app) g_app->localization.RetryClips();
 }
 
 // The page is being hidden for good (tab closed, app switched away on a phone): quit, so the

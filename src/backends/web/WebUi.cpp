@@ -7,13 +7,14 @@ namespace hg {
 
 using nlohmann::json;
 
+// One record: the fields UiRecordFields.inc lists, in its order.
 static json Record(const Element& e) {
   const Color& c = e.color();
-  return json::array({e.id(), e.parent() ? e.parent()->id() : -1, ElementTypeName(e.type()),
-                      e.name(), e.active(), e.text(), e.fontSize(),
-                      json::array({c.r, c.g, c.b, c.a}), e.scale(), e.rotation(), e.sprite(),
-                      e.interactable(), e.alpha(), e.value(), e.placeholder(), e.cssClass(),
-                      e.scrollPosition(), e.isTemplate()});
+#define HG_UI_FIELD(name, ...) __VA_ARGS__,
+  return json::array({
+#include "backends/web/UiRecordFields.inc"
+  });
+#undef HG_UI_FIELD
 }
 
 std::string TakeUiChanges(UiTree& tree) {

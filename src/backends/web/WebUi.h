@@ -1,11 +1,9 @@
 // Hands the UI tree's changes of a frame to the page's DOM renderer (web/platform.js), and turns
 // the page's input events into input queued on the frame loop.
 //
-// Changes are one JSON object: {"c": [record...], "r": [removed id...]}. A record is an array:
-//   [id, parentId, type, name, active, text, fontSize, [r,g,b,a], scale, rotation, sprite,
-//    interactable, alpha, value, placeholder, class, scrollPosition, isTemplate]
-// with type the layout's type name. Records come in id order, so a parent precedes its children
-// and siblings come in the order they were added.
+// Changes are one JSON object: {"c": [record...], "r": [removed id...]}. A record is an array of
+// the fields that UiRecordFields.inc lists, in its order. Records come in id order, so a parent
+// precedes its children and siblings come in the order they were added.
 #pragma once
 
 #include <string>

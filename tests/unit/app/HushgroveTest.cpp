@@ -35,7 +35,7 @@ TEST_F(HushgroveTest, CountsOnlyTheListsOfTheLanguageAndResetsToItsDefaults) {
   EXPECT_EQ(root->GetLocalizedString("key", {"1"}).arguments.size(), 1u);
 }
 
-TEST_F(HushgroveTest, MenuNarrationEndsWithItsClipAndAMissingClipIsSilence) {
+TEST_F(HushgroveTest, MenuNarrationEndsWithItsClipAndAMissingClipIsReadSilently) {
   app.localization.clipsNeedCaption = false;
   app.localization.clipSeconds = 0.5f;
   RoutineHandle h = root->StartRoutine(root->PlayAudio("easter_egg"));
@@ -47,15 +47,20 @@ TEST_F(HushgroveTest, MenuNarrationEndsWithItsClipAndAMissingClipIsSilence) {
   app.localization.missingClips.insert("male_nothing");
   const int errorsBefore = app.LogCount(LogLevel::Error);
   RoutineHandle silent = root->StartRoutine(root->PlayAudio("nothing"));
-  app.Step(3);
+  const float reading = NarrationPlayer::ReadingTime(app.localization.SpeechText("nothing"));
+  app.RunFor(reading - 0.1f);
+  EXPECT_FALSE(silent.Finished());
+  app.RunFor(0.2f);
   EXPECT_TRUE(silent.Finished());
   EXPECT_EQ(app.LogCount(LogLevel::Error), errorsBefore);
   // A recording that never loads holds the menu only up to the narration player's limit.
   app.localization.stallClipLoads = true;
   RoutineHandle stalled = root->StartRoutine(root->PlayAudio("easter_egg"));
-  app.RunFor(root->narration.clipLoadTimeLimit - 0.5f);
+  const float limit = root->narration.clipLoadTimeLimit +
+                      NarrationPlayer::ReadingTime(app.localization.SpeechText("easter_egg"));
+  app.RunFor(limit - 0.2f);
   EXPECT_FALSE(stalled.Finished());
-  app.RunFor(1);
+  app.RunFor(0.4f);
   EXPECT_TRUE(stalled.Finished());
 }
 

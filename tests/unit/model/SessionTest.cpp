@@ -29,9 +29,10 @@ class SessionTest : public ::testing::Test {
                                "Animals",
                                {"cat,dog,Paris,7up,cat", "horse,otter", "", "yak"},
                                true,
-                               {"7up", "Paris"}});
+                               std::vector<std::string>{"7up", "Paris"}});
     // Written as German writes nouns: only the list's mark tells the name.
-    c->builtinLists.push_back({"en", "Capitals", {"Katze,Berlin,Hund"}, false, {"Berlin"}});
+    c->builtinLists.push_back(
+        {"en", "Capitals", {"Katze,Berlin,Hund"}, false, std::vector<std::string>{"Berlin"}});
     c->builtinLists.push_back({"de", "Animals", {"Katze,Hund", "", "", ""}, true});
     c->builtinLists.push_back({"en", "Food", {"dog,pear", "apple,otter"}, false});
     records().SetContent(std::move(c));
@@ -160,6 +161,29 @@ TEST_F(SessionTest, WordListsFollowTheLocaleTheHistoryAndTheProperNounRule) {
   Start({"Animals", "Food"});
   EXPECT_EQ(session().wordLists[0], (std::vector<std::string>{"cat", "Paris", "7up", "pear"}));
   EXPECT_EQ(app.memoryPrefs.GetString("ChosenWords", "?"), ",dog");
+}
+
+// A list that marks no word is read by its marks; one without marks at all (made at run time, as
+// the simulator's) by the first letter, or "only proper nouns" would leave it without a word.
+TEST_F(SessionTest, ABuiltinListWithoutMarksTellsItsNamesByTheFirstLetter) {
+  content->builtinLists.push_back(
+      {"en", "MarksNone", {"Katze,dog,7up"}, false, std::vector<std::string>{}});
+  content->builtinLists.push_back({"en", "Unmarked", {"Katze,dog,7up"}, false});
+  struct Case {
+    const char* list;
+    WordChoice rule;
+    std::vector<std::string> words;
+  };
+  for (const Case& c : {
+           Case{"MarksNone", WordChoice::OnlyProperNouns, {}},
+           Case{"MarksNone", WordChoice::NoProperNouns, {"Katze", "dog", "7up"}},
+           Case{"Unmarked", WordChoice::OnlyProperNouns, {"Katze", "7up"}},
+           Case{"Unmarked", WordChoice::NoProperNouns, {"dog"}},
+       }) {
+    settings.SetWordChoice(static_cast<int>(c.rule));
+    Start({c.list});
+    EXPECT_EQ(session().wordLists[0], c.words) << c.list << " " << WordChoiceName(c.rule);
+  }
 }
 
 TEST_F(SessionTest, EmptyHistoryHoldsOneEmptyWordUntilCleared) {

@@ -43,6 +43,53 @@ TEST(StringFormatTest, PlaceholdersAndSelects) {
   EXPECT_TRUE(ValidateMessage("{0} {1, select, a {b} other {c}}", &error));
 }
 
+// Plural forms pick the branch by the locale's rules: an exact "=n" first, then the category.
+TEST(StringFormatTest, PluralsFollowTheLocale) {
+  struct Case {
+    const char* locale;
+    const char* value;
+    const char* category;
+  };
+  const Case categories[] = {
+      {"en", "1", "one"},        {"en", "0", "other"},  {"en", "2", "other"},
+      {"en", "1.5", "other"},    {"de", "1", "one"},    {"de", "21", "other"},
+      {"nl", "1", "one"},        {"nl", "0", "other"},  {"fr", "0", "one"},
+      {"fr", "1", "one"},        {"fr", "1.5", "one"},  {"fr", "2", "other"},
+      {"pt-BR", "0", "one"},     {"pt-BR", "1", "one"}, {"pt-BR", "2", "other"},
+      {"es", "1", "one"},        {"es", "0", "other"},  {"it", "1", "one"},
+      {"it", "11", "other"},     {"pl", "1", "one"},    {"pl", "2", "few"},
+      {"pl", "4", "few"},        {"pl", "5", "many"},   {"pl", "11", "many"},
+      {"pl", "12", "many"},      {"pl", "14", "many"},  {"pl", "21", "many"},
+      {"pl", "22", "few"},       {"pl", "25", "many"},  {"pl", "112", "many"},
+      {"pl", "104", "few"},      {"pl", "0", "many"},   {"pl", "1.5", "other"},
+      {"en", "x", "other"},      {"pl", "", "other"},   {"en", "-1", "one"},
+      {"fr", "1000000", "many"},
+  };
+  for (const Case& c : categories)
+    EXPECT_EQ(PluralCategory(c.locale, c.value), c.category) << c.locale << " " << c.value;
+
+  const std::string pl =
+      "{0, plural, =0 {brak} one {# słowo} few {# słowa} many {# słów} other {# słowa}}";
+  EXPECT_EQ(FormatMessage(pl, {"0"}, "pl"), "brak");
+  EXPECT_EQ(FormatMessage(pl, {"1"}, "pl"), "1 słowo");
+  EXPECT_EQ(FormatMessage(pl, {"22"}, "pl"), "22 słowa");
+  EXPECT_EQ(FormatMessage(pl, {"25"}, "pl"), "25 słów");
+  const std::string fr = "{0, plural, one {# mot} other {# mots}}";
+  EXPECT_EQ(FormatMessage(fr, {"0"}, "fr"), "0 mot");
+  EXPECT_EQ(FormatMessage(fr, {"0"}, "en"), "0 mots");
+  // "#" is the number only inside a plural branch, also in a select nested there.
+  EXPECT_EQ(FormatMessage("#{0, plural, one {{1, select, a {# a} other {#}}} other {#s}}#",
+                          {"1", "a"}, "de"),
+            "#1 a#");
+  EXPECT_EQ(FormatMessage("{0, select, 1 {#} other {x}}", {"1"}), "#");
+  // Without its argument the plural speaks "other", with "#" as nothing.
+  EXPECT_EQ(FormatMessage("{3, plural, one {# one} other {# many}}", {"1"}), " many");
+  std::string error;
+  EXPECT_FALSE(ValidateMessage("{0, plural, one {x}}", &error)) << "a plural needs other";
+  EXPECT_FALSE(ValidateMessage("{0, plural, single {x} other {y}}", &error));
+  EXPECT_TRUE(ValidateMessage("{0, plural, =0 {x} one {#} other {# {1}}}", &error)) << error;
+}
+
 TEST(UiTreeTest, LayoutTemplatesBindingsAndChanges) {
   UiTree tree;
   tree.SetResolver([](const std::string& key, const std::vector<std::string>& args) {
