@@ -74,6 +74,10 @@ void BuildGameScene(Engine& engine, AppContext& context) {
   Object* root = engine.CreateObject("Game");
   auto* fsm = root->AddComponent<FiniteStateMachine>();
   auto* game = root->AddComponent<Game>();
+  game->audio = context.services.audio;
+  game->speech = context.services.speech;
+  game->localization = context.services.localization;
+  game->random = context.services.random;
 
   // The root checks for the bootstrap scene; without it nothing else of the scene is built.
   engine.Instantiate(root);
@@ -88,7 +92,7 @@ void BuildGameScene(Engine& engine, AppContext& context) {
   auto* panel = panelObject->AddComponent<GamePanel>();
   panel->partialWord = partialWord;
   // Without its layout the scene has nothing to show (the loader has logged why).
-  if (!layout->Load("game")) return;
+  if (!layout->Load(*context.services.files, "game")) return;
   panel->BindLayout(*layout);
   for (int e = 0; e < kEditionCount; ++e) {
     panel->outOfTokensSprites[e] =
@@ -114,6 +118,7 @@ void BuildGameScene(Engine& engine, AppContext& context) {
   Session& session = context.records.session;
   game->session = &session;
   panel->session = &session;
+  partialWord->session = &session;
   // The root and the clock are this scene's own; Play again builds new ones.
   panel->clock = clock;
   // The live settings record (the game timer, the language) stays the menu's.
