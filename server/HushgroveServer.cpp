@@ -92,11 +92,9 @@ bool HushgroveServer::StoreReady() const {
 
 void HushgroveServer::Operator(const HttpRequest& request, HttpReply& reply) {
   reply.SetHeader("Cache-Control", "no-store");
-  // A request a proxy forwarded is the operator's only when the proxy is trusted and says so:
-  // otherwise any client behind a proxy on this host would look local.
-  const bool fromTrustedProxy = request.client != request.peer;
-  if ((request.proxied && !fromTrustedProxy) ||
-      !OperatorAllowed(request.client, settings_.operatorAllow)) {
+  // A request a proxy forwarded is the operator's only when the proxy is trusted and names an
+  // allowed client: otherwise any client behind a proxy on this host would look local.
+  if (request.clientUnknown || !OperatorAllowed(request.client, settings_.operatorAllow)) {
     reply.status = 404;
     return;
   }

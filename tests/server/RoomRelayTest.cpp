@@ -269,5 +269,14 @@ TEST_F(RoomRelayTest, TheMetricsCountRoomsConnectionsAndMessagesButHoldNoneOfThe
   EXPECT_EQ(server_->Log().find("the-secret-word"), std::string::npos);
 }
 
+TEST_F(RoomRelayTest, APlainRequestForTheRoomIsRefusedWithItsReason) {
+  httplib::Client client("127.0.0.1", Port());
+  const auto reply = client.Get("/room?code=ABCDEF");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 400);
+  EXPECT_EQ(reply->body.rfind("The WebSocket handshake ", 0), 0u) << reply->body;
+  EXPECT_EQ(reply->get_header_value("Server"), "hushgrove-server");
+}
+
 }  // namespace
 }  // namespace hg::server::testing
