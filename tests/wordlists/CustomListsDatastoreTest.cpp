@@ -64,21 +64,19 @@ TEST_F(CustomListsDatastoreTest, OverwriteReplacesInPlaceAndRefusalChangesNothin
 
 // A list value the index lacks: left by an index that could not be read, or by a process killed
 // after the list was written and before the index was. Nobody sees it, so it must not hold its
-// name: a save of that name lists it again (nothing lost), an unreadable one is kept aside.
-TEST(CustomListsDatastoreOrphans, AStoredListTheIndexLacksIsAdoptedBySavingItsName) {
+// name: a new save of that name wins, and the hidden value is kept aside, not dropped.
+TEST(CustomListsDatastoreOrphans, ANewSaveWinsOverAStoredListTheIndexLacks) {
   struct Case {
     const char* what;
     std::string index;
     std::string stored;  // under "Animals-1"
-    bool saved;          // what SaveCustomList(new list, false) returns
-    const char* words;   // of the list then shown under Animals-1
   };
   const Case cases[] = {
       {"after an unreadable index", R"({"listKeys":["Animals-1",)",
-       List("Animals", "1", "old,words")->Serialize(), false, "old,words"},
+       List("Animals", "1", "old,words")->Serialize()},
       {"after a kill between the two writes", R"({"listKeys":[]})",
-       List("Animals", "1", "old,words")->Serialize(), false, "old,words"},
-      {"an unreadable value", R"({"listKeys":[]})", "{not json", true, "a,b,c,d,e"},
+       List("Animals", "1", "old,words")->Serialize()},
+      {"an unreadable value", R"({"listKeys":[]})", "{not json"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -89,14 +87,35 @@ TEST(CustomListsDatastoreOrphans, AStoredListTheIndexLacksIsAdoptedBySavingItsNa
     p.SetString("Animals-1", c.stored);
     auto store = CustomListsDatastore::Load(fresh.memoryPrefs, fresh.files);
     EXPECT_EQ(store->ListCount(), 0);
-    EXPECT_EQ(store->SaveCustomList(List("Animals", "1"), false), c.saved);
+    EXPECT_TRUE(store->SaveCustomList(List("Animals", "1", "new,words,f,g,h"), false));
     ASSERT_TRUE(store->IsListKeyInUse("Animals-1"));
-    EXPECT_EQ(store->GetCustomList("Animals-1")->wordlist, c.words);
-    // The index on disk names it too: the next start shows it.
+    EXPECT_EQ(store->GetCustomList("Animals-1")->wordlist, "new,words,f,g,h");
+    // The hidden value is kept under a backup key, whatever it held.
+    EXPECT_EQ(p.GetString("Animals-1.replaced", "<none>"), c.stored);
+    // The index on disk names the new list: the next start shows it.
     auto next = CustomListsDatastore::Load(fresh.memoryPrefs, fresh.files);
     ASSERT_NE(next->GetCustomList("Animals-1"), nullptr);
-    EXPECT_EQ(next->GetCustomList("Animals-1")->wordlist, c.words);
+    EXPECT_EQ(next->GetCustomList("Animals-1")->wordlist, "new,words,f,g,h");
+    // A listed list still holds its key against a save without overwrite.
+    EXPECT_FALSE(next->SaveCustomList(List("Animals", "1", "third,try,f,g,h"), false));
+    EXPECT_EQ(next->GetCustomList("Animals-1")->wordlist, "new,words,f,g,h");
   }
+}
+
+// Keeping the hidden value aside is the condition of replacing it: when no copy can be written,
+// the save is refused and the value stays where it was.
+TEST(CustomListsDatastoreOrphans, AHiddenListThatCannotBeKeptAsideIsNotReplaced) {
+  HeadlessApp fresh;
+  MemoryPreferences& p = fresh.memoryPrefs;
+  p.SetInt(LegacyCustomWordListImporter::importKey, 1);
+  p.SetString(CustomListsDatastore::CustomListsDatastoreKey, R"({"listKeys":[]})");
+  const std::string old = List("Animals", "1", "old,words")->Serialize();
+  p.SetString("Animals-1", old);
+  auto store = CustomListsDatastore::Load(fresh.memoryPrefs, fresh.files);
+  p.failWritesTo = {"Animals-1.replaced"};
+  EXPECT_FALSE(store->SaveCustomList(List("Animals", "1"), false));
+  EXPECT_EQ(p.GetString("Animals-1", ""), old);
+  EXPECT_FALSE(store->IsListKeyInUse("Animals-1"));
 }
 
 TEST_F(CustomListsDatastoreTest, AFailedIndexWriteLeavesMemoryAsStored) {

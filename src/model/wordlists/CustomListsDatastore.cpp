@@ -24,10 +24,25 @@ bool CustomListsDatastore::KeepUnreadable(const std::string& key, const std::str
   return true;
 }
 
-std::string CustomListsDatastore::BackupKey(const std::string& key) const {
-  std::string backup = key + ".unreadable";
-  for (int n = 2; prefs_.HasKey(backup); ++n) backup = key + ".unreadable" + std::to_string(n);
+std::string CustomListsDatastore::BackupKey(const std::string& key,
+                                            const std::string& suffix) const {
+  std::string backup = key + suffix;
+  for (int n = 2; prefs_.HasKey(backup); ++n) backup = key + suffix + std::to_string(n);
   return backup;
+}
+
+// Moves a value the index lacks out of the way of a new save of its key. False when no copy could
+// be written: the value then stays, and the save is refused rather than lose it.
+bool CustomListsDatastore::KeepReplaced(const std::string& key) {
+  const std::string backup = BackupKey(key, ".replaced");
+  if (!prefs_.SetString(backup, prefs_.GetString(key, ""))) {
+    log::Error("Stored list " + key + " was missing from the index and could not be kept aside");
+    return false;
+  }
+  log::Warning("Stored list " + key + " was missing from the index; the new save replaces it, " +
+               "the old one is kept under " + backup);
+  prefs_.DeleteKey(key);
+  return true;
 }
 
 std::unique_ptr<CustomListsDatastore> CustomListsDatastore::Load(Preferences& prefs,
@@ -87,8 +102,8 @@ bool CustomListsDatastore::SaveCustomList(std::shared_ptr<WordListData> wordList
   if (!wordListData) return false;
   const std::string key = wordListData->ListKey();
   if (!overwrite && prefs_.HasKey(key)) {
-    if (!IsListKeyInUse(key)) AdoptStoredList(key);
-    if (prefs_.HasKey(key)) return false;
+    // A listed list keeps its key; a hidden value (a save cut short) gives way to this one.
+    if (IsListKeyInUse(key) || !KeepReplaced(key)) return false;
   }
   if (!prefs_.SetString(key, wordListData->Serialize())) return false;
   if (IsListKeyInUse(key)) {  // the index names it already and needs no write

@@ -33,10 +33,11 @@ class CustomListsDatastore {
   static bool IsListNameValid(const std::string& listName);
   static bool IsWordListValid(const std::string& input);
 
-  // False when a list is stored under the key and overwrite is false (nothing changes, except that
-  // a readable stored list the index lacked is listed again), or when the preference store could
-  // not write the list or the index (memory then stays as stored). The list is written before the
-  // index, so a process killed between the two leaves a value that the next save adopts.
+  // False when a listed list is stored under the key and overwrite is false (nothing changes), or
+  // when the preference store could not write the list or the index (memory then stays as
+  // stored). The list is written before the index, so a process killed between the two leaves a
+  // value the index lacks; nobody sees it, so a new save of that key wins and the hidden value is
+  // kept under its backup key (key + ".replaced") rather than refusing the player's words.
   bool SaveCustomList(std::shared_ptr<WordListData> wordListData, bool overwrite);
   // Stores the record in place of the listed list under oldKey (a rename or a new difficulty):
   // the new value, then the index, then the old value's removal, so that a process killed at any
@@ -54,13 +55,14 @@ class CustomListsDatastore {
   WordListData* GetCustomList(const std::string& listKey) const;
   std::shared_ptr<WordListData> GetCustomListShared(const std::string& listKey) const;
 
-  // Where an unreadable stored value under `key` is kept: key + ".unreadable" (+ a number when
-  // that key is taken already).
-  std::string BackupKey(const std::string& key) const;
+  // Where a stored value under `key` that could not stay is kept: key + suffix (+ a number when
+  // that key is taken already); ".unreadable" for text nobody can read.
+  std::string BackupKey(const std::string& key, const std::string& suffix = ".unreadable") const;
 
  private:
   explicit CustomListsDatastore(Preferences& prefs) : prefs_(prefs) {}
   bool KeepUnreadable(const std::string& key, const std::string& text);
+  bool KeepReplaced(const std::string& key);
   Preferences& prefs_;
   void LoadCustomLists();
   void AdoptStoredList(const std::string& key, bool saveIndex = true);
