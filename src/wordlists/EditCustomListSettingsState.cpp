@@ -177,12 +177,14 @@ void EditCustomListSettingsState::OnSaveButtonClicked() {
   }
 }
 
+// Compares what a save would store with the record, so that input the save cleaned (blanks
+// around words, repeats, empty lines) does not count as a change once it is saved.
 bool EditCustomListSettingsState::HasUnsavedChanges() const {
   const std::string name = listNameInput->value();
   const std::string words = wordListInput->value();
   if (!wordListData_) return !name.empty() || !words.empty();
-  if (wordListData_->listname != name) return true;
-  return wordListData_->wordlist != ReplaceAll(words, "\n", ",");
+  if (wordListData_->listname != CapListName(TrimWhiteSpace(name))) return true;
+  return wordListData_->wordlist != JoinWords(CleanWordListReport(words).words);
 }
 
 void EditCustomListSettingsState::OnBackButtonClicked() {

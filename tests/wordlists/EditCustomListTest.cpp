@@ -145,6 +145,23 @@ TEST_F(EditCustomListTest, NewListWithATakenKeyIsRefusedAndStaysNew) {
   EXPECT_EQ(store->listKeys, (Names{"Birds-0", "Birds-1"}));
 }
 
+// A save cut short between the list's write and the index's leaves a list nobody sees. Saving
+// that name again from the editor stores the player's new words and shows them; the hidden one
+// is kept aside.
+TEST_F(EditCustomListTest, ASaveCutShortDoesNotCostTheNextSavesWords) {
+  app.memoryPrefs.SetString("Birds-0", R"({"dhuid":"","listname":"Birds","authname":"",)"
+                                       R"("difficulty":"0","category":"","Language":"",)"
+                                       R"("wordlist":"old,ones,c,d,e"})");
+  NewList();
+  EXPECT_EQ(Save("Birds", "owl\nhawk\ncrow\nwren\nkite"), "list_save_success");
+  EXPECT_EQ(Stored("Birds-0"), "owl,hawk,crow,wren,kite");
+  EXPECT_NE(app.memoryPrefs.GetString("Birds-0.replaced", "").find("old,ones"), std::string::npos);
+  app.Tap("backButton");
+  EXPECT_EQ(ShownLists("customListContent"), Names{"Birds"});
+  auto reloaded = CustomListsDatastore::Load(app.memoryPrefs, app.files);
+  EXPECT_EQ(reloaded->GetCustomList("Birds-0")->wordlist, "owl,hawk,crow,wren,kite");
+}
+
 TEST_F(EditCustomListTest, OpeningShowsOneWordPerLineAndLeavesAtOnce) {
   SaveList("Birds", "2", "owl,hawk,crow,wren,kite");
   EditList("Birds");
@@ -267,14 +284,30 @@ TEST_F(EditCustomListTest, UnsavedChangesAsk) {
   EXPECT_EQ(Current(), "CustomListsSettingsState");
   EXPECT_EQ(Stored("Birds-0"), "owl,hawk,crow,wren,kite");
 
-  // Blanks around words count as a change after a save, because the stored text is cleaned.
+  // Right after a save nothing is unsaved, however the input was cleaned: blanks around the name
+  // and the words, commas, repeats, empty lines, a word too long to keep.
   EditList("Birds");
-  EXPECT_EQ(Save("Birds", "owl , hawk\ncrow\nwren\nkite"), "list_save_success");
+  EXPECT_EQ(Save(" Birds ", "owl , hawk\ncrow\n\nwren\nkite\nowl\n" + std::string(21, 'x')),
+            "list_save_success");
+  EXPECT_EQ(Stored("Birds-0"), "owl,hawk,crow,wren,kite");
   app.Tap("backButton");
-  EXPECT_EQ(Message(), "list_unsaved_changes");
+  EXPECT_EQ(Message(), "");
+  EXPECT_EQ(Current(), "CustomListsSettingsState");
+  // A change the save would keep still asks, for the words and for the name alike.
+  for (const auto& [name, words] : {std::pair<std::string, std::string>{"Birds", "owl\nhawk"},
+                                    {"Fowl", "owl\nhawk\ncrow\nwren\nkite"}}) {
+    EditList("Birds");
+    app.Type("listNameInput", name);
+    app.Type("wordListInput", words);
+    app.Tap("backButton");
+    EXPECT_EQ(Message(), "list_unsaved_changes") << name << " / " << words;
+    app.Tap("cancelButton");
+    app.Tap("backButton");
+    app.Tap("okButton");
+  }
+  EXPECT_EQ(Current(), "CustomListsSettingsState");
 
   // A new list with something typed asks too.
-  app.Tap("okButton");
   app.Tap("newButton");
   app.Type("listNameInput", "x");
   app.Tap("backButton");
