@@ -49,6 +49,7 @@ MainState* MainState::Create(Engine& engine, Element* ui, AppRecords& records,
   s->playButton = Child(panel, "playButton");
   s->playStringEvent = {Child(panel, "playButtonText"), "main_play",
                         [s] { return std::vector{Arg(s->settings->SpeedwordsEnabled())}; }};
+  s->playReasonText = Child(panel, "playReasonText");
   s->speedwordsButton = Child(panel, "speedwordsButton");
   s->speedwordsButtonImage = Child(panel, "speedwordsButtonImage");
   s->loadingPanel = loadingPanel;
@@ -154,7 +155,7 @@ void MainState::SetUp() {
   for (int p : selected) roleButtons[static_cast<size_t>(p)]->Select();
   for (const TextBinding& b : playerCountStringEvents) b.Refresh();
   // The stored selection decides whether Play can be tapped, not whatever the layout said.
-  playButton->SetInteractable(IsValidRoleSelection(settings->playerCount));
+  UpdatePlayButton();
   OnSpeedwordsEnabledChanged();
   OnDifficultyChanged();
 }
@@ -234,7 +235,7 @@ void MainState::SelectPresetRoles() {
       b.Deselect();
     SetSelected(static_cast<int>(j), inPreset);
   }
-  playButton->SetInteractable(true);
+  UpdatePlayButton();
 }
 
 void MainState::OnRoleButtonClicked(RoleButton*) {
@@ -260,6 +261,35 @@ bool MainState::IsValidRoleSelection(int numPlayers) const {
     villager |= r == Role::MaleVillager || r == Role::FemaleVillager;
   }
   return werewolf && seer && (selected == 2 || (selected > 2 && villager));
+}
+
+// The same rule as IsValidRoleSelection, told as the first thing it lacks.
+std::string MainState::MissingForPlay(int numPlayers) const {
+  if (IsValidRoleSelection(numPlayers)) return "";
+  int selected = 0;
+  bool werewolf = false, seer = false, villager = false, fortuneCard = false;
+  for (const auto& b : roleButtons) {
+    if (!b->GetRoleData()) continue;
+    const Role r = b->GetRoleData()->role;
+    fortuneCard |= r == Role::FortuneTeller;
+    if (!b->IsSelected()) continue;
+    ++selected;
+    werewolf |= r == Role::Werewolf;
+    seer |= r == Role::Seer || r == Role::FortuneTeller;
+    villager |= r == Role::MaleVillager || r == Role::FemaleVillager;
+  }
+  if (numPlayers == 0 || selected == 0) return "cards";
+  if (!werewolf) return "werewolf";
+  if (!seer) return fortuneCard ? "seerfortune" : "seer";
+  if (!villager) return "villager";
+  return "cards";
+}
+
+void MainState::UpdatePlayButton() {
+  const std::string missing = MissingForPlay(settings->playerCount);
+  playButton->SetInteractable(missing.empty());
+  playReasonText->SetActive(!missing.empty());
+  if (!missing.empty()) playReasonText->BindText(kPlayNeedsKey, {missing});
 }
 
 // A back press that began on another screen (a held key walking back) ends here; only a new
@@ -316,7 +346,7 @@ void MainState::OnSpeedwordsButtonClicked() {
 
 void MainState::OnPlayerCountChanged() {
   for (const TextBinding& b : playerCountStringEvents) b.Refresh();
-  playButton->SetInteractable(IsValidRoleSelection(settings->playerCount));
+  UpdatePlayButton();
 }
 
 void MainState::OnEditionChanged() {
@@ -324,7 +354,7 @@ void MainState::OnEditionChanged() {
   SelectPresetRoles();
   OnSpeedwordsEnabledChanged();
   // The count event came before the cards were rebuilt; judge the new cards.
-  playButton->SetInteractable(IsValidRoleSelection(settings->playerCount));
+  UpdatePlayButton();
 }
 
 void MainState::OnDifficultyChanged() {

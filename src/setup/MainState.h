@@ -49,6 +49,7 @@ class MainState : public State {
   TextBinding gameTimerStringEvent;
   Element* playButton = nullptr;
   TextBinding playStringEvent;
+  Element* playReasonText = nullptr;  // under a disabled Play: what the cards still lack
   Element* speedwordsButton = nullptr;
   Element* speedwordsButtonImage = nullptr;
   Element* mainControls = nullptr;
@@ -79,6 +80,7 @@ class MainState : public State {
   static constexpr float ALPHA = 0.4f;
   // Shown instead of starting when the enabled lists hold no usable word of the difficulty.
   static constexpr const char* kNoWordsKey = "main_no_words";
+  static constexpr const char* kPlayNeedsKey = "main_play_needs";
   static constexpr const char* kVoiceMissingKey = "narrator_voice_missing";
   static constexpr const char* kNarrationLoadingKey = "narration_loading";
   static constexpr const char* kNarrationProgressKey = "main_narration_progress";
@@ -117,6 +119,11 @@ class MainState : public State {
   void SelectPresetRoles();
   void OnRoleButtonClicked(RoleButton* button);
   bool IsValidRoleSelection(int numPlayers) const;
+  // What the selection lacks for IsValidRoleSelection, as the choice of "main_play_needs"
+  // ("werewolf", "seer", "seerfortune", "villager", "cards"); empty when it is valid.
+  std::string MissingForPlay(int numPlayers) const;
+  // Play can be tapped exactly when the selection is valid; otherwise the line under it says why.
+  void UpdatePlayButton();
 
   // Listeners of the settings.
   void OnPlayerCountChanged();

@@ -69,6 +69,39 @@ TEST_F(MainScreenTest, CardTapsSetTheCountAndPlayFollowsTheValidityRule) {
   EXPECT_FALSE(app.Tap("playButton"));
 }
 
+// A grey Play says why under it: the first thing the validity rule finds missing.
+TEST_F(MainScreenTest, ADisabledPlaySaysWhatTheCardsLack) {
+  StartToMain();
+  EXPECT_FALSE(app.IsShown("playReasonText"));
+  const struct {
+    size_t card;
+    const char* reason;  // the choice shown, or null when Play can be tapped
+  } steps[] = {
+      {0, "werewolf"},     // Werewolf off: Seer and the villagers
+      {0, nullptr},        // back on
+      {3, "seerfortune"},  // Seer off; this edition has a Fortune Teller too
+      {4, nullptr},        // the Fortune Teller sees instead
+      {10, nullptr},       // villagers off: Werewolf and Fortune Teller are enough for two
+      {12, nullptr},       //
+      {8, "villager"},     // a Mason makes three cards
+      {8, nullptr},        //
+      {4, "seerfortune"},  //
+      {0, "cards"},        // no card at all
+  };
+  for (const auto& s : steps) {
+    app.Tap(Card(s.card));
+    SCOPED_TRACE(s.card);
+    EXPECT_EQ(PlayTappable(), s.reason == nullptr);
+    EXPECT_EQ(app.IsShown("playReasonText"), s.reason != nullptr);
+    if (s.reason)
+      EXPECT_EQ(Caption("playReasonText"), std::string("main_play_needs(") + s.reason + ")");
+  }
+  // A preset makes the selection valid again and the line goes.
+  app.Tap("playerCountButton");
+  EXPECT_TRUE(PlayTappable());
+  EXPECT_FALSE(app.IsShown("playReasonText"));
+}
+
 TEST_F(MainScreenTest, SelectingEveryBaseCardWrapsTheCountPastTen) {
   StartToMain();
   for (size_t i = 0; i < main()->roleButtons.size(); ++i)
