@@ -29,7 +29,7 @@ std::vector<std::string> ShippedLocales() {
 
 TEST(Deployment, ShippedFileHoldsTheDeploymentValues) {
   HeadlessApp app;
-  const DeploymentConfig c = LoadDeploymentConfig();
+  const DeploymentConfig c = ReadDeploymentConfig(app.files);
   EXPECT_EQ(c.communityBaseUrl, "");
   EXPECT_EQ(c.accessCode, "Rk2TvQ8w");
   EXPECT_EQ(c.contentPackBaseUrl, "");

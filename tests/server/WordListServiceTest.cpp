@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <thread>
 
 #include "ServerFixture.h"
 #include "model/wordlists/CustomListsDatastore.h"
@@ -206,9 +207,17 @@ TEST_F(WordListServiceTest, CatalogueFollowsChangesMadeByAnotherConnection) {
   std::vector<CommunityList> lists = {MakeList("From the command line", "en")};
   ASSERT_TRUE(other->AddLists(&lists, &error)) << error;
 
-  const std::string after = Get(kSearch)->body;
+  // The server's refresher sees the other connection's commit within its poll interval.
+  std::string after;
+  const auto start = std::chrono::steady_clock::now();
+  do {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    after = Get(kSearch)->body;
+  } while (after.find("From the command line") == std::string::npos &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(2));
   EXPECT_NE(after, before);
   EXPECT_NE(after.find("From the command line"), std::string::npos);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST_F(WordListServiceTest, CatalogueOfTenThousandLists) {
