@@ -135,7 +135,7 @@ void RoomService::Stop() {
   if (sweeper_.joinable()) sweeper_.join();
 }
 
-RoomStats RoomService::Stats() const {
+RoomStats RoomService::Stats() {
   RoomStats stats;
   {
     std::lock_guard lock(mutex_);
@@ -144,6 +144,7 @@ RoomStats RoomService::Stats() const {
   stats.connections = connections_;
   stats.messages = messages_;
   stats.deliveries = deliveries_;
+  stats.refusals = log_.Counts();
   return stats;
 }
 
