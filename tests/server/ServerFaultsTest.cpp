@@ -445,6 +445,12 @@ TEST(ServerProxyTest, TrustedProxyForwardsTheClientAddress) {
     }
     EXPECT_EQ(served, setup.served);
     held.clear();
+    // The server lets go of closed connections on its own time, so the requests below, one
+    // connection each, could meet the cap of 2; they go to an instance without the cap (the
+    // same access log, appended).
+    server.Kill(SIGTERM);
+    *(std::find(args.begin(), args.end(), "--max-per-address") + 1) = "0";
+    ASSERT_TRUE(server.Start(args, &error)) << error;
 
     const struct {
       const char* headers;
