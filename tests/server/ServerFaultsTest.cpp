@@ -445,6 +445,11 @@ TEST(ServerProxyTest, TrustedProxyForwardsTheClientAddress) {
     }
     EXPECT_EQ(served, setup.served);
     held.clear();
+    // The server frees the places of the closed connections when it sees them close.
+    const Clock::time_point closed = Clock::now();
+    while (RawGet(server.port(), "/healthz").status != 200 && Clock::now() - closed < seconds(3)) {
+      std::this_thread::sleep_for(milliseconds(20));
+    }
 
     const struct {
       const char* headers;
@@ -471,11 +476,11 @@ TEST(ServerProxyTest, TrustedProxyForwardsTheClientAddress) {
   }
   std::ifstream in(accessLog);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // Without the proxy trusted the header is the client's word only; with it, the client.
+  // Untrusted, X-Real-IP is the client's word only and the peer is logged; trusted, the client
+  // it names: three pages, one refused metrics and one health check.
+  EXPECT_EQ(CountLines(text, "\"path\":\"/index.html\",\"status\":200,"), 2u + 3u) << text;
   EXPECT_EQ(CountLines(text, "\"client\":\"203.0.113.1\""), 1u) << text;
-  // Untrusted: two pages, four metrics, one health check; trusted: the two metrics without
-  // X-Real-IP.
-  EXPECT_EQ(CountLines(text, "\"client\":\"127.0.0.1\""), 2u + 4u + 1u + 2u) << text;
+  EXPECT_EQ(CountLines(text, "\"client\":\"203.0.113."), 3u + 2u) << text;
 }
 
 }  // namespace
