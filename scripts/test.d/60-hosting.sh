@@ -59,6 +59,15 @@ for target in / "hosting-check.0123abcd.js" "bridge.php?spw=$code&rm=meta" "brid
   [ "$(echo "$reply" | header server)" = nginx ] || fail "nginx tells its version: $(echo "$reply" | header server)"
 done
 [ "$(curl_h "$base/" | header x-content-type-options)" = nosniff ] || fail "X-Content-Type-Options is not nosniff"
+
+# The Content-Security-Policy fits the app: the staged app and a help page open in Chromium
+# through nginx with no violation.
+if [ -f build/web-root/index.html ] && [ -d tests/e2e/node_modules/playwright-core ]; then
+  node tests/e2e/csp-check.js "$base/" >"$tmp/csp.log" 2>&1 || fail "the app through nginx: $(cat "$tmp/csp.log")"
+  echo "hosting: the app through nginx in Chromium: $(tail -1 "$tmp/csp.log")"
+else
+  echo "hosting: warning: no staged app or no browser test tools: the policy is not checked in Chromium" >&2
+fi
 [ "$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:$http_port/")" = 301 ] || fail "plain HTTP is not redirected"
 
 # The three service requests and a pack, through nginx to the instances.
