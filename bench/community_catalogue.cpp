@@ -51,7 +51,8 @@ void BM_ReconcileCatalogueButtons(benchmark::State& state) {
     state.PauseTiming();
     {
       HeadlessApp app;
-      const WordListServices services{app.context.records, nullptr, app.context.deployment()};
+      const WordListServices services{app.context.records, nullptr, app.context.deployment(),
+                                      app.localization, &app.keys};
       auto states = CreateWordListStates(app.engine, nullptr, services);
       CommunityListsSettingsState* catalogue = nullptr;
       for (State* s : states)

@@ -49,7 +49,7 @@ void BM_LegacyImport(benchmark::State& state) {
     app.memoryPrefs = MemoryPreferences();  // no import flag, no lists
     app.log.clear();
     state.ResumeTiming();
-    auto store = CustomListsDatastore::Load();
+    auto store = CustomListsDatastore::Load(app.memoryPrefs, app.files);
     if (store->ListCount() != entries) state.SkipWithError("not every entry was imported");
     state.PauseTiming();
     store.reset();
@@ -71,7 +71,7 @@ void BM_SavingTheIndexPerList(benchmark::State& state) {
     state.PauseTiming();
     app.memoryPrefs = MemoryPreferences();
     app.memoryPrefs.SetInt("LegacyImport", 1);
-    auto store = CustomListsDatastore::Load();
+    auto store = CustomListsDatastore::Load(app.memoryPrefs, app.files);
     std::vector<std::shared_ptr<WordListData>> records;
     for (int i = 0; i < lists; ++i) {
       auto record = std::make_shared<WordListData>();

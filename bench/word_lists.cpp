@@ -42,7 +42,7 @@ struct Fixture {
       stored += history.back();
     }
     app.memoryPrefs.SetString("ChosenWords", stored);
-    ChosenWords::Unload();
+    app.context.records.chosenWords.Load();  // the history just stored
     app.Step();
     Session& session = app.context.records.session;
     session.Initialize(settings, app.context.records);  // the session reads these records

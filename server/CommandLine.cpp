@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <sstream>
 
 namespace hg::server {
 
@@ -10,10 +11,14 @@ const char* const kUsage =
     "usage: hushgrove-server [--host H] [--port N] [--lan] [--web-root DIR] [--packs DIR]\n"
     "                        [--db FILE] [--config FILE] [--seed FILE] [--threads N]\n"
     "                        [--max-connections N] [--max-per-address N]\n"
-    "                        [--header-timeout S] [--idle-timeout S]\n"
+    "                        [--header-timeout S] [--idle-timeout S] [--store-timeout S]\n"
+    "                        [--store-connect-timeout S] [--access-log FILE|-]\n"
+    "                        [--operator-allow ADDRS] [--trusted-proxy ADDRS]\n"
+    "                        [--send-buffer KIB] [--send-budget MIB]\n"
     "                        [--room-key FILE] [--rooms-per-address N] [--room-join-failures N]\n"
     "                        [--room-messages-per-second N] [--room-idle-timeout S]\n"
     "                        [--room-hello-timeout S]\n"
+    "       hushgrove-server --version\n"
     "       hushgrove-server lists add FILE.json [--db FILE] [--seed FILE]\n"
     "       hushgrove-server lists remove ID [--db FILE] [--seed FILE]\n"
     "  --host H       address to listen on (default 127.0.0.1)\n"
@@ -30,6 +35,15 @@ const char* const kUsage =
     "  --max-per-address N  open connections from one client address (default 256; 0: no cap)\n"
     "  --header-timeout S   seconds for a request's header to arrive (default 10)\n"
     "  --idle-timeout S     seconds an idle keep-alive connection stays open (default 5)\n"
+    "  --store-timeout S    seconds a database statement may take (default 2)\n"
+    "  --store-connect-timeout S  seconds connecting to PostgreSQL may take (default 2)\n"
+    "  --access-log FILE|-  one JSON line per reply, to FILE or stdout (default: none)\n"
+    "  --operator-allow ADDRS  besides loopback, addresses or networks (a.b.c.d/N), comma-\n"
+    "                 separated, that may read /readyz and /metrics\n"
+    "  --trusted-proxy ADDRS  proxies (nginx) whose X-Real-IP names the client, comma-separated\n"
+    "  --send-buffer KIB    each connection's kernel send buffer (default 64)\n"
+    "  --send-budget MIB    kernel memory unread replies may hold in all before the slowest\n"
+    "                 reader is closed (default 64; 0: no budget)\n"
     "  --room-key FILE      the secret that signs room hosts' tokens; instances that take over\n"
     "                       each other's rooms share it (default: a random one per start)\n"
     "  --rooms-per-address N      open rooms hosted from one address (default 10; 0: no cap)\n"
@@ -37,7 +51,8 @@ const char* const kUsage =
     "                             before joins from it are refused (default 30; 0: no cap)\n"
     "  --room-messages-per-second N  per room connection (default 30; 0: no cap)\n"
     "  --room-idle-timeout S  seconds a room without messages stays open (default 7200)\n"
-    "  --room-hello-timeout S seconds for a room connection's first message (default 10)\n";
+    "  --room-hello-timeout S seconds for a room connection's first message (default 10)\n"
+    "  --version      print the version\n";
 
 namespace {
 
@@ -61,6 +76,16 @@ bool ParseRoomFlag(const std::string& arg, int number, RoomLimits* rooms, std::s
     return false;
   }
   return true;
+}
+
+std::vector<std::string> CommaList(const std::string& value) {
+  std::vector<std::string> items;
+  std::stringstream in(value);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    if (!item.empty()) items.push_back(item);
+  }
+  return items;
 }
 
 }  // namespace
@@ -96,6 +121,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, const CommandDefault
       command->kind = CommandKind::Help;
       return true;
     }
+    if (arg == "--version") {
+      command->kind = CommandKind::Version;
+      return true;
+    }
     if (arg == "--lan") {
       parsed.lan = true;
       continue;
@@ -121,8 +150,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, const CommandDefault
       }
       parsed.settings.port = port;
     } else if (arg == "--threads" || arg == "--max-connections" || arg == "--max-per-address" ||
-               arg == "--header-timeout" || arg == "--idle-timeout" ||
-               (arg.rfind("--room", 0) == 0 && arg != "--room-key")) {
+               arg == "--header-timeout" || arg == "--idle-timeout" || arg == "--store-timeout" ||
+               arg == "--store-connect-timeout" || arg == "--send-buffer" ||
+               arg == "--send-budget" || (arg.rfind("--room", 0) == 0 && arg != "--room-key")) {
       int number = -1;
       const auto [end, failure] =
           std::from_chars(value.data(), value.data() + value.size(), number);
@@ -135,12 +165,20 @@ bool ParseCommandLine(const std::vector<std::string>& args, const CommandDefault
       if (arg == "--threads") parsed.settings.threads = number;
       if (arg == "--max-connections") limits.maxConnections = number;
       if (arg == "--max-per-address") limits.maxConnectionsPerAddress = number;
-      if ((arg == "--header-timeout" || arg == "--idle-timeout") && number == 0) {
+      const bool seconds = arg == "--header-timeout" || arg == "--idle-timeout" ||
+                           arg == "--store-timeout" || arg == "--store-connect-timeout";
+      if (seconds && number == 0) {
         *error = arg + " needs at least 1 second";
         return false;
       }
       if (arg == "--header-timeout") limits.headerTimeout = std::chrono::seconds(number);
       if (arg == "--idle-timeout") limits.idleTimeout = std::chrono::seconds(number);
+      if (arg == "--store-timeout") parsed.storeTimeouts.statement = std::chrono::seconds(number);
+      if (arg == "--store-connect-timeout") {
+        parsed.storeTimeouts.connect = std::chrono::seconds(number);
+      }
+      if (arg == "--send-buffer") limits.sendBufferBytes = number * 1024;
+      if (arg == "--send-budget") limits.sendBudgetBytes = int64_t{number} << 20;
       if (!ParseRoomFlag(arg, number, &parsed.settings.rooms, error)) return false;
     } else if (arg == "--room-key") {
       parsed.roomKeyPath = value;
@@ -149,7 +187,18 @@ bool ParseCommandLine(const std::vector<std::string>& args, const CommandDefault
     } else if (arg == "--packs") {
       parsed.settings.packsDir = value;
     } else if (arg == "--db") {
+      // An empty value is an unset variable in a service's environment file, not a choice.
+      if (value.empty()) {
+        *error = "--db is empty: give an SQLite file or a postgresql:// URL";
+        return false;
+      }
       parsed.databasePath = value;
+    } else if (arg == "--access-log") {
+      parsed.settings.accessLog = value;
+    } else if (arg == "--operator-allow" || arg == "--trusted-proxy") {
+      auto& list = arg == "--operator-allow" ? parsed.settings.operatorAllow
+                                             : parsed.settings.limits.trustedProxies;
+      for (std::string& item : CommaList(value)) list.push_back(std::move(item));
     } else if (arg == "--config") {
       parsed.configPath = value;
     } else if (arg == "--seed") {

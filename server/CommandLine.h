@@ -2,7 +2,12 @@
 //   hushgrove-server [--host H] [--port N] [--lan] [--web-root DIR] [--packs DIR]
 //                    [--db FILE] [--config FILE] [--seed FILE] [--threads N]
 //                    [--max-connections N] [--max-per-address N]
-//                    [--header-timeout S] [--idle-timeout S] [--room-key FILE] [--room-... N]
+//                    [--header-timeout S] [--idle-timeout S] [--store-timeout S]
+//                    [--store-connect-timeout S] [--access-log FILE|-]
+//                    [--operator-allow ADDRS] [--trusted-proxy ADDRS]
+//                    [--send-buffer KIB] [--send-budget MIB]
+//                    [--room-key FILE] [--room-... N]
+//   hushgrove-server --version
 //   hushgrove-server lists add FILE.json [--db FILE] [--seed FILE]
 //   hushgrove-server lists remove ID [--db FILE] [--seed FILE]
 #pragma once
@@ -14,13 +19,14 @@
 
 namespace hg::server {
 
-enum class CommandKind { Serve, ListsAdd, ListsRemove, Help };
+enum class CommandKind { Serve, ListsAdd, ListsRemove, Help, Version };
 
 struct CommandLine {
   CommandKind kind = CommandKind::Serve;
   ServerSettings settings;
   bool lan = false;
   std::string databasePath;
+  StoreTimeouts storeTimeouts;
   std::string configPath;
   std::string seedPath;
   std::string roomKeyPath;  // empty: a random room key for this process

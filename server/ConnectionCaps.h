@@ -1,5 +1,6 @@
 // Counts open connections in all and per client address, so that one address (or everyone)
-// cannot hold more sockets than the server is sized for.
+// cannot hold more sockets than the server is sized for. A connection from a trusted proxy counts
+// only in all; each of its requests counts for the address the proxy forwards while it is served.
 #pragma once
 
 #include <mutex>
@@ -17,8 +18,18 @@ class ConnectionCaps {
   // counted) when one is reached, with `reason` telling which.
   bool TryOpen(const std::string& address, const char** reason);
   void Close(const std::string& address);
+  // The two counts apart: in all, and for one address.
+  bool TryOpenTotal(const char** reason);
+  void CloseTotal();
+  bool TryOpenAddress(const std::string& address, const char** reason);
+  void CloseAddress(const std::string& address);
+
+  int Open();
 
  private:
+  bool TryOpenAddressLocked(const std::string& address, const char** reason);
+  void CloseAddressLocked(const std::string& address);
+
   const int total_;
   const int perAddress_;
   std::mutex mutex_;

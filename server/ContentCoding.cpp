@@ -1,6 +1,7 @@
 // Accept-Encoding: a comma-separated list of codings, each with an optional ";q=" weight.
 #include "ContentCoding.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -9,6 +10,19 @@
 namespace hg::server {
 
 namespace {
+
+// A weight in thousandths: "0" to "1" with up to three decimals. Anything else ("nan", "1e999",
+// "-1", "2") makes the coding unacceptable rather than reach an out-of-range conversion.
+int ParseWeight(std::string_view text) {
+  const std::string weight(text);
+  char* end = nullptr;
+  const double value = std::strtod(weight.c_str(), &end);
+  if (weight.empty() || end != weight.c_str() + weight.size() || !std::isfinite(value) ||
+      value < 0.0 || value > 1.0) {
+    return 0;
+  }
+  return static_cast<int>(value * 1000.0 + 0.5);
+}
 
 // Quality in thousandths: 1000 without a weight, -1 when `coding` (or "*") is not named.
 int Quality(std::string_view header, std::string_view coding) {
@@ -25,8 +39,7 @@ int Quality(std::string_view header, std::string_view coding) {
       const std::string_view parameter = TrimSpace(item.substr(semicolon + 1));
       if (parameter.size() >= 2 && (parameter[0] == 'q' || parameter[0] == 'Q') &&
           parameter[1] == '=') {
-        const std::string weight(TrimSpace(parameter.substr(2)));
-        quality = static_cast<int>(std::strtod(weight.c_str(), nullptr) * 1000.0 + 0.5);
+        quality = ParseWeight(TrimSpace(parameter.substr(2)));
       }
     }
     if (EqualsIgnoringCase(name, coding)) named = quality;

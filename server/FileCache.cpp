@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "ContentTypes.h"
+#include "Crypto.h"
 
 namespace hg::server {
 
@@ -32,9 +33,10 @@ bool Resolve(const std::string& path, std::string* real) {
 }
 
 // A regular file opened without following a link at its last step (the real path has none, so
-// one there now was swapped in after the check).
+// one there now was swapped in after the check). Non-blocking: opening a FIFO for reading would
+// otherwise wait for a writer; a regular file reads the same either way.
 int OpenRegular(const std::string& real, struct stat* info) {
-  const int fd = open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  const int fd = open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return -1;
   if (fstat(fd, info) != 0 || !S_ISREG(info->st_mode)) {
     close(fd);
@@ -43,8 +45,18 @@ int OpenRegular(const std::string& real, struct stat* info) {
   return fd;
 }
 
-bool LaterOrSame(const struct timespec& a, const struct timespec& b) {
-  return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec >= b.tv_nsec);
+// The digest a record holds: 64 hex digits, maybe followed by a line end.
+constexpr size_t kRecordDigits = 64;
+constexpr const char* kRecordSuffix = ".sha256";
+
+bool ReadSmallFile(const std::string& path, size_t limit, std::string* bytes) {
+  struct stat info {};
+  const int fd = OpenRegular(path, &info);
+  if (fd < 0) return false;
+  const bool read =
+      static_cast<size_t>(info.st_size) <= limit && ReadWholeFile(fd, info.st_size, bytes);
+  close(fd);
+  return read;
 }
 
 }  // namespace
@@ -56,19 +68,18 @@ bool RealPathInside(const std::string& root, const std::string& path, std::strin
   return real->size() > realRoot.size() && real->compare(0, realRoot.size(), realRoot) == 0;
 }
 
-FileCache::Version FileCache::VariantVersion(const std::string& root, const std::string& path,
-                                             const struct timespec& fileModified,
-                                             std::string* real) {
-  Version version;
+FileCache::Variant FileCache::FindVariant(const std::string& root, const std::string& path) {
+  Variant variant;
   struct stat info {};
-  if (!RealPathInside(root, path, real) || stat(real->c_str(), &info) != 0 ||
-      !S_ISREG(info.st_mode) || !LaterOrSame(info.st_mtim, fileModified)) {
-    real->clear();
-    return version;
+  struct stat recordInfo {};
+  if (!RealPathInside(root, path, &variant.path) || stat(variant.path.c_str(), &info) != 0 ||
+      !S_ISREG(info.st_mode) || !RealPathInside(root, path + kRecordSuffix, &variant.recordPath) ||
+      stat(variant.recordPath.c_str(), &recordInfo) != 0 || !S_ISREG(recordInfo.st_mode)) {
+    return Variant{};
   }
-  version.size = info.st_size;
-  version.modified = info.st_mtim;
-  return version;
+  variant.file = Version{info.st_size, info.st_mtim};
+  variant.record = Version{recordInfo.st_size, recordInfo.st_mtim};
+  return variant;
 }
 
 CachedBodyPtr FileCache::Get(const std::string& root, const std::string& path) {
@@ -82,10 +93,8 @@ CachedBodyPtr FileCache::Get(const std::string& root, const std::string& path) {
     return nullptr;
   }
   const Version file{info.st_size, info.st_mtim};
-  std::string gzipPath;
-  std::string brotliPath;
-  const Version gzip = VariantVersion(root, real + ".gz", info.st_mtim, &gzipPath);
-  const Version brotli = VariantVersion(root, real + ".br", info.st_mtim, &brotliPath);
+  const Variant gzip = FindVariant(root, real + ".gz");
+  const Variant brotli = FindVariant(root, real + ".br");
   {
     std::lock_guard lock(mutex_);
     auto found = slots_.find(real);
@@ -101,11 +110,15 @@ CachedBodyPtr FileCache::Get(const std::string& root, const std::string& path) {
   close(fd);
   if (!read) return nullptr;
   StagedVariants staged;
-  for (auto [variantPath, out] :
-       {std::pair{&gzipPath, &staged.gzip}, std::pair{&brotliPath, &staged.brotli}}) {
-    if (variantPath->empty()) continue;
+  const std::string digest = Sha256Hex(bytes, kRecordDigits);
+  for (auto [variant, out] : {std::pair{&gzip, &staged.gzip}, std::pair{&brotli, &staged.brotli}}) {
+    std::string record;
+    if (variant->path.empty() || !ReadSmallFile(variant->recordPath, 256, &record) ||
+        record.compare(0, kRecordDigits, digest) != 0) {
+      continue;
+    }
     struct stat variantInfo {};
-    const int variantFd = OpenRegular(*variantPath, &variantInfo);
+    const int variantFd = OpenRegular(variant->path, &variantInfo);
     if (variantFd < 0) continue;
     if (!ReadWholeFile(variantFd, variantInfo.st_size, out)) out->clear();
     close(variantFd);

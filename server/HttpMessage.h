@@ -2,6 +2,7 @@
 // and writes them: the library parses into HttpRequest and sends what HttpReply holds.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,11 @@ struct HttpRequest {
   std::string path;    // percent-decoded path
   std::string query;   // raw query, without '?'
   std::vector<std::pair<std::string, std::string>> headers;
+  std::string peer;  // the connection's remote address
+  // The client's address: the peer, or the X-Real-IP a trusted proxy forwarded.
+  std::string client;
+  // The request came through a proxy: from a trusted one, or carrying forwarding headers.
+  bool proxied = false;
 
   bool IsHead() const { return method == "HEAD"; }
   // Header names compare case-insensitively; the first of repeated fields counts.
@@ -36,6 +42,11 @@ struct HttpReply {
   std::string_view shared;
   // HEAD and 304 send the headers only; Content-Length still tells the body's size for HEAD.
   bool headersOnly = false;
+  // Work that may block (a database read): run on the server's work threads, never on the
+  // threads that serve connections, and the reply it fills is sent when it is done.
+  std::function<void(HttpReply&)> deferred;
+  // The endpoint's name in the metrics ("static", "packs", ...).
+  std::string_view endpoint = "other";
 
   void SetHeader(std::string name, std::string value);
   void SetText(std::string bytes, std::string_view contentType);

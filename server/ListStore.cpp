@@ -1,4 +1,4 @@
-// Choosing a store, seeding, and the serialized replies every store shares.
+// Choosing a store, seeding, and the snapshot of serialized replies every store shares.
 #include "ListStore.h"
 
 #include "PostgresListStore.h"
@@ -20,12 +20,20 @@ bool ListStore::IsPostgresUrl(const std::string& location) {
 }
 
 std::unique_ptr<ListStore> ListStore::Open(const std::string& location, const std::string& seedPath,
-                                           std::string* error) {
+                                           std::string* error, const StoreTimeouts& timeouts) {
   std::unique_ptr<ListStore> store = IsPostgresUrl(location)
-                                         ? PostgresListStore::Connect(location, error)
-                                         : SqliteListStore::OpenFile(location, error);
+                                         ? PostgresListStore::Connect(location, timeouts, error)
+                                         : SqliteListStore::OpenFile(location, timeouts, error);
   if (!store) return nullptr;
-  if (store->Meta().languages.empty() && !seedPath.empty() && !store->Seed(seedPath, error)) {
+  CommunityMeta meta;
+  if (!store->ReadMeta(&meta, error)) return nullptr;
+  if (meta.languages.empty() && !seedPath.empty() && !store->Seed(seedPath, error)) {
+    return nullptr;
+  }
+  // The first snapshot before the first request: a store that cannot be read whole is refused.
+  std::string why;
+  if (!store->Refresh(&why)) {
+    *error = "cannot read the lists: " + why;
     return nullptr;
   }
   return store;
@@ -82,44 +90,71 @@ void ListStore::AddMetaRow(CommunityMeta* meta, std::string_view kind, std::stri
   if (kind == "category") meta->categories.push_back(std::move(name));
 }
 
+bool ListStore::ReadMeta(CommunityMeta* meta, std::string* error) {
+  *meta = CommunityMeta{};
+  return ReadMetaRows(meta, error);
+}
+
+CommunityMeta ListStore::Meta() {
+  CommunityMeta meta;
+  std::string ignored;
+  if (!ReadMeta(&meta, &ignored)) return CommunityMeta{};
+  return meta;
+}
+
 void ListStore::ChangedHere() {
-  std::lock_guard lock(cacheMutex_);
   changedHere_ = true;
+  std::string error;
+  // A failure leaves the flag set: the refresher tries again.
+  if (!Refresh(&error)) ReportError("refresh", "cannot rebuild the catalogue: " + error);
 }
 
-void ListStore::RefreshLocked() {
-  const auto now = std::chrono::steady_clock::now();
-  if (!changedHere_ && metaBody_ && catalogueBody_ && now - checkedAt_ < pollInterval_) return;
-  checkedAt_ = now;
-  const int64_t counter = ChangeCounter();
-  if (changedHere_ || counter != cachedCounter_ || counter < 0) {
-    metaBody_.reset();
-    catalogueBody_.reset();
-    cachedCounter_ = counter;
-    changedHere_ = false;
+void ListStore::NoteAnswer() {
+  lastAnswer_ = std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+void ListStore::ReportError(const std::string& cause, const std::string& message) {
+  ++errors_;
+  errorLog_.Report(cause, message);
+}
+
+bool ListStore::Refresh(std::string* error) {
+  std::lock_guard lock(refreshMutex_);
+  const bool changedHere = changedHere_.exchange(false);
+  const SnapshotPtr current = snapshot_.load();
+  const auto failed = [&] {
+    if (changedHere) changedHere_ = true;
+    if (current) ++keptSnapshots_;
+    return false;
+  };
+  int64_t counter = -1;
+  if (!ReadChangeCounter(&counter, error)) return failed();
+  if (current && !changedHere && counter == counter_) {
+    NoteAnswer();
+    return true;
   }
-}
-
-CachedBodyPtr ListStore::MetaReplyBody() {
-  std::lock_guard lock(cacheMutex_);
-  RefreshLocked();
-  if (!metaBody_) {
-    metaBody_ = MakeCachedBody(MetaReply(Meta()), "application/json", kReplyGzipLevel, 0);
-  }
-  return metaBody_;
-}
-
-CachedBodyPtr ListStore::CatalogueReplyBody() {
-  std::lock_guard lock(cacheMutex_);
-  RefreshLocked();
-  if (catalogueBody_) return catalogueBody_;
+  CommunityMeta meta;
   std::vector<CommunityList> lists;
-  const bool read = ReadCatalogue(&lists);
-  CachedBodyPtr body =
-      MakeCachedBody(CatalogueReply(lists), "application/json", kReplyGzipLevel, 0);
-  // A failed read is not kept: the next request tries the database again.
-  if (read) catalogueBody_ = body;
-  return body;
+  if (!ReadMeta(&meta, error) || !ReadCatalogue(&lists, error)) return failed();
+  NoteAnswer();
+  auto next = std::make_shared<CatalogueSnapshot>();
+  next->meta = MakeCachedBody(MetaReply(meta), "application/json", kReplyGzipLevel, 0);
+  next->catalogue = MakeCachedBody(CatalogueReply(lists), "application/json", kReplyGzipLevel, 0);
+  next->lists = lists.size();
+  next->builtAt = std::chrono::system_clock::now();
+  snapshot_.store(std::move(next));
+  counter_ = counter;
+  return true;
+}
+
+CachedBodyPtr ListStore::MetaReplyBody() const {
+  const SnapshotPtr snapshot = snapshot_.load();
+  return snapshot ? snapshot->meta : nullptr;
+}
+
+CachedBodyPtr ListStore::CatalogueReplyBody() const {
+  const SnapshotPtr snapshot = snapshot_.load();
+  return snapshot ? snapshot->catalogue : nullptr;
 }
 
 }  // namespace hg::server

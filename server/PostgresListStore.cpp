@@ -1,13 +1,17 @@
-// PostgreSQL access through libpq with bound parameters only (PQexecParams, text format).
+// PostgreSQL access through libpq's non-blocking interface with bound parameters only
+// (PQsendQueryParams, text format), each wait bounded by poll().
 #include "PostgresListStore.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <charconv>
 
 namespace hg::server {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds kPollInterval{500};
 
@@ -58,10 +62,7 @@ class Result {
   Result(const Result&) = delete;
   Result& operator=(const Result&) = delete;
 
-  bool Ok() const {
-    const ExecStatusType status = PQresultStatus(result_);
-    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-  }
+  bool Ok() const { return result_ != nullptr; }
   int Rows() const { return PQntuples(result_); }
   std::string_view Text(int row, int column) const {
     return std::string_view(PQgetvalue(result_, row, column),
@@ -79,107 +80,223 @@ class Result {
   PGresult* result_;
 };
 
-// Runs `sql` with text parameters bound by position ($1, $2, ...).
-PGresult* Run(PGconn* connection, const char* sql, const std::vector<std::string>& params = {}) {
+std::string DatabaseError(PGconn* connection, const char* what) {
+  std::string message = connection ? PQerrorMessage(connection) : "no connection";
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  return std::string(what) + ": " + message;
+}
+
+// Waits until the connection's socket is ready (reading or writing); false when the deadline
+// passed first.
+bool WaitSocket(PGconn* connection, bool forWrite, Clock::time_point deadline) {
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd item{PQsocket(connection), static_cast<short>(forWrite ? POLLOUT : POLLIN), 0};
+    const int ready = poll(&item, 1, static_cast<int>(left));
+    if (ready > 0) return true;
+    if (ready < 0 && errno != EINTR) return false;
+  }
+}
+
+std::string Seconds(std::chrono::milliseconds time) {
+  const int64_t tenths = time.count() / 100;
+  return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") +
+         " s";
+}
+
+}  // namespace
+
+class PostgresListStore::Lock {
+ public:
+  Lock(PostgresListStore* store, std::string* error) : lock_(store->mutex_, std::defer_lock) {
+    if (!lock_.try_lock_for(store->timeouts_.statement)) {
+      *error = "PostgreSQL is still busy with an earlier request";
+    }
+  }
+  bool Held() const { return lock_.owns_lock(); }
+
+ private:
+  std::unique_lock<std::timed_mutex> lock_;
+};
+
+PostgresListStore::PostgresListStore(std::string url, const StoreTimeouts& timeouts)
+    : ListStore(kPollInterval), url_(std::move(url)), timeouts_(timeouts) {}
+
+std::unique_ptr<ListStore> PostgresListStore::Connect(const std::string& url,
+                                                      const StoreTimeouts& timeouts,
+                                                      std::string* error) {
+  std::unique_ptr<PostgresListStore> store(new PostgresListStore(url, timeouts));
+  Lock lock(store.get(), error);
+  if (!lock.Held()) return nullptr;
+  if (!store->ReadyLocked(error) || !store->MigrateLocked(error)) return nullptr;
+  return store;
+}
+
+PostgresListStore::~PostgresListStore() {
+  DropLocked();
+}
+
+void PostgresListStore::DropLocked() {
+  if (connection_) PQfinish(connection_);
+  connection_ = nullptr;
+}
+
+bool PostgresListStore::ReadyLocked(std::string* error) {
+  if (connection_ && PQstatus(connection_) == CONNECTION_OK) return true;
+  DropLocked();
+  const Clock::time_point deadline = Clock::now() + timeouts_.connect;
+  PGconn* connection = PQconnectStart(url_.c_str());
+  if (!connection) {
+    *error = "cannot connect to PostgreSQL: out of memory";
+    return false;
+  }
+  PostgresPollingStatusType status = PGRES_POLLING_WRITING;
+  while (PQstatus(connection) != CONNECTION_BAD && status != PGRES_POLLING_OK &&
+         status != PGRES_POLLING_FAILED) {
+    if (!WaitSocket(connection, status == PGRES_POLLING_WRITING, deadline)) {
+      *error = "cannot connect to PostgreSQL: no answer within " + Seconds(timeouts_.connect);
+      PQfinish(connection);
+      return false;
+    }
+    status = PQconnectPoll(connection);
+  }
+  if (PQstatus(connection) != CONNECTION_OK) {
+    *error = DatabaseError(connection, "cannot connect to PostgreSQL");
+    PQfinish(connection);
+    return false;
+  }
+  PQsetnonblocking(connection, 1);
+  // Notices (such as "relation exists") are not errors; keep them out of the log.
+  PQsetNoticeProcessor(
+      connection, [](void*, const char*) {}, nullptr);
+  connection_ = connection;
+  return true;
+}
+
+PGresult* PostgresListStore::RunLocked(const char* sql, const std::vector<std::string>& params,
+                                       const char* what, std::string* error, bool script) {
+  if (!ReadyLocked(error)) return nullptr;
+  const Clock::time_point deadline = Clock::now() + timeouts_.statement;
   std::vector<const char*> values;
   std::vector<int> lengths;
   for (const std::string& param : params) {
     values.push_back(param.c_str());
     lengths.push_back(static_cast<int>(param.size()));
   }
-  return PQexecParams(connection, sql, static_cast<int>(params.size()), nullptr, values.data(),
-                      lengths.data(), nullptr, 0);
-}
-
-std::string DatabaseError(PGconn* connection, const char* what) {
-  std::string message = PQerrorMessage(connection);
-  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-  return std::string(what) + ": " + message;
-}
-
-bool Exec(PGconn* connection, const char* sql, std::string* error, const char* what) {
-  Result result(Run(connection, sql));
-  if (result.Ok()) return true;
-  *error = DatabaseError(connection, what);
-  return false;
-}
-
-void Rollback(PGconn* connection) {
-  PQclear(PQexec(connection, "ROLLBACK"));
-}
-
-}  // namespace
-
-PostgresListStore::PostgresListStore(PGconn* connection)
-    : ListStore(kPollInterval), connection_(connection) {}
-
-std::unique_ptr<ListStore> PostgresListStore::Connect(const std::string& url, std::string* error) {
-  PGconn* connection = PQconnectdb(url.c_str());
-  if (!connection || PQstatus(connection) != CONNECTION_OK) {
-    *error = connection ? DatabaseError(connection, "cannot connect to PostgreSQL")
-                        : "cannot connect to PostgreSQL: out of memory";
-    PQfinish(connection);
+  const int sent = script ? PQsendQuery(connection_, sql)
+                          : PQsendQueryParams(connection_, sql, static_cast<int>(params.size()),
+                                              nullptr, values.data(), lengths.data(), nullptr, 0);
+  if (!sent) {
+    *error = DatabaseError(connection_, what);
+    DropLocked();
     return nullptr;
   }
-  std::unique_ptr<PostgresListStore> store(new PostgresListStore(connection));
-  std::lock_guard lock(store->mutex_);
-  // Notices (such as "relation exists") are not errors; keep them out of the log.
-  PQsetNoticeProcessor(
-      connection, [](void*, const char*) {}, nullptr);
-  if (!store->MigrateLocked(error)) return nullptr;
-  return store;
+  const auto timedOut = [&] {
+    *error =
+        std::string(what) + ": PostgreSQL did not answer within " + Seconds(timeouts_.statement);
+    // The connection is mid-statement: only a new one can be trusted.
+    DropLocked();
+    return nullptr;
+  };
+  for (int flushed = PQflush(connection_); flushed != 0; flushed = PQflush(connection_)) {
+    if (flushed < 0) {
+      *error = DatabaseError(connection_, what);
+      DropLocked();
+      return nullptr;
+    }
+    if (!WaitSocket(connection_, true, deadline)) return timedOut();
+  }
+  // Several statements give several results: keep the first failure, else the last one.
+  PGresult* kept = nullptr;
+  bool failed = false;
+  for (;;) {
+    while (PQisBusy(connection_)) {
+      if (!WaitSocket(connection_, false, deadline)) {
+        PQclear(kept);
+        return timedOut();
+      }
+      if (!PQconsumeInput(connection_)) {
+        *error = DatabaseError(connection_, what);
+        PQclear(kept);
+        DropLocked();
+        return nullptr;
+      }
+    }
+    PGresult* result = PQgetResult(connection_);
+    if (!result) break;
+    const ExecStatusType status = PQresultStatus(result);
+    if (failed || status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+      PQclear(failed ? result : kept);
+      if (!failed) kept = result;
+      continue;
+    }
+    failed = true;
+    std::string message = PQresultErrorMessage(result);
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
+      message.pop_back();
+    }
+    *error = std::string(what) + ": " + message;
+    PQclear(result);
+    PQclear(kept);
+    kept = nullptr;
+  }
+  if (failed) return nullptr;
+  if (!kept) *error = std::string(what) + ": no result";
+  return kept;
 }
 
-PostgresListStore::~PostgresListStore() {
-  PQfinish(connection_);
+bool PostgresListStore::ExecLocked(const char* sql, const char* what, std::string* error) {
+  Result result(RunLocked(sql, {}, what, error));
+  return result.Ok();
 }
 
-bool PostgresListStore::ReadyLocked(std::string* error) {
-  if (PQstatus(connection_) == CONNECTION_OK) return true;
-  PQreset(connection_);
-  if (PQstatus(connection_) == CONNECTION_OK) return true;
-  *error = DatabaseError(connection_, "lost the connection to PostgreSQL");
-  return false;
+void PostgresListStore::RollbackLocked() {
+  if (!connection_) return;
+  std::string ignored;
+  Result result(RunLocked("ROLLBACK", {}, "cannot roll back", &ignored));
 }
 
 bool PostgresListStore::MigrateLocked(std::string* error) {
   // Under the lock too: concurrent CREATE TABLE IF NOT EXISTS can still collide.
-  if (!Exec(connection_, "BEGIN", error, "cannot migrate the schema") ||
-      !Exec(connection_, kMigrationLock, error, "cannot lock the schema") ||
-      !Exec(connection_,
-            "CREATE TABLE IF NOT EXISTS schema_migrations ("
-            "version INTEGER PRIMARY KEY, applied_at TIMESTAMPTZ NOT NULL DEFAULT now())",
-            error, "cannot create the schema table") ||
-      !Exec(connection_, "COMMIT", error, "cannot create the schema table")) {
-    Rollback(connection_);
+  if (!ExecLocked("BEGIN", "cannot migrate the schema", error) ||
+      !ExecLocked(kMigrationLock, "cannot lock the schema", error) ||
+      !ExecLocked("CREATE TABLE IF NOT EXISTS schema_migrations ("
+                  "version INTEGER PRIMARY KEY, applied_at TIMESTAMPTZ NOT NULL DEFAULT now())",
+                  "cannot create the schema table", error) ||
+      !ExecLocked("COMMIT", "cannot create the schema table", error)) {
+    RollbackLocked();
     return false;
   }
   for (const Migration& migration : kMigrations) {
-    if (!Exec(connection_, "BEGIN", error, "cannot migrate the schema") ||
-        !Exec(connection_, kMigrationLock, error, "cannot lock the schema")) {
-      Rollback(connection_);
+    if (!ExecLocked("BEGIN", "cannot migrate the schema", error) ||
+        !ExecLocked(kMigrationLock, "cannot lock the schema", error)) {
+      RollbackLocked();
       return false;
     }
-    Result applied(Run(connection_, "SELECT 1 FROM schema_migrations WHERE version = $1",
-                       {std::to_string(migration.version)}));
+    Result applied(RunLocked("SELECT 1 FROM schema_migrations WHERE version = $1",
+                             {std::to_string(migration.version)}, "cannot read the schema version",
+                             error));
     if (!applied.Ok()) {
-      *error = DatabaseError(connection_, "cannot read the schema version");
-      Rollback(connection_);
+      RollbackLocked();
       return false;
     }
     if (applied.Rows() > 0) {
-      Rollback(connection_);
+      RollbackLocked();
       continue;
     }
-    // A migration's text is several statements: PQexec runs them in the open transaction.
-    Result step(PQexec(connection_, migration.sql));
-    Result record(Run(connection_, "INSERT INTO schema_migrations (version) VALUES ($1)",
-                      {std::to_string(migration.version)}));
-    if (!step.Ok() || !record.Ok() ||
-        !Exec(connection_, "COMMIT", error, "cannot commit the schema")) {
-      *error = "schema migration " + std::to_string(migration.version) + ": " +
-               DatabaseError(connection_, "failed");
-      Rollback(connection_);
+    // A migration's text is several statements: they run in the open transaction.
+    const std::string step = "schema migration " + std::to_string(migration.version);
+    Result ran(RunLocked(migration.sql, {}, step.c_str(), error, true));
+    if (!ran.Ok()) {
+      RollbackLocked();
+      return false;
+    }
+    Result record(RunLocked("INSERT INTO schema_migrations (version) VALUES ($1)",
+                            {std::to_string(migration.version)}, step.c_str(), error));
+    if (!record.Ok() || !ExecLocked("COMMIT", "cannot commit the schema", error)) {
+      RollbackLocked();
       return false;
     }
   }
@@ -187,59 +304,64 @@ bool PostgresListStore::MigrateLocked(std::string* error) {
 }
 
 int PostgresListStore::SchemaVersion() {
-  std::lock_guard lock(mutex_);
   std::string error;
-  if (!ReadyLocked(&error)) return 0;
-  Result result(Run(connection_, "SELECT COALESCE(MAX(version), 0) FROM schema_migrations"));
+  Lock lock(this, &error);
+  if (!lock.Held()) return 0;
+  Result result(RunLocked("SELECT COALESCE(MAX(version), 0) FROM schema_migrations", {},
+                          "cannot read the schema version", &error));
   return result.Ok() && result.Rows() == 1 ? static_cast<int>(result.Int(0, 0)) : 0;
 }
 
-int64_t PostgresListStore::ChangeCounter() {
-  std::lock_guard lock(mutex_);
-  std::string error;
-  if (!ReadyLocked(&error)) return -1;
-  Result result(Run(connection_, "SELECT counter FROM store_changes WHERE id = 1"));
-  return result.Ok() && result.Rows() == 1 ? result.Int(0, 0) : -1;
-}
-
-CommunityMeta PostgresListStore::ReadMetaLocked() {
-  CommunityMeta meta;
-  Result result(Run(connection_, "SELECT kind, name FROM meta ORDER BY kind, position"));
-  if (!result.Ok()) return meta;
-  for (int row = 0; row < result.Rows(); ++row) {
-    AddMetaRow(&meta, result.Text(row, 0), std::string(result.Text(row, 1)));
+bool PostgresListStore::ReadChangeCounter(int64_t* counter, std::string* error) {
+  Lock lock(this, error);
+  if (!lock.Held()) return false;
+  Result result(RunLocked("SELECT counter FROM store_changes WHERE id = 1", {},
+                          "cannot read the change counter", error));
+  if (!result.Ok()) return false;
+  if (result.Rows() != 1) {
+    *error = "cannot read the change counter: no row";
+    return false;
   }
-  return meta;
+  *counter = result.Int(0, 0);
+  return true;
 }
 
-CommunityMeta PostgresListStore::Meta() {
-  std::lock_guard lock(mutex_);
-  std::string error;
-  if (!ReadyLocked(&error)) return {};
-  return ReadMetaLocked();
+bool PostgresListStore::ReadMetaLocked(CommunityMeta* meta, std::string* error) {
+  Result result(RunLocked("SELECT kind, name FROM meta ORDER BY kind, position", {},
+                          "cannot read the metadata", error));
+  if (!result.Ok()) return false;
+  for (int row = 0; row < result.Rows(); ++row) {
+    AddMetaRow(meta, result.Text(row, 0), std::string(result.Text(row, 1)));
+  }
+  return true;
+}
+
+bool PostgresListStore::ReadMetaRows(CommunityMeta* meta, std::string* error) {
+  Lock lock(this, error);
+  return lock.Held() && ReadMetaLocked(meta, error);
 }
 
 bool PostgresListStore::WriteMetaLocked(const CommunityMeta& meta, std::string* error) {
   for (const MetaRow& row : MetaRows(meta)) {
-    Result insert(Run(connection_, "INSERT INTO meta (kind, position, name) VALUES ($1, $2, $3)",
-                      {row.kind, std::to_string(row.position), *row.name}));
-    if (!insert.Ok()) {
-      *error = DatabaseError(connection_, "cannot store the metadata");
-      return false;
-    }
+    Result insert(RunLocked("INSERT INTO meta (kind, position, name) VALUES ($1, $2, $3)",
+                            {row.kind, std::to_string(row.position), *row.name},
+                            "cannot store the metadata", error));
+    if (!insert.Ok()) return false;
   }
   return true;
 }
 
 bool PostgresListStore::AddListsLocked(std::vector<CommunityList>* lists, std::string* error) {
   for (CommunityList& list : *lists) {
-    Result insert(Run(connection_,
-                      "INSERT INTO lists (listname, authname, difficulty, category, language, "
-                      "wordlist) VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
-                      {list.listname, list.authname, list.difficulty, list.category, list.language,
-                       list.wordlist}));
-    if (!insert.Ok() || insert.Rows() != 1) {
-      *error = DatabaseError(connection_, "cannot store the list");
+    Result insert(
+        RunLocked("INSERT INTO lists (listname, authname, difficulty, category, "
+                  "language, wordlist) VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
+                  {list.listname, list.authname, list.difficulty, list.category, list.language,
+                   list.wordlist},
+                  "cannot store the list", error));
+    if (!insert.Ok()) return false;
+    if (insert.Rows() != 1) {
+      *error = "cannot store the list: no id";
       return false;
     }
     list.id = insert.Int(0, 0);
@@ -249,33 +371,38 @@ bool PostgresListStore::AddListsLocked(std::vector<CommunityList>* lists, std::s
 
 bool PostgresListStore::SeedIfEmpty(const CommunityMeta& meta, std::vector<CommunityList>* lists,
                                     std::string* error) {
-  std::lock_guard lock(mutex_);
-  if (!ReadyLocked(error)) return false;
+  Lock lock(this, error);
+  if (!lock.Held()) return false;
   // The migrations' lock also keeps two instances from seeding the same empty database.
-  if (!Exec(connection_, "BEGIN", error, "cannot seed the lists") ||
-      !Exec(connection_, kMigrationLock, error, "cannot lock the lists")) {
-    Rollback(connection_);
+  if (!ExecLocked("BEGIN", "cannot seed the lists", error) ||
+      !ExecLocked(kMigrationLock, "cannot lock the lists", error)) {
+    RollbackLocked();
     return false;
   }
-  if (!ReadMetaLocked().languages.empty()) {
-    Rollback(connection_);
+  CommunityMeta present;
+  if (!ReadMetaLocked(&present, error)) {
+    RollbackLocked();
+    return false;
+  }
+  if (!present.languages.empty()) {
+    RollbackLocked();
     return true;
   }
   if (!WriteMetaLocked(meta, error) || !AddListsLocked(lists, error) ||
-      !Exec(connection_, kBumpCounter, error, "cannot count the change") ||
-      !Exec(connection_, "COMMIT", error, "cannot seed the lists")) {
-    Rollback(connection_);
+      !ExecLocked(kBumpCounter, "cannot count the change", error) ||
+      !ExecLocked("COMMIT", "cannot seed the lists", error)) {
+    RollbackLocked();
     return false;
   }
   return true;
 }
 
-bool PostgresListStore::ReadCatalogue(std::vector<CommunityList>* lists) {
-  std::lock_guard lock(mutex_);
-  std::string error;
-  if (!ReadyLocked(&error)) return false;
-  Result result(Run(connection_,
-                    "SELECT id, listname, difficulty, category, language FROM lists ORDER BY id"));
+bool PostgresListStore::ReadCatalogue(std::vector<CommunityList>* lists, std::string* error) {
+  Lock lock(this, error);
+  if (!lock.Held()) return false;
+  Result result(
+      RunLocked("SELECT id, listname, difficulty, category, language FROM lists ORDER BY id", {},
+                "cannot read the catalogue", error));
   if (!result.Ok()) return false;
   lists->reserve(static_cast<size_t>(result.Rows()));
   for (int row = 0; row < result.Rows(); ++row) {
@@ -291,16 +418,13 @@ bool PostgresListStore::ReadCatalogue(std::vector<CommunityList>* lists) {
 }
 
 bool PostgresListStore::GetList(int64_t id, CommunityList* list, bool* found, std::string* error) {
-  std::lock_guard lock(mutex_);
-  if (!ReadyLocked(error)) return false;
-  Result result(Run(connection_,
-                    "SELECT listname, authname, difficulty, category, language, wordlist "
-                    "FROM lists WHERE id = $1",
-                    {std::to_string(id)}));
-  if (!result.Ok()) {
-    *error = DatabaseError(connection_, "cannot read the list");
-    return false;
-  }
+  Lock lock(this, error);
+  if (!lock.Held()) return false;
+  Result result(
+      RunLocked("SELECT listname, authname, difficulty, category, language, wordlist "
+                "FROM lists WHERE id = $1",
+                {std::to_string(id)}, "cannot read the list", error));
+  if (!result.Ok()) return false;
   *found = result.Rows() == 1;
   if (!*found) return true;
   list->id = id;
@@ -315,13 +439,12 @@ bool PostgresListStore::GetList(int64_t id, CommunityList* list, bool* found, st
 
 bool PostgresListStore::AddLists(std::vector<CommunityList>* lists, std::string* error) {
   {
-    std::lock_guard lock(mutex_);
-    if (!ReadyLocked(error)) return false;
-    if (!Exec(connection_, "BEGIN", error, "cannot store the lists") ||
-        !AddListsLocked(lists, error) ||
-        !Exec(connection_, kBumpCounter, error, "cannot count the change") ||
-        !Exec(connection_, "COMMIT", error, "cannot store the lists")) {
-      Rollback(connection_);
+    Lock lock(this, error);
+    if (!lock.Held()) return false;
+    if (!ExecLocked("BEGIN", "cannot store the lists", error) || !AddListsLocked(lists, error) ||
+        !ExecLocked(kBumpCounter, "cannot count the change", error) ||
+        !ExecLocked("COMMIT", "cannot store the lists", error)) {
+      RollbackLocked();
       return false;
     }
   }
@@ -331,19 +454,19 @@ bool PostgresListStore::AddLists(std::vector<CommunityList>* lists, std::string*
 
 bool PostgresListStore::RemoveList(int64_t id, bool* removed, std::string* error) {
   {
-    std::lock_guard lock(mutex_);
-    if (!ReadyLocked(error)) return false;
-    if (!Exec(connection_, "BEGIN", error, "cannot remove the list")) return false;
-    Result remove(Run(connection_, "DELETE FROM lists WHERE id = $1", {std::to_string(id)}));
+    Lock lock(this, error);
+    if (!lock.Held()) return false;
+    if (!ExecLocked("BEGIN", "cannot remove the list", error)) return false;
+    Result remove(RunLocked("DELETE FROM lists WHERE id = $1", {std::to_string(id)},
+                            "cannot remove the list", error));
     if (!remove.Ok()) {
-      *error = DatabaseError(connection_, "cannot remove the list");
-      Rollback(connection_);
+      RollbackLocked();
       return false;
     }
     *removed = std::string_view(remove.Affected()) != "0";
-    if ((*removed && !Exec(connection_, kBumpCounter, error, "cannot count the change")) ||
-        !Exec(connection_, "COMMIT", error, "cannot remove the list")) {
-      Rollback(connection_);
+    if ((*removed && !ExecLocked(kBumpCounter, "cannot count the change", error)) ||
+        !ExecLocked("COMMIT", "cannot remove the list", error)) {
+      RollbackLocked();
       return false;
     }
   }
@@ -352,10 +475,10 @@ bool PostgresListStore::RemoveList(int64_t id, bool* removed, std::string* error
 }
 
 int64_t PostgresListStore::ListCount() {
-  std::lock_guard lock(mutex_);
   std::string error;
-  if (!ReadyLocked(&error)) return 0;
-  Result result(Run(connection_, "SELECT COUNT(*) FROM lists"));
+  Lock lock(this, &error);
+  if (!lock.Held()) return 0;
+  Result result(RunLocked("SELECT COUNT(*) FROM lists", {}, "cannot count the lists", &error));
   return result.Ok() && result.Rows() == 1 ? result.Int(0, 0) : 0;
 }
 

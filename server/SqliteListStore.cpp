@@ -60,13 +60,16 @@ class Statement {
   sqlite3_stmt* statement_ = nullptr;
 };
 
-std::string DatabaseError(sqlite3* db, const char* what) {
-  return std::string(what) + ": " + sqlite3_errmsg(db);
-}
-
 }  // namespace
 
-std::unique_ptr<ListStore> SqliteListStore::OpenFile(const std::string& path, std::string* error) {
+std::unique_ptr<ListStore> SqliteListStore::OpenFile(const std::string& path,
+                                                     const StoreTimeouts& timeouts,
+                                                     std::string* error) {
+  if (path.empty()) {
+    // SQLite would open a private temporary database: lists that vanish on restart.
+    *error = "no database file given (--db FILE or a postgresql:// URL)";
+    return nullptr;
+  }
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) {
     std::error_code ignored;
@@ -80,11 +83,27 @@ std::unique_ptr<ListStore> SqliteListStore::OpenFile(const std::string& path, st
     sqlite3_close(db);
     return nullptr;
   }
-  std::unique_ptr<SqliteListStore> store(new SqliteListStore(db));
+  std::unique_ptr<SqliteListStore> store(new SqliteListStore(db, path));
   // WAL lets the "lists" command write while a running server reads; the busy time-out lets
   // either wait for the other's short transactions instead of failing.
-  sqlite3_busy_timeout(db, 5000);
+  sqlite3_busy_timeout(db, static_cast<int>(timeouts.statement.count()));
   std::lock_guard lock(store->mutex_);
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    *error = "cannot write the database " + path + ": it is read-only for this user";
+    return nullptr;
+  }
+  // A damaged file could still answer part of its lists: check it whole before serving any.
+  std::string verdict;
+  {
+    Statement check(db, "PRAGMA quick_check");
+    if (check.ok() && sqlite3_step(check.get()) == SQLITE_ROW) verdict = check.Text(0);
+  }
+  if (verdict != "ok") {
+    *error = "the database " + path + " is damaged (" +
+             (verdict.empty() ? std::string(sqlite3_errmsg(db)) : verdict) +
+             "); restore it from a backup";
+    return nullptr;
+  }
   if (!store->ExecLocked("PRAGMA journal_mode=WAL;", error) || !store->Migrate(error)) {
     return nullptr;
   }
@@ -95,10 +114,14 @@ SqliteListStore::~SqliteListStore() {
   sqlite3_close(db_);
 }
 
+std::string SqliteListStore::Failure(const char* what) const {
+  return std::string(what) + " (" + path_ + "): " + sqlite3_errmsg(db_);
+}
+
 bool SqliteListStore::ExecLocked(const char* sql, std::string* error) {
   char* message = nullptr;
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    *error = std::string("database error: ") + (message ? message : "unknown");
+    *error = "database error (" + path_ + "): " + (message ? message : "unknown");
     sqlite3_free(message);
     return false;
   }
@@ -117,7 +140,7 @@ bool SqliteListStore::Migrate(std::string* error) {
     if (!ExecLocked("BEGIN IMMEDIATE;", error)) return false;
     Statement applied(db_, "SELECT 1 FROM schema_migrations WHERE version = ?");
     if (!applied.ok()) {
-      *error = DatabaseError(db_, "cannot read the schema version");
+      *error = Failure("cannot read the schema version");
       std::string ignored;
       ExecLocked("ROLLBACK;", &ignored);
       return false;
@@ -133,7 +156,7 @@ bool SqliteListStore::Migrate(std::string* error) {
     record.BindInt(1, migration.version);
     if (!ExecLocked(migration.sql, error) || !record.ok() ||
         sqlite3_step(record.get()) != SQLITE_DONE) {
-      if (error->empty()) *error = DatabaseError(db_, "cannot record the schema version");
+      if (error->empty()) *error = Failure("cannot record the schema version");
       *error = "schema migration " + std::to_string(migration.version) + ": " + *error;
       std::string ignored;
       ExecLocked("ROLLBACK;", &ignored);
@@ -156,7 +179,13 @@ bool SqliteListStore::SeedIfEmpty(const CommunityMeta& meta, std::vector<Communi
   std::lock_guard lock(mutex_);
   if (!ExecLocked("BEGIN IMMEDIATE;", error)) return false;
   // Another process may have seeded while this one read the file.
-  if (!ReadMetaLocked().languages.empty()) return ExecLocked("ROLLBACK;", error);
+  CommunityMeta present;
+  if (!ReadMetaLocked(&present, error)) {
+    std::string ignored;
+    ExecLocked("ROLLBACK;", &ignored);
+    return false;
+  }
+  if (!present.languages.empty()) return ExecLocked("ROLLBACK;", error);
   if (!WriteMetaLocked(meta, error) || !AddListsLocked(lists, error)) {
     std::string ignored;
     ExecLocked("ROLLBACK;", &ignored);
@@ -169,51 +198,63 @@ bool SqliteListStore::WriteMetaLocked(const CommunityMeta& meta, std::string* er
   for (const MetaRow& row : MetaRows(meta)) {
     Statement insert(db_, "INSERT INTO meta (kind, position, name) VALUES (?, ?, ?)");
     if (!insert.ok()) {
-      *error = DatabaseError(db_, "cannot store the metadata");
+      *error = Failure("cannot store the metadata");
       return false;
     }
     insert.BindText(1, row.kind);
     insert.BindInt(2, static_cast<int64_t>(row.position));
     insert.BindText(3, *row.name);
     if (sqlite3_step(insert.get()) != SQLITE_DONE) {
-      *error = DatabaseError(db_, "cannot store the metadata");
+      *error = Failure("cannot store the metadata");
       return false;
     }
   }
   return true;
 }
 
-CommunityMeta SqliteListStore::ReadMetaLocked() {
-  CommunityMeta meta;
+bool SqliteListStore::ReadMetaLocked(CommunityMeta* meta, std::string* error) {
   Statement select(db_, "SELECT kind, name FROM meta ORDER BY kind, position");
-  if (!select.ok()) return meta;
-  while (sqlite3_step(select.get()) == SQLITE_ROW) {
-    AddMetaRow(&meta, select.Text(0), std::string(select.Text(1)));
+  if (!select.ok()) {
+    *error = Failure("cannot read the metadata");
+    return false;
   }
-  return meta;
+  int step = SQLITE_ROW;
+  while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
+    AddMetaRow(meta, select.Text(0), std::string(select.Text(1)));
+  }
+  if (step != SQLITE_DONE) {
+    *error = Failure("cannot read the metadata");
+    return false;
+  }
+  return true;
 }
 
-int64_t SqliteListStore::ChangeCounter() {
+bool SqliteListStore::ReadChangeCounter(int64_t* counter, std::string* error) {
   // data_version changes whenever another connection (the "lists" command) commits; this
-  // connection's own commits reach the caches through ChangedHere.
+  // connection's own commits reach the snapshot through ChangedHere.
   std::lock_guard lock(mutex_);
   Statement version(db_, "PRAGMA data_version");
   if (version.ok() && sqlite3_step(version.get()) == SQLITE_ROW) {
-    return sqlite3_column_int64(version.get(), 0);
+    *counter = sqlite3_column_int64(version.get(), 0);
+    return true;
   }
-  return -1;
+  *error = Failure("cannot read the change counter");
+  return false;
 }
 
-CommunityMeta SqliteListStore::Meta() {
+bool SqliteListStore::ReadMetaRows(CommunityMeta* meta, std::string* error) {
   std::lock_guard lock(mutex_);
-  return ReadMetaLocked();
+  return ReadMetaLocked(meta, error);
 }
 
-bool SqliteListStore::ReadCatalogue(std::vector<CommunityList>* lists) {
+bool SqliteListStore::ReadCatalogue(std::vector<CommunityList>* lists, std::string* error) {
   std::lock_guard lock(mutex_);
   Statement select(db_,
                    "SELECT id, listname, difficulty, category, language FROM lists ORDER BY id");
-  if (!select.ok()) return false;
+  if (!select.ok()) {
+    *error = Failure("cannot read the catalogue");
+    return false;
+  }
   int step = SQLITE_ROW;
   while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
     CommunityList list;
@@ -224,7 +265,11 @@ bool SqliteListStore::ReadCatalogue(std::vector<CommunityList>* lists) {
     list.language = select.Text(4);
     lists->push_back(std::move(list));
   }
-  return step == SQLITE_DONE;
+  if (step != SQLITE_DONE) {
+    *error = Failure("cannot read the catalogue");
+    return false;
+  }
+  return true;
 }
 
 bool SqliteListStore::GetList(int64_t id, CommunityList* list, bool* found, std::string* error) {
@@ -233,7 +278,7 @@ bool SqliteListStore::GetList(int64_t id, CommunityList* list, bool* found, std:
                    "SELECT listname, authname, difficulty, category, language, wordlist "
                    "FROM lists WHERE id = ?");
   if (!select.ok()) {
-    *error = DatabaseError(db_, "cannot read the list");
+    *error = Failure("cannot read the list");
     return false;
   }
   select.BindInt(1, id);
@@ -241,7 +286,7 @@ bool SqliteListStore::GetList(int64_t id, CommunityList* list, bool* found, std:
   *found = step == SQLITE_ROW;
   if (step == SQLITE_DONE) return true;
   if (step != SQLITE_ROW) {
-    *error = DatabaseError(db_, "cannot read the list");
+    *error = Failure("cannot read the list");
     return false;
   }
   list->id = id;
@@ -260,7 +305,7 @@ bool SqliteListStore::AddListsLocked(std::vector<CommunityList>* lists, std::str
                      "INSERT INTO lists (listname, authname, difficulty, category, language, "
                      "wordlist) VALUES (?, ?, ?, ?, ?, ?)");
     if (!insert.ok()) {
-      *error = DatabaseError(db_, "cannot store the list");
+      *error = Failure("cannot store the list");
       return false;
     }
     insert.BindText(1, list.listname);
@@ -270,7 +315,7 @@ bool SqliteListStore::AddListsLocked(std::vector<CommunityList>* lists, std::str
     insert.BindText(5, list.language);
     insert.BindText(6, list.wordlist);
     if (sqlite3_step(insert.get()) != SQLITE_DONE) {
-      *error = DatabaseError(db_, "cannot store the list");
+      *error = Failure("cannot store the list");
       return false;
     }
     list.id = sqlite3_last_insert_rowid(db_);
@@ -298,12 +343,12 @@ bool SqliteListStore::RemoveList(int64_t id, bool* removed, std::string* error) 
     std::lock_guard lock(mutex_);
     Statement remove(db_, "DELETE FROM lists WHERE id = ?");
     if (!remove.ok()) {
-      *error = DatabaseError(db_, "cannot remove the list");
+      *error = Failure("cannot remove the list");
       return false;
     }
     remove.BindInt(1, id);
     if (sqlite3_step(remove.get()) != SQLITE_DONE) {
-      *error = DatabaseError(db_, "cannot remove the list");
+      *error = Failure("cannot remove the list");
       return false;
     }
     *removed = sqlite3_changes(db_) > 0;

@@ -11,11 +11,13 @@ namespace hg::server {
 
 class SqliteListStore : public ListStore {
  public:
-  // Creates the file and its folder when missing and migrates the schema.
-  static std::unique_ptr<ListStore> OpenFile(const std::string& path, std::string* error);
+  // Creates the file and its folder when missing and migrates the schema. A file that fails
+  // SQLite's integrity check is refused, with an error naming it.
+  static std::unique_ptr<ListStore> OpenFile(const std::string& path, const StoreTimeouts& timeouts,
+                                             std::string* error);
   ~SqliteListStore() override;
 
-  CommunityMeta Meta() override;
+  const char* Kind() const override { return "sqlite"; }
   bool GetList(int64_t id, CommunityList* list, bool* found, std::string* error) override;
   bool AddLists(std::vector<CommunityList>* lists, std::string* error) override;
   bool RemoveList(int64_t id, bool* removed, std::string* error) override;
@@ -23,21 +25,25 @@ class SqliteListStore : public ListStore {
   int SchemaVersion() override;
 
  protected:
-  int64_t ChangeCounter() override;
-  bool ReadCatalogue(std::vector<CommunityList>* lists) override;
+  bool ReadChangeCounter(int64_t* counter, std::string* error) override;
+  bool ReadMetaRows(CommunityMeta* meta, std::string* error) override;
+  bool ReadCatalogue(std::vector<CommunityList>* lists, std::string* error) override;
   bool SeedIfEmpty(const CommunityMeta& meta, std::vector<CommunityList>* lists,
                    std::string* error) override;
 
  private:
-  explicit SqliteListStore(sqlite3* db) : ListStore(std::chrono::milliseconds(100)), db_(db) {}
+  SqliteListStore(sqlite3* db, std::string path)
+      : ListStore(std::chrono::milliseconds(100)), db_(db), path_(std::move(path)) {}
 
   bool Migrate(std::string* error);
   bool AddListsLocked(std::vector<CommunityList>* lists, std::string* error);
   bool WriteMetaLocked(const CommunityMeta& meta, std::string* error);
-  CommunityMeta ReadMetaLocked();
+  bool ReadMetaLocked(CommunityMeta* meta, std::string* error);
   bool ExecLocked(const char* sql, std::string* error);
+  std::string Failure(const char* what) const;
 
   sqlite3* db_;
+  const std::string path_;
   std::mutex mutex_;
 };
 

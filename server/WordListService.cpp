@@ -2,7 +2,6 @@
 #include "WordListService.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "WireFormat.h"
 
@@ -16,6 +15,12 @@ constexpr int kListGzipLevel = 1;
 void Refuse(HttpReply& reply, int status) {
   reply.status = status;
   reply.SetHeader("Cache-Control", "no-store");
+}
+
+// The store cannot answer now: never an empty success, which a client would keep.
+void Unavailable(HttpReply& reply) {
+  Refuse(reply, 503);
+  reply.SetHeader("Retry-After", "5");
 }
 
 // Ids are the decimal row ids the service hands out; anything else names no list.
@@ -35,11 +40,17 @@ void WordListService::Handle(const HttpRequest& request, HttpReply& reply) {
     return;
   }
   const std::string kind = request.Param("rm");
-  if (kind == "meta") {
-    SendCached(request, reply, store_->MetaReplyBody(), "no-cache");
-  } else if (kind == "search") {
-    SendCached(request, reply, store_->CatalogueReplyBody(), "no-cache");
+  if (kind == "meta" || kind == "search") {
+    reply.endpoint = kind == "meta" ? "bridge_meta" : "bridge_search";
+    // The snapshot: no database and no lock on this path.
+    const SnapshotPtr snapshot = store_->Snapshot();
+    if (!snapshot) {
+      Unavailable(reply);
+      return;
+    }
+    SendCached(request, reply, kind == "meta" ? snapshot->meta : snapshot->catalogue, "no-cache");
   } else if (kind == "display") {
+    reply.endpoint = "bridge_display";
     bool hasId = false;
     const std::string idText = request.Param("id", &hasId);
     if (!hasId) {
@@ -51,20 +62,25 @@ void WordListService::Handle(const HttpRequest& request, HttpReply& reply) {
       Refuse(reply, 404);
       return;
     }
-    CommunityList list;
-    bool found = false;
-    std::string error;
-    if (!store_->GetList(id, &list, &found, &error)) {
-      fprintf(stderr, "hushgrove-server: %s\n", error.c_str());
-      Refuse(reply, 500);
-      return;
-    }
-    if (!found) {
-      Refuse(reply, 404);
-      return;
-    }
-    SendCached(request, reply,
-               MakeCachedBody(ListReply(list), "application/json", kListGzipLevel, 0), "no-cache");
+    // The database is read on a work thread; the connection waits, its thread does not.
+    reply.deferred = [store = store_, id, request](HttpReply& out) {
+      CommunityList list;
+      bool found = false;
+      std::string error;
+      if (!store->GetList(id, &list, &found, &error)) {
+        store->ReportError("list", "cannot read a list: " + error);
+        Unavailable(out);
+        return;
+      }
+      store->NoteAnswer();
+      if (!found) {
+        Refuse(out, 404);
+        return;
+      }
+      SendCached(request, out,
+                 MakeCachedBody(ListReply(list), "application/json", kListGzipLevel, 0),
+                 "no-cache");
+    };
   } else {
     Refuse(reply, 400);
   }

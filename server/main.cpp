@@ -14,6 +14,7 @@
 #include "CommandLine.h"
 #include "HushgroveServer.h"
 #include "ListsCommand.h"
+#include "Log.h"
 #include "TextFile.h"
 
 using namespace hg::server;
@@ -53,19 +54,23 @@ void RaiseDescriptorLimit() {
   setrlimit(RLIMIT_NOFILE, &limit);
 }
 
+// An address as it stands in a URL: IPv6 in brackets.
+std::string UrlHost(const std::string& host) {
+  return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+}
+
 int Serve(const CommandLine& command) {
   std::string error;
   ServerConfig config;
   if (!LoadServerConfig(command.configPath, &config, &error)) {
-    fprintf(stderr, "hushgrove-server: %s\n", error.c_str());
+    LogLine(error);
     return 1;
   }
   ServerSettings settings = command.settings;
   if (!command.roomKeyPath.empty()) {
     // The key is the file's bytes without a final line break; too short a key is refused.
     if (!ReadTextFile(command.roomKeyPath, &settings.roomKey)) {
-      fprintf(stderr, "hushgrove-server: cannot read the room key %s\n",
-              command.roomKeyPath.c_str());
+      LogLine("cannot read the room key " + command.roomKeyPath);
       return 1;
     }
     while (!settings.roomKey.empty() &&
@@ -73,22 +78,21 @@ int Serve(const CommandLine& command) {
       settings.roomKey.pop_back();
     }
     if (settings.roomKey.size() < 16) {
-      fprintf(stderr, "hushgrove-server: the room key must hold at least 16 characters\n");
+      LogLine("the room key must hold at least 16 characters");
       return 1;
     }
   }
   std::unique_ptr<ListStore> store =
-      ListStore::Open(command.databasePath, command.seedPath, &error);
+      ListStore::Open(command.databasePath, command.seedPath, &error, command.storeTimeouts);
   if (!store) {
-    fprintf(stderr, "hushgrove-server: %s\n", error.c_str());
+    LogLine(error);
     return 1;
   }
   // Served folders may be built after the server starts; say so rather than refuse to start.
   std::error_code ignored;
   for (const std::string& dir : {command.settings.webRoot, command.settings.packsDir}) {
     if (!dir.empty() && !std::filesystem::is_directory(dir, ignored)) {
-      fprintf(stderr, "hushgrove-server: %s is not a folder (yet); its files answer 404\n",
-              dir.c_str());
+      LogLine(dir + " is not a folder (yet); its files answer 404");
     }
   }
   // Block the stop signals before the server's threads exist, so that they all inherit the mask
@@ -103,24 +107,29 @@ int Serve(const CommandLine& command) {
   RaiseDescriptorLimit();
   HushgroveServer server(settings, config, store.get());
   if (!server.Start(&error)) {
-    fprintf(stderr, "hushgrove-server: %s\n", error.c_str());
+    LogLine(error);
     return 1;
   }
   const std::string host = command.lan ? LanAddress() : command.settings.host;
-  printf("Hushgrove is running at http://%s:%d/\n", host.c_str(), server.Port());
+  const std::string url = "http://" + UrlHost(host) + ":" + std::to_string(server.Port()) + "/";
+  LogLine("started: version " HUSHGROVE_VERSION ", listening on " + UrlHost(command.settings.host) +
+          ":" + std::to_string(server.Port()) + " (" + url + "), store " + store->Kind() + ", " +
+          std::to_string(server.Threads()) + " threads");
+  printf("Hushgrove is running at %s\n", url.c_str());
   fflush(stdout);
   // SIGHUP reloads the config; a config that cannot be used leaves the one in force.
-  for (int received = 0; sigwait(&stopSignals, &received) == 0 && received == SIGHUP;) {
+  int received = 0;
+  while (sigwait(&stopSignals, &received) == 0 && received == SIGHUP) {
     ServerConfig reloaded;
     if (LoadServerConfig(command.configPath, &reloaded, &error)) {
       server.ReplaceConfig(reloaded);
-      fprintf(stderr, "hushgrove-server: config reloaded from %s\n", command.configPath.c_str());
+      LogLine("config reloaded from " + command.configPath);
     } else {
-      fprintf(stderr, "hushgrove-server: config not reloaded, the previous one stays: %s\n",
-              error.c_str());
+      LogLine("config not reloaded, the previous one stays: " + error);
     }
   }
   server.Stop();
+  LogLine(std::string("stopped on ") + (received == SIGINT ? "SIGINT" : "SIGTERM"));
   return 0;
 }
 
@@ -130,13 +139,21 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   CommandLine command;
   std::string error;
+  // A database URL's password is masked in every line, whoever writes it (libpq too).
+  for (size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == "--db") AddLogSecret(UrlPassword(args[i + 1]));
+  }
   if (!ParseCommandLine(args, DefaultsFor(BinaryDir(argv[0])), &command, &error)) {
-    fprintf(stderr, "hushgrove-server: %s\n%s", error.c_str(), kUsage);
+    LogLine(error);
+    fputs(kUsage, stderr);
     return 2;
   }
   switch (command.kind) {
     case CommandKind::Help:
       printf("%s", kUsage);
+      return 0;
+    case CommandKind::Version:
+      printf("hushgrove-server %s\n", HUSHGROVE_VERSION);
       return 0;
     case CommandKind::Serve:
       return Serve(command);
@@ -146,7 +163,7 @@ int main(int argc, char** argv) {
       std::string err;
       const int code = RunListsCommand(command, &out, &err);
       fputs(out.c_str(), stdout);
-      fputs(err.c_str(), stderr);
+      fputs(Redacted(err).c_str(), stderr);
       return code;
     }
   }

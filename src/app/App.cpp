@@ -23,7 +23,10 @@ void BuildBootstrapperScene(Engine& engine, AppContext& context) {
   boot->AddComponent<Bootstrapper>()->sceneToLoad = "Main";
   if (!engine.FindComponent<ScreenShot>()) {
     Object* capture = engine.CreateObject("ScreenShot");
-    capture->AddComponent<ScreenShot>();
+    auto* screenShot = capture->AddComponent<ScreenShot>();
+    screenShot->keys = context.services.keys;
+    screenShot->device = context.services.device;
+    screenShot->files = context.services.files;
     capture->dontDestroyOnLoad = true;
     engine.Instantiate(capture);
   }

@@ -3,13 +3,12 @@
 
 namespace hg {
 
-void AppContext::InstallServices(const Platform& installed) {
-  services = installed;
-  SetPlatform(installed);
-}
+AppContext::AppContext(const Platform& installed)
+    : services(installed),
+      records(*installed.prefs, *installed.files, *installed.random, *installed.localization) {}
 
 const DeploymentConfig& AppContext::deployment() {
-  if (!deployment_) deployment_ = LoadDeploymentConfig();
+  if (!deployment_) deployment_ = ReadDeploymentConfig(*services.files);
   return *deployment_;
 }
 
@@ -24,16 +23,19 @@ T* AppContext::Make(Engine& engine, const char* name, Kept<T>* slot) {
 }
 
 void AppContext::CreateAppWideComponents(Engine& engine) {
-  if (!soundEffects_.get())
-    engine.Instantiate(Make(engine, "AudioPlayer", &soundEffects_)->object());
+  if (!soundEffects_.get()) {
+    Make(engine, "AudioPlayer", &soundEffects_)->audio = services.audio;
+    engine.Instantiate(soundEffects_.component->object());
+  }
   // The content-pack client before the community one: it authorizes the narration packs from the
   // start. Both are configured before they are created (the authorization is computed then).
   if (!contentPacks_.get()) {
-    Make(engine, "AssetBundleAPI", &contentPacks_)->Configure(deployment());
+    Make(engine, "AssetBundleAPI", &contentPacks_)
+        ->Configure(deployment(), services.http, *services.crypto, *services.files);
     engine.Instantiate(contentPacks_.component->object());
   }
   if (!communityLists_.get()) {
-    Make(engine, "WordListsAPI", &communityLists_)->Configure(deployment());
+    Make(engine, "WordListsAPI", &communityLists_)->Configure(deployment(), services.http);
     engine.Instantiate(communityLists_.component->object());
   }
 }

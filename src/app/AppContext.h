@@ -20,13 +20,14 @@ namespace hg {
 
 class AppContext {
  public:
-  AppContext() = default;
+  // `services` are the backend's: every pointer but `speech` and `http` is set.
+  explicit AppContext(const Platform& services);
   AppContext(const AppContext&) = delete;
   AppContext& operator=(const AppContext&) = delete;
 
-  // The platform services of the backend; also installed as the logic's platform.
-  Platform services;
-  void InstallServices(const Platform& installed);
+  // The platform services of the backend, the one copy: the context hands each part to the
+  // records, clients and screens that use it.
+  const Platform services;
 
   AppRecords records;
   // The shipped deployment, read through the platform's files on first use.

@@ -48,6 +48,10 @@ void BuildGameScene(Engine& engine, AppContext& context) {
   Object* root = engine.CreateObject("Game");
   auto* fsm = root->AddComponent<FiniteStateMachine>();
   auto* game = root->AddComponent<Game>();
+  game->audio = context.services.audio;
+  game->speech = context.services.speech;
+  game->localization = context.services.localization;
+  game->random = context.services.random;
 
   // One object per state, each named as the night order (night/NightOrder.cpp) names it; which
   // follows which is the order's business, not this list's.
@@ -82,7 +86,7 @@ void BuildGameScene(Engine& engine, AppContext& context) {
   auto* panel = panelObject->AddComponent<GamePanel>();
   panel->partialWord = partialWord;
   // Without its layout the scene has nothing to show (the loader has logged why).
-  if (!layout->Load("game")) return;
+  if (!layout->Load(*context.services.files, "game")) return;
   panel->BindLayout(*layout);
   for (int e = 0; e < kEditionCount; ++e) {
     panel->outOfTokensSprites[e] =
@@ -109,6 +113,7 @@ void BuildGameScene(Engine& engine, AppContext& context) {
   Session& session = context.records.session;
   game->session = &session;
   panel->session = &session;
+  partialWord->session = &session;
   for (GameState* s : states) s->session = &session;
   // The root and the clock are this scene's own; Play again builds new ones.
   panel->clock = clock;

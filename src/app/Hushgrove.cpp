@@ -2,26 +2,31 @@
 #include "app/Hushgrove.h"
 
 #include "frame/Bootstrapper.h"
-#include "platform/Platform.h"
 #include "presentation/DifficultyColors.h"
 
 namespace hg {
 
-Hushgrove::Hushgrove(AppRecords& appRecords) : records(appRecords), settings(appRecords.settings) {}
+Hushgrove::Hushgrove(AppRecords& appRecords, Audio* audio, Localization* localization,
+                     const Device* device)
+    : records(appRecords),
+      settings(appRecords.settings),
+      audio(audio),
+      localization(localization),
+      device(device) {}
 
 void Hushgrove::OnCreate() {
   dontDestroyOnLoad = false;  // each load of the menu scene makes a fresh root
-  if (!Bootstrapper::IsLoaded()) {
+  if (!Bootstrapper::IsLoaded(engine())) {
     Bootstrapper::Load(engine());
     return;
   }
   if (!RegisterSingleton()) return;
   started_ = true;
   fsm = GetComponent<FiniteStateMachine>();
-  if (platform().audio) narration.source = platform().audio->CreateSource();
+  if (audio) narration.source = audio->CreateSource();
   // The record's listeners belong to the screens of the previous menu scene; they are gone.
   settings = Settings();
-  settings = Settings::Load();
+  settings = Settings::Load(records.prefs);
   settings.session = &records.session;
 }
 
@@ -30,7 +35,7 @@ void Hushgrove::OnFirstFrame() {
 }
 
 void Hushgrove::OnQuit() {
-  if (started_) Settings::Save(settings);
+  if (started_) Settings::Save(records.prefs, settings);
 }
 
 Color Hushgrove::GetDifficultyColor(Difficulty difficulty) const {
@@ -43,7 +48,7 @@ LocalizedString Hushgrove::GetLocalizedString(const std::string& tableEntry,
 }
 
 Routine Hushgrove::PlayAudio(std::string key) {
-  return narration.Play(engine(), platform().localization, std::move(key));
+  return narration.Play(engine(), localization, std::move(key));
 }
 
 void Hushgrove::StopAudio() {
@@ -62,7 +67,7 @@ int Hushgrove::BuiltinListsCount() const {
 }
 
 std::string Hushgrove::Version() const {
-  return platform().device ? platform().device->Version() : HUSHGROVE_VERSION;
+  return device ? device->Version() : HUSHGROVE_VERSION;
 }
 
 }  // namespace hg

@@ -1,7 +1,7 @@
 // The root of the menu scene: it loads the settings, starts the menu's state machine at
 // "SplashState", and serves the menus app-wide things (the built-in lists, difficulty colours,
-// localized strings, menu narration, the version). Reached as Hushgrove::Instance() within app/;
-// the records it serves belong to the app context, which outlives the menu scene.
+// localized strings, menu narration, the version). Reached as Hushgrove::Instance(engine) within
+// app/; the records it serves belong to the app context, which outlives the menu scene.
 #pragma once
 
 #include <string>
@@ -10,6 +10,8 @@
 #include "frame/FiniteStateMachine.h"
 #include "frame/Singleton.h"
 #include "model/AppRecords.h"
+#include "platform/Audio.h"
+#include "platform/Device.h"
 #include "platform/Localization.h"
 #include "platform/Ui.h"
 #include "presentation/NarrationPlayer.h"
@@ -23,8 +25,12 @@ class Hushgrove : public Singleton<Hushgrove> {
   NarrationPlayer narration;
   AppRecords& records;
   Settings& settings;  // records.settings, the live record
+  // The menu narration's sources and the device that tells the version; none plays or tells none.
+  Audio* audio;
+  Localization* localization;
+  const Device* device;
 
-  explicit Hushgrove(AppRecords& appRecords);
+  Hushgrove(AppRecords& appRecords, Audio* audio, Localization* localization, const Device* device);
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnQuit() override;

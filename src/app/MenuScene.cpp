@@ -44,11 +44,13 @@ constexpr float kClickVolume = 0.6f;
 void BuildMenuScene(Engine& engine, AppContext& context) {
   AppRecords& records = context.records;
   Settings& settings = records.settings;
+  const Platform& services = context.services;
   Object* rootObject = engine.CreateObject("Hushgrove");
   auto* fsm = rootObject->AddComponent<FiniteStateMachine>();
-  auto* root = rootObject->AddComponent<Hushgrove>(records);
+  auto* root = rootObject->AddComponent<Hushgrove>(records, services.audio, services.localization,
+                                                   services.device);
   auto* document = rootObject->AddComponent<UiDocument>();
-  Element* ui = document->Load("main");
+  Element* ui = document->Load(*services.files, "main");
   if (!ui) {
     engine.Instantiate(rootObject);
     return;
@@ -72,43 +74,59 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
   background->settings = &settings;
   background->logoSprites.assign(std::begin(kLogoSprites), std::end(kLogoSprites));
   rootObject->AddComponent<PellacornLogo>()->image = Child(ui, "publisherLogo");
-  rootObject->AddComponent<QuorbitLogo>()->image = Child(ui, "makerLogo");
+  auto* makerLogo = rootObject->AddComponent<QuorbitLogo>();
+  makerLogo->image = Child(ui, "makerLogo");
+  makerLogo->prefs = services.prefs;
   auto* learnMore = rootObject->AddComponent<RedirectURL>();
   learnMore->URL = context.deployment().learnMoreUrl;
   learnMore->PL_URL = context.deployment().learnMorePlUrl;
   learnMore->settings = &settings;
+  learnMore->device = services.device;
   BindClick(ui, "learnMoreButton", [learnMore] { learnMore->Redirect(); });
-  Audio* audio = context.services.audio;
+  Audio* audio = services.audio;
   const AudioClipPtr click = audio ? audio->LoadClip(kClickSound) : nullptr;
 
   std::vector<State*> states;
-  states.push_back(SplashState::Create(engine, ui, records, messagePanel, loadingPanel));
+  states.push_back(
+      SplashState::Create(engine, ui, records, services.device, messagePanel, loadingPanel));
   MainState* mainState =
       MainState::Create(engine, ui, records, messagePanel, loadingPanel, root->logoImage);
   mainState->routineOwner = root;
   mainState->soundEffects = context.soundEffects();
-  mainState->localization = context.services.localization;
-  mainState->speech = context.services.speech;
+  mainState->localization = services.localization;
+  mainState->speech = services.speech;
+  mainState->keys = services.keys;
+  mainState->device = services.device;
   mainState->roleButtonClickSound = click;
   mainState->roleButtonClickVolume = kClickVolume;
   states.push_back(mainState);
-  states.push_back(EasterEggState::Create(engine, ui, root->logoImage, root->narration));
-  states.push_back(MainSettingsState::Create(engine, ui, settings, messagePanel));
-  states.push_back(HelpState::Create(engine, ui));
-  states.push_back(AudioSettingsState::Create(engine, ui, settings, context.services.speech,
-                                              context.services.localization));
-  states.push_back(TimersSettingsState::Create(engine, ui, settings));
-  states.push_back(OtherSettingsState::Create(engine, ui, settings, messagePanel));
-  states.push_back(DifficultySettingsState::Create(engine, ui, settings));
-  states.push_back(MayorChoiceSettingsState::Create(engine, ui, settings));
-  states.push_back(RandomSayingsSettingsState::Create(engine, ui, settings));
-  states.push_back(DeluxeOptionsSettingsState::Create(engine, ui, settings));
+  states.push_back(EasterEggState::Create(engine, ui, root->logoImage, root->narration,
+                                          services.audio, *services.files, services.keys,
+                                          *services.random, *services.localization));
+  states.push_back(MainSettingsState::Create(engine, ui, settings, messagePanel,
+                                             *services.localization, services.keys));
+  states.push_back(
+      HelpState::Create(engine, ui, *services.files, *services.localization, services.keys));
+  // The settings screens walk back with the back key.
+  auto withBackKey = [&](SettingsState* screen) {
+    screen->keys = services.keys;
+    states.push_back(screen);
+  };
+  withBackKey(
+      AudioSettingsState::Create(engine, ui, settings, services.speech, services.localization));
+  withBackKey(TimersSettingsState::Create(engine, ui, settings));
+  withBackKey(OtherSettingsState::Create(engine, ui, settings, messagePanel, records.chosenWords));
+  withBackKey(DifficultySettingsState::Create(engine, ui, settings));
+  withBackKey(MayorChoiceSettingsState::Create(engine, ui, settings));
+  withBackKey(RandomSayingsSettingsState::Create(engine, ui, settings));
+  withBackKey(DeluxeOptionsSettingsState::Create(engine, ui, settings));
   std::vector<Object*> menuObjects;
   for (State* s : states) menuObjects.push_back(s->object());
   // The word-list screens build and start their own objects; their layout takes its place among
   // the menu's screens and they share the menu's message panel.
-  const WordListServices services{records, context.communityLists(), context.deployment()};
-  for (State* s : CreateWordListStates(engine, Child(ui, "screens"), services, messagePanel))
+  const WordListServices listServices{records, context.communityLists(), context.deployment(),
+                                      *services.localization, services.keys};
+  for (State* s : CreateWordListStates(engine, Child(ui, "screens"), listServices, messagePanel))
     states.push_back(s);
 
   // Once every screen's layout and long-press detector exists, so that each of them clicks.

@@ -8,7 +8,7 @@
 #include "model/Settings.h"
 #include "night/Game.h"
 #include "night/GamePanel.h"
-#include "platform/Platform.h"
+#include "platform/Log.h"
 
 namespace hg {
 
@@ -101,13 +101,13 @@ Routine DayState::ThirtySecondsLeft() {
 }
 
 Routine DayState::RandomCongrats() {
-  Random& random = *platform().random;
+  Random& random = *game().random;
   if (random.Range(0, 100) >= session->randomCongrats) co_return;
   co_await ShowAndPlay(CongratsKey(random.Range(1, kCongratsCount + 1)));
 }
 
 Routine DayState::RandomFail() {
-  Random& random = *platform().random;
+  Random& random = *game().random;
   if (random.Range(0, 100) >= session->randomFail) co_return;
   co_await ShowAndPlay(FailKey(random.Range(1, kFailCount + 1)));
 }

@@ -27,7 +27,7 @@ Routine DayState::VoteStage() {
     co_await WerewolfTeamFindVillageTeam();
     session->ResetLosses();
   }
-  if (GameTrace* trace = CurrentGameTrace()) trace->OnLosses(session->lossesInARow);
+  if (GameTrace* trace = session ? session->trace : nullptr) trace->OnLosses(session->lossesInARow);
   gamePanel->SetActiveButtons(false, false, false, true, true, true);
 }
 
@@ -56,7 +56,8 @@ void DayState::ShowHuntedCards(bool tappable, const std::vector<const RoleData*>
     if (!tappable) button->button()->SetInteractable(false);
     roleButtons.push_back(std::move(button));
   }
-  if (GameTrace* trace = CurrentGameTrace()) trace->OnRoles(RolesPanel::Vote, cards);
+  if (GameTrace* trace = session ? session->trace : nullptr)
+    trace->OnRoles(RolesPanel::Vote, cards);
 }
 
 Routine DayState::WerewolfTeamFindVillageTeam() {

@@ -18,8 +18,8 @@ void Bootstrapper::Load(Engine& engine) {
   engine.LoadScene("Bootstrapper");
 }
 
-bool Bootstrapper::IsLoaded() {
-  return Instance() != nullptr;
+bool Bootstrapper::IsLoaded(const Engine& engine) {
+  return Instance(engine) != nullptr;
 }
 
 }  // namespace hg

@@ -13,7 +13,7 @@ class Bootstrapper : public Singleton<Bootstrapper> {
   std::string sceneToLoad;
   void OnCreate() override;
   static void Load(Engine& engine);
-  static bool IsLoaded();
+  static bool IsLoaded(const Engine& engine);
 };
 
 }  // namespace hg

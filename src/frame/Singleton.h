@@ -1,5 +1,5 @@
 // The single-instance rule of scene-wide components: the first registered object of a type wins;
-// a later one destroys its whole object. Reached from anywhere as T::Instance().
+// a later one destroys its whole object. Reached as T::Instance(engine), one per engine.
 #pragma once
 
 #include <memory>
@@ -12,41 +12,35 @@ namespace hg {
 template <class T>
 class Singleton : public Component {
  public:
-  // The registered component, or null when none is registered or it was destroyed.
-  static T* Instance() {
-    auto& r = Registration();
-    return r.alive && *r.alive ? r.instance : nullptr;
+  // The component registered on `engine`, or null when none is registered or it was destroyed.
+  static T* Instance(const Engine& engine) {
+    const Engine::SingletonSlot* slot = engine.findSingletonSlot(Kind());
+    return slot && slot->alive && *slot->alive ? static_cast<T*>(slot->instance) : nullptr;
   }
-  static Object* InstanceObject() {
-    T* t = Instance();
-    return t ? t->object() : nullptr;
-  }
+
   // Keep the registered object alive across scene loads (the layout may set it false).
   bool dontDestroyOnLoad = true;
 
  protected:
   // Returns false when this object was a second instance and has destroyed itself.
   bool RegisterSingleton() {
-    auto& r = Registration();
-    if (r.alive && *r.alive && r.instance != this) {
+    Engine::SingletonSlot& slot = engine().singletonSlot(Kind());
+    if (slot.alive && *slot.alive && slot.instance != this) {
       engine().Destroy(object());
       return false;
     }
-    r.instance = static_cast<T*>(this);
-    r.alive = object()->aliveToken();
+    slot.instance = this;
+    slot.alive = object()->aliveToken();
     if (dontDestroyOnLoad) object()->dontDestroyOnLoad = true;
     return true;
   }
   void OnCreate() override { RegisterSingleton(); }
 
  private:
-  struct Reg {
-    T* instance = nullptr;
-    std::shared_ptr<bool> alive;
-  };
-  static Reg& Registration() {
-    static Reg reg;
-    return reg;
+  // The engines' key for T: an address no other type shares (it holds nothing).
+  static const void* Kind() {
+    static const char kind = 0;
+    return &kind;
   }
 };
 

@@ -2,14 +2,14 @@
 #include "frame/UiDocument.h"
 
 #include "frame/Engine.h"
-#include "platform/Platform.h"
+#include "platform/Log.h"
 
 namespace hg {
 
-Element* UiDocument::Load(const std::string& layoutName) {
+Element* UiDocument::Load(const Files& files, const std::string& layoutName) {
   std::string text;
   const std::string path = "layouts/" + layoutName + ".json";
-  if (!platform().files || !platform().files->ReadContent(path, &text)) {
+  if (!files.ReadContent(path, &text)) {
     log::Error("Layout not found: " + path);
     return nullptr;
   }

@@ -5,14 +5,16 @@
 #include <string>
 
 #include "frame/Object.h"
+#include "platform/Files.h"
 #include "platform/Ui.h"
 
 namespace hg {
 
 class UiDocument : public Component {
  public:
-  // Loads content/layouts/<name>.json; null (and an error line) when it is missing or invalid.
-  Element* Load(const std::string& layoutName);
+  // Loads content/layouts/<name>.json from `files`; null (and an error line) when it is missing or
+  // invalid.
+  Element* Load(const Files& files, const std::string& layoutName);
   Element* root() const { return root_; }
   // An element of this document by name (null when absent).
   Element* Find(const std::string& name) const { return root_ ? root_->Find(name) : nullptr; }

@@ -4,7 +4,7 @@
 namespace hg {
 
 GameContent& AppRecords::content() {
-  if (!content_) content_ = GameContent::Load();
+  if (!content_) content_ = GameContent::Load(files);
   return *content_;
 }
 

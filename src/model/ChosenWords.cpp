@@ -2,20 +2,14 @@
 #include "model/ChosenWords.h"
 
 #include "model/Session.h"
-#include "platform/Platform.h"
+#include "platform/Log.h"
 
 namespace hg {
 
 void ChosenWords::Load() {
-  Preferences* prefs = platform().prefs;
-  if (!prefs) {
-    chosenWords.clear();
-    counts_.clear();
-    loaded_ = true;
-    return;
-  }
+  Preferences* prefs = &prefs_;
   if (!prefs->HasKey(KEY)) {
-    chosenWords.clear();
+    chosenWords_.clear();
     Save();
   }
   // A value stored as something other than text (an integer under the key) cannot be read as
@@ -35,9 +29,9 @@ void ChosenWords::Load() {
     }
     text.clear();
   }
-  chosenWords = SplitWords(text);
+  chosenWords_ = SplitWords(text);
   counts_.clear();
-  for (const auto& w : chosenWords) ++counts_[w];
+  for (const auto& w : chosenWords_) ++counts_[w];
   loaded_ = true;
 }
 
@@ -47,23 +41,23 @@ void ChosenWords::EnsureLoaded() {
 
 void ChosenWords::Save() {
   std::string text;
-  for (size_t i = 0; i < chosenWords.size(); ++i) {
+  for (size_t i = 0; i < chosenWords_.size(); ++i) {
     if (i) text += ',';
-    text += chosenWords[i];
+    text += chosenWords_[i];
   }
-  if (platform().prefs) platform().prefs->SetString(KEY, text);
+  prefs_.SetString(KEY, text);
 }
 
 void ChosenWords::AddWord(const std::string& word) {
   EnsureLoaded();
-  chosenWords.push_back(word);
+  chosenWords_.push_back(word);
   ++counts_[word];
   Save();
 }
 
 void ChosenWords::Clear() {
   EnsureLoaded();
-  chosenWords.clear();
+  chosenWords_.clear();
   counts_.clear();
   Save();
 }
@@ -75,13 +69,7 @@ bool ChosenWords::Contains(const std::string& word) {
 
 const std::vector<std::string>& ChosenWords::GetList() {
   EnsureLoaded();
-  return chosenWords;
-}
-
-void ChosenWords::Unload() {
-  loaded_ = false;
-  chosenWords.clear();
-  counts_.clear();
+  return chosenWords_;
 }
 
 }  // namespace hg

@@ -6,15 +6,15 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/JsonText.h"
-#include "platform/Platform.h"
+#include "platform/Log.h"
 
 namespace hg {
 
 using nlohmann::json;
 
-static bool ReadJson(const std::string& path, json* out) {
+static bool ReadJson(const Files& files, const std::string& path, json* out) {
   std::string text;
-  if (!platform().files || !platform().files->ReadContent(path, &text)) {
+  if (!files.ReadContent(path, &text)) {
     log::Error("Content file missing: " + path);
     return false;
   }
@@ -41,10 +41,10 @@ const RoleData* GameContent::AddCard(Edition edition, Role role) {
   return cards.back().get();
 }
 
-std::unique_ptr<GameContent> GameContent::Load() {
+std::unique_ptr<GameContent> GameContent::Load(const Files& files) {
   auto content = std::make_unique<GameContent>();
   json cardsJson;
-  if (ReadJson("roles/cards.json", &cardsJson) && cardsJson.is_object()) {
+  if (ReadJson(files, "roles/cards.json", &cardsJson) && cardsJson.is_object()) {
     auto readCard = [&](const json& c, Edition e) -> const RoleData* {
       Role role;
       if (!ParseRole(Str(c, "role"), &role)) {
@@ -72,7 +72,7 @@ std::unique_ptr<GameContent> GameContent::Load() {
     }
   }
   json presetsJson;
-  if (ReadJson("roles/presets.json", &presetsJson) && presetsJson.is_object()) {
+  if (ReadJson(files, "roles/presets.json", &presetsJson) && presetsJson.is_object()) {
     for (int ei = 0; ei < kEditionCount; ++ei) {
       const char* name = EditionName(static_cast<Edition>(ei));
       if (!presetsJson.contains(name) || !presetsJson[name].is_array()) continue;
@@ -89,7 +89,7 @@ std::unique_ptr<GameContent> GameContent::Load() {
   }
   std::string localesText;
   json locales = json::array();
-  if (platform().files && platform().files->ReadContent("strings/locales.json", &localesText)) {
+  if (files.ReadContent("strings/locales.json", &localesText)) {
     locales = ParseJson(localesText);
     if (!locales.is_array()) locales = json::array();
   }
@@ -97,7 +97,7 @@ std::unique_ptr<GameContent> GameContent::Load() {
     const std::string code = Str(l, "code");
     if (code.empty()) continue;
     json lists;
-    if (!ReadJson("wordlists/" + code + ".json", &lists) || !lists.is_array()) continue;
+    if (!ReadJson(files, "wordlists/" + code + ".json", &lists) || !lists.is_array()) continue;
     for (const json& l2 : lists) {
       BuiltinListData list;
       list.locale = code;

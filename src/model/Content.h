@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/Enums.h"
+#include "platform/Files.h"
 
 namespace hg {
 
@@ -55,8 +56,8 @@ struct GameContent {
   std::vector<BuiltinListData> builtinLists;     // every locale
   std::vector<std::unique_ptr<RoleData>> cards;  // owns every record
 
-  // Reads everything through platform().files; problems are logged and the rest loads.
-  static std::unique_ptr<GameContent> Load();
+  // Reads everything through `files`; problems are logged and the rest loads.
+  static std::unique_ptr<GameContent> Load(const Files& files);
   // A card made at run time (tests, the simulator): owned by this content.
   const RoleData* AddCard(Edition edition, Role role);
 };

@@ -1,19 +1,7 @@
-// The game trace's listener slot and names.
+// The game trace's names.
 #include "model/GameTrace.h"
 
 namespace hg {
-
-namespace {
-GameTrace* g_trace = nullptr;
-}
-
-GameTrace* CurrentGameTrace() {
-  return g_trace;
-}
-
-void SetGameTrace(GameTrace* trace) {
-  g_trace = trace;
-}
 
 const char* CaptionSlotName(CaptionSlot slot) {
   switch (slot) {

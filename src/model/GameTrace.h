@@ -1,7 +1,8 @@
 // What a player of the game scene sees and hears, reported at the moment it happens: state pushes,
 // narration started, captions bound and hidden, button sets, candidates, the magic word, the
 // partial word, timers, role cards shown and the losses in a row. The simulator prints these and
-// the tests compare them with the rules; in the app no listener is installed and nothing is built.
+// the tests compare them with the rules. The listener is the session's (Session::trace); in the app
+// none is installed and nothing is built.
 #pragma once
 
 #include <string>
@@ -42,9 +43,5 @@ class GameTrace {
   virtual void OnRoles(RolesPanel, const std::vector<const RoleData*>& /*cards*/) {}
   virtual void OnLosses(int /*value*/) {}
 };
-
-// The installed listener, or null.
-GameTrace* CurrentGameTrace();
-void SetGameTrace(GameTrace* trace);
 
 }  // namespace hg

@@ -7,7 +7,7 @@
 #include "model/ChosenWords.h"
 #include "model/Settings.h"
 #include "model/wordlists/CustomListsDatastore.h"
-#include "platform/Platform.h"
+#include "platform/Log.h"
 
 namespace hg {
 
@@ -107,8 +107,7 @@ void Session::AddLoss() {
 
 const BuiltinListData* Session::GetBuiltinList(const std::string& listName) const {
   if (!records_) return nullptr;
-  const std::string locale =
-      platform().localization ? platform().localization->SelectedLocale() : std::string();
+  const std::string locale = records_->localization.SelectedLocale();
   for (const BuiltinListData& l : records_->content().builtinLists)
     if (l.listName == listName && l.locale == locale) return &l;
   return nullptr;
@@ -142,7 +141,7 @@ void Session::LoadWordLists() {
   // same as appending everything and removing repeats afterwards, in linear time.
   std::array<std::unordered_set<std::string>, kDifficultyCount> seen;
   auto add = [&](int d, const std::string& word, bool proper) {
-    if (ChosenWords::Contains(word) || !IsValidWordChoice(word, proper)) return;
+    if (records_->chosenWords.Contains(word) || !IsValidWordChoice(word, proper)) return;
     if (seen[d].insert(word).second) wordLists[d].push_back(word);
   };
   for (const std::string& name : enabledBuiltinLists) {
@@ -193,7 +192,7 @@ void Session::SetMagicWordChoices() {
   if (shifted != base) available += wordLists[shifted].size();
   const int n = std::min(NumberOfWords(), static_cast<int>(available));
   std::unordered_set<std::string> chosen;
-  Random* random = platform().random;
+  Random* random = &records_->random;
   for (int i = 0; i < n && chosen.size() < distinct.size(); ++i) {
     for (;;) {
       int d = base;
@@ -215,7 +214,7 @@ void Session::SetMagicWordChoices() {
 
 void Session::SetMagicWord(const std::string& word) {
   magicWord = word;
-  ChosenWords::AddWord(*magicWord);
+  records_->chosenWords.AddWord(*magicWord);
 }
 
 }  // namespace hg

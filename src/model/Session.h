@@ -17,6 +17,7 @@ namespace hg {
 
 class Settings;
 struct AppRecords;
+class GameTrace;
 
 // Words by difficulty, always with the four keys Easy .. Ridiculous.
 using WordsByDifficulty = std::array<std::vector<std::string>, kDifficultyCount>;
@@ -86,6 +87,10 @@ class Session : public GameOptions {
   bool IsValidWordChoice(const std::string& word) const;
   bool IsValidWordChoice(const std::string& word, bool proper) const;
   const BuiltinListData* GetBuiltinList(const std::string& listName) const;
+
+  // The listener of what the game shows and says (model/GameTrace.h): the simulator's and the
+  // tests'; none in the app, where nothing is built for it.
+  GameTrace* trace = nullptr;
 
  private:
   AppRecords* records_ = nullptr;  // set by Initialize

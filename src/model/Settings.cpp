@@ -8,7 +8,7 @@
 #include "model/Session.h"
 #include "model/SettingsFields.h"
 #include "model/wordlists/WordListData.h"
-#include "platform/Platform.h"
+#include "platform/Log.h"
 
 namespace hg {
 
@@ -291,18 +291,16 @@ bool Settings::Deserialize(const std::string& text, Settings* s) {
   return r.ok;
 }
 
-Settings Settings::Load() {
-  Preferences* prefs = platform().prefs;
+Settings Settings::Load(Preferences& prefs) {
   Settings settings;
-  if (!prefs) return settings;
-  if (!prefs->HasKey(KEY)) Save(settings);
-  const std::string text = prefs->GetString(KEY, "");
+  if (!prefs.HasKey(KEY)) Save(prefs, settings);
+  const std::string text = prefs.GetString(KEY, "");
   if (!Deserialize(text, &settings)) {
     // The defaults replace the stored text only once a copy of it is safe elsewhere.
-    if (prefs->SetString(BACKUP_KEY, text)) {
+    if (prefs.SetString(BACKUP_KEY, text)) {
       log::Error("Stored settings could not be read; the unreadable text is kept under " +
                  std::string(BACKUP_KEY));
-      Save(settings);
+      Save(prefs, settings);
     } else {
       log::Error(
           "Stored settings could not be read and could not be kept aside; the defaults "
@@ -312,8 +310,8 @@ Settings Settings::Load() {
   return settings;
 }
 
-void Settings::Save(const Settings& settings) {
-  if (platform().prefs) platform().prefs->SetString(KEY, settings.Serialize());
+void Settings::Save(Preferences& prefs, const Settings& settings) {
+  prefs.SetString(KEY, settings.Serialize());
 }
 
 }  // namespace hg

@@ -10,6 +10,7 @@
 #include "model/Enums.h"
 #include "model/GameOptions.h"
 #include "platform/Event.h"
+#include "platform/Preferences.h"
 
 namespace hg {
 
@@ -106,9 +107,9 @@ class Settings : public GameOptions {
   static bool Deserialize(const std::string& text, Settings* out);
   // Reads "Settings" (creating and storing the defaults when absent). An unreadable text is kept
   // under BACKUP_KEY, logged, and the defaults are used for what cannot be read.
-  static Settings Load();
-  static void Save(const Settings& settings);
-  void Save() const { Save(*this); }
+  static Settings Load(Preferences& prefs);
+  static void Save(Preferences& prefs, const Settings& settings);
+  void Save(Preferences& prefs) const { Save(prefs, *this); }
 
  private:
   void ToggleList(const std::string& name, std::vector<std::string>& list,

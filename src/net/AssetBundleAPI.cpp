@@ -3,7 +3,9 @@
 
 #include "net/DeploymentConfig.h"
 #include "net/WebRequestClient.h"
-#include "platform/Platform.h"
+#include "platform/Crypto.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
 #include "platform/SafePath.h"
 
 namespace hg {
@@ -12,7 +14,13 @@ std::string AssetBundleEndpoint(const std::string& gameId, const std::string& as
   return "/api/asset-bundles/" + gameId + "/" + assetBundlePath;
 }
 
-void AssetBundleAPI::Configure(const DeploymentConfig& config) {
+void AssetBundleAPI::Configure(const DeploymentConfig& config, Http* client, Crypto& hasher,
+                               Files& store) {
+  http = client;
+  crypto = &hasher;
+  files = &store;
+  loader.http = client;
+  loader.files = &store;
   gameId = config.gameId;
   publicApiKey = config.publicApiKey;
   baseUrl = config.contentPackBaseUrl;
@@ -21,7 +29,7 @@ void AssetBundleAPI::Configure(const DeploymentConfig& config) {
 
 void AssetBundleAPI::OnCreate() {
   auto alive = object()->aliveToken();
-  platform().crypto->Sha256(gameId + ":" + publicApiKey, [this, alive](const std::string& digest) {
+  crypto->Sha256(gameId + ":" + publicApiKey, [this, alive](const std::string& digest) {
     if (*alive) authorization = Base64Encode(digest);
   });
   // The loader is this component's own, so the override cannot outlive what it calls.
@@ -52,7 +60,7 @@ Routine AssetBundleAPI::Get(std::string endpoint,
   SetAuthorizationHeader(request);
   WarnIfPlainHttp(baseUrl);
   std::shared_ptr<HttpOperation> op;
-  co_await SendAndWait(std::move(request), &op, [&onProgress](const HttpOperation& o) {
+  co_await SendAndWait(http, std::move(request), &op, [&onProgress](const HttpOperation& o) {
     if (onProgress) onProgress(o.body.size(), o.downloadProgress);
   });
   if (op->result == HttpResult::ConnectionError || op->result == HttpResult::ProtocolError) {
@@ -77,17 +85,16 @@ Routine AssetBundleAPI::LoadRoutine(std::string assetBundlePath,
                                     ErrorCallback onError, DownloadProgress onDownloadProgress,
                                     std::function<void(float)> onLoadProgress, bool loadFromCache) {
   std::string cacheFile;
-  if (!JoinInside(platform().files->PersistentDataPath(), assetBundlePath, &cacheFile)) {
+  if (!JoinInside(files->PersistentDataPath(), assetBundlePath, &cacheFile)) {
     const std::string error =
         "Refused the AssetBundle path " + assetBundlePath + ": it leaves the data directory";
     log::Error(error);
     if (onError) onError(error);
     co_return;
   }
-  if (!loadFromCache || !platform().files->Exists(cacheFile)) {
-    auto store = [cacheFile](const std::string& bytes) {
-      Files& files = *platform().files;
-      if (!files.CreateDirectory(ParentPath(cacheFile)) || !files.WriteAllBytes(cacheFile, bytes))
+  if (!loadFromCache || !files->Exists(cacheFile)) {
+    auto store = [cacheFile, files = files](const std::string& bytes) {
+      if (!files->CreateDirectory(ParentPath(cacheFile)) || !files->WriteAllBytes(cacheFile, bytes))
         log::Error("Could not write file " + cacheFile);
     };
     co_await Get(AssetBundleEndpoint(gameId, assetBundlePath), store, onError, onDownloadProgress);

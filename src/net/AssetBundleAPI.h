@@ -12,6 +12,8 @@
 #include "frame/Object.h"
 #include "net/ContentPackLoader.h"
 #include "net/DeploymentConfig.h"
+#include "platform/Crypto.h"
+#include "platform/Files.h"
 #include "platform/Http.h"
 
 namespace hg {
@@ -32,10 +34,13 @@ class AssetBundleAPI : public Component {
   HttpLimits limits;
   // Its loader of packs; every request of the loader carries this client's authorization.
   ContentPackLoader loader;
+  Http* http = nullptr;
+  Crypto* crypto = nullptr;
+  Files* files = nullptr;
 
-  // Takes gameId, publicApiKey, baseUrl and limits from the deployment; before creation, since
-  // the authorization is computed when created.
-  void Configure(const DeploymentConfig& config);
+  // Takes gameId, publicApiKey, baseUrl and limits from the deployment and the services it sends,
+  // hashes and stores through; before creation, since the authorization is computed when created.
+  void Configure(const DeploymentConfig& config, Http* http, Crypto& crypto, Files& files);
   void OnCreate() override;
 
   void WebRequestOverride(HttpRequest& request) const;

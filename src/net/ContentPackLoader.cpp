@@ -1,20 +1,18 @@
 // Loader requests through the override, and file loads finished on a later frame.
 #include "net/ContentPackLoader.h"
 
-#include "platform/Platform.h"
-
 namespace hg {
 
 std::shared_ptr<HttpOperation> ContentPackLoader::Send(HttpRequest request) {
   if (webRequestOverride) webRequestOverride(request);
-  if (!platform().http) {
+  if (!http) {
     auto op = std::make_shared<HttpOperation>();
     op->isDone = true;
     op->result = HttpResult::ConnectionError;
     op->error = "No HTTP client is installed";
     return op;
   }
-  return platform().http->Send(request);
+  return http->Send(request);
 }
 
 std::shared_ptr<ContentPackLoad> ContentPackLoader::LoadFromFile(const std::string& path) {
@@ -29,8 +27,7 @@ void ContentPackLoader::Tick() {
   for (Pending& p : pending) {
     auto pack = std::make_shared<ContentPack>();
     pack->path = p.path;
-    if (platform().files && platform().files->ReadAllText(p.path, &pack->bytes))
-      p.load->pack = std::move(pack);
+    if (files && files->ReadAllText(p.path, &pack->bytes)) p.load->pack = std::move(pack);
     p.load->progress = 1;
     p.load->isDone = true;
   }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Files.h"
 #include "platform/Http.h"
 
 namespace hg {
@@ -27,6 +28,8 @@ class ContentPackLoader {
  public:
   // Sees every request of the loader before it is sent.
   std::function<void(HttpRequest&)> webRequestOverride;
+  Http* http = nullptr;          // none: every request fails as a connection error
+  const Files* files = nullptr;  // where the downloaded packs are read from
 
   // A request of the loader: the override runs on it, then it goes to the platform's HTTP client.
   std::shared_ptr<HttpOperation> Send(HttpRequest request);

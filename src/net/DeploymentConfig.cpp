@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/Platform.h"
+#include "platform/Log.h"
 
 namespace hg {
 
@@ -100,12 +100,6 @@ DeploymentConfig ReadDeploymentConfig(const Files& files) {
       !ParseDeploymentConfig(text, &c, &error))
     log::Error("Could not read the served deployment values: " + error);
   return c;
-}
-
-DeploymentConfig LoadDeploymentConfig() {
-  if (platform().files) return ReadDeploymentConfig(*platform().files);
-  log::Error(std::string("Could not read ") + kDeploymentConfigPath);
-  return DeploymentConfig{};
 }
 
 void WarnIfPlainHttp(const std::string& baseUrl) {

@@ -41,8 +41,6 @@ bool ParseDeploymentConfig(const std::string& json, DeploymentConfig* out, std::
 // shipped file cannot be read an error line is logged and the defaults (all empty) are used;
 // served values that cannot be read are logged and left out.
 DeploymentConfig ReadDeploymentConfig(const Files& files);
-// The same through the platform's content files (the app context keeps it).
-DeploymentConfig LoadDeploymentConfig();
 
 // Logs a warning (once per host) when a base URL sends in the clear to a host other than loopback.
 void WarnIfPlainHttp(const std::string& baseUrl);

@@ -2,7 +2,7 @@
 #include "net/WebRequestClient.h"
 
 #include "net/DeploymentConfig.h"
-#include "platform/Platform.h"
+#include "platform/Log.h"
 
 namespace hg {
 
@@ -18,9 +18,9 @@ struct CancelUnlessDone {
 
 }  // namespace
 
-Routine SendAndWait(HttpRequest request, std::shared_ptr<HttpOperation>* out,
+Routine SendAndWait(Http* http, HttpRequest request, std::shared_ptr<HttpOperation>* out,
                     std::function<void(const HttpOperation&)> eachFrame) {
-  if (!platform().http) {
+  if (!http) {
     auto op = std::make_shared<HttpOperation>();
     op->isDone = true;
     op->result = HttpResult::ConnectionError;
@@ -28,7 +28,7 @@ Routine SendAndWait(HttpRequest request, std::shared_ptr<HttpOperation>* out,
     *out = op;
     co_return;
   }
-  CancelUnlessDone guard{platform().http->Send(request)};
+  CancelUnlessDone guard{http->Send(request)};
   *out = guard.op;
   // Starting with the frame in which it was sent.
   while (!guard.op->isDone) {
@@ -78,7 +78,7 @@ Routine WebRequestClient::Send(std::string method, std::string endpoint, std::st
   }
   WarnIfPlainHttp(baseUrl);
   std::shared_ptr<HttpOperation> op;
-  co_await SendAndWait(std::move(request), &op);
+  co_await SendAndWait(http, std::move(request), &op);
   if (op->result == HttpResult::ConnectionError || op->result == HttpResult::ProtocolError) {
     log::Error(op->error);
     if (onError) onError(op->error);

@@ -21,7 +21,8 @@ class WebRequestClient : public Component {
 
   std::string baseUrl;  // endpoints are appended as they are, no separator added
   std::map<std::string, std::string> headers;
-  HttpLimits limits;  // connect, total time and body-size limits of every request
+  HttpLimits limits;     // connect, total time and body-size limits of every request
+  Http* http = nullptr;  // none: every request fails as a connection error
 
   void SetSessionHeader(const std::string& key, const std::string& value);
   // The routines only build the request; the caller starts them on an owner of its choice.
@@ -36,9 +37,9 @@ class WebRequestClient : public Component {
                std::function<void(const std::string&)> onResponse, ErrorCallback onError);
 };
 
-// Sends `request` and waits for its end; a routine stopped early cancels the transfer. The result
-// lands in *out (a ConnectionError when no HTTP backend is installed).
-Routine SendAndWait(HttpRequest request, std::shared_ptr<HttpOperation>* out,
+// Sends `request` through `http` and waits for its end; a routine stopped early cancels the
+// transfer. The result lands in *out (a ConnectionError when `http` is none).
+Routine SendAndWait(Http* http, HttpRequest request, std::shared_ptr<HttpOperation>* out,
                     std::function<void(const HttpOperation&)> eachFrame = nullptr);
 
 }  // namespace hg

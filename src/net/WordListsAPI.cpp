@@ -91,7 +91,8 @@ std::string WordListsAPI::TrimBrackets(const std::string& reply) {
   return reply.substr(begin, end - begin);
 }
 
-void WordListsAPI::Configure(const DeploymentConfig& config) {
+void WordListsAPI::Configure(const DeploymentConfig& config, Http* client) {
+  http = client;
   baseUrl = config.communityBaseUrl;
   accessCode = config.accessCode;
   limits = config.limits;

@@ -38,7 +38,7 @@ class WordListsAPI : public WebRequestClient {
   std::string accessCode;  // the service's "spw" value; a credential, never logged
 
   // Takes baseUrl, accessCode and limits from the deployment.
-  void Configure(const DeploymentConfig& config);
+  void Configure(const DeploymentConfig& config, Http* client);
   RoutineHandle GetWordListMeta(std::function<void(const WordListMetaResponse&)> onResponse,
                                 ErrorCallback onError);
   RoutineHandle SearchWordLists(std::function<void(const WordListSearchResponse&)> onResponse,

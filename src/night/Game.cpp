@@ -5,21 +5,21 @@
 #include "model/GameTrace.h"
 #include "model/Session.h"
 #include "night/NightOrder.h"
-#include "platform/Platform.h"
+#include "platform/Log.h"
 
 namespace hg {
 
 void Game::OnCreate() {
-  if (!Bootstrapper::IsLoaded()) {
+  if (!Bootstrapper::IsLoaded(engine())) {
     Bootstrapper::Load(engine());
     return;
   }
   started_ = true;
-  if (platform().audio) {
-    narration.source = platform().audio->CreateSource();
-    backgroundAudioSource = platform().audio->CreateSource();
+  if (audio) {
+    narration.source = audio->CreateSource();
+    backgroundAudioSource = audio->CreateSource();
   }
-  narration.speech = platform().speech;
+  narration.speech = speech;
 }
 
 void Game::OnFirstFrame() {
@@ -29,12 +29,12 @@ void Game::OnFirstFrame() {
 }
 
 Routine Game::PlayAudio(std::string key) {
-  if (GameTrace* trace = CurrentGameTrace()) trace->OnNarration(key);
+  if (GameTrace* trace = session ? session->trace : nullptr) trace->OnNarration(key);
   if (narration.source)
     narration.source->volume = session->narrationEnabled ? session->narrationVolume * 0.1f : 0.0f;
   narration.deviceVoice = session->narratorVoice;
   narration.muted = !session->narrationEnabled;
-  return narration.Play(engine(), platform().localization, std::move(key), true);
+  return narration.Play(engine(), localization, std::move(key), true);
 }
 
 void Game::PauseAudio() {
@@ -61,7 +61,7 @@ void Game::PlayBackgroundAudio() {
 
 void Game::LoadDaytimeMusic() {
   if (daytimeMusicPath.empty() || backgroundAudio.size() < 14 || backgroundAudio[13]) return;
-  if (platform().audio) backgroundAudio[13] = platform().audio->LoadClip(daytimeMusicPath);
+  if (audio) backgroundAudio[13] = audio->LoadClip(daytimeMusicPath);
 }
 
 void Game::PlayDaytimeMusic(int time) {

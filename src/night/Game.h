@@ -14,6 +14,8 @@
 #include "frame/Routine.h"
 #include "platform/Audio.h"
 #include "platform/Localization.h"
+#include "platform/Random.h"
+#include "platform/Speech.h"
 #include "presentation/NarrationPlayer.h"
 
 namespace hg {
@@ -35,6 +37,11 @@ class Game : public Component {
   void LoadDaytimeMusic();
   GamePanel* gamePanel = nullptr;
   Session* session = nullptr;  // the app records' session, set by the scene factory
+  // The services the night speaks, plays and draws through, set before creation by the factory.
+  Audio* audio = nullptr;
+  Speech* speech = nullptr;
+  Localization* localization = nullptr;
+  Random* random = nullptr;
   FiniteStateMachine* fsm = nullptr;
 
   Routine PlayAudio(std::string tableEntryReference);

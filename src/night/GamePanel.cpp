@@ -83,13 +83,13 @@ void GamePanel::BindCaption(Element* label, const std::string& key,
   label->BindText(key, arguments);
 }
 
-static void TraceCaption(CaptionSlot slot, const Element* label) {
-  if (GameTrace* trace = CurrentGameTrace())
+static void TraceCaption(const Session* session, CaptionSlot slot, const Element* label) {
+  if (GameTrace* trace = session ? session->trace : nullptr)
     trace->OnCaption(slot, label->textKey(), label->textArgs());
 }
 
-static void TraceHide(CaptionSlot slot) {
-  if (GameTrace* trace = CurrentGameTrace()) trace->OnHide(slot);
+static void TraceHide(const Session* session, CaptionSlot slot) {
+  if (GameTrace* trace = session ? session->trace : nullptr) trace->OnHide(slot);
 }
 
 // ---- Portraits and captions ----
@@ -107,13 +107,13 @@ void GamePanel::ShowSmallPortraitText(const std::string& key, float fontSize) {
   BindCaption(smallPortraitText, key, {});
   smallPortraitText->SetFontSize(fontSize);
   smallPortraitText->SetActive(true);
-  TraceCaption(CaptionSlot::Small, smallPortraitText);
+  TraceCaption(session, CaptionSlot::Small, smallPortraitText);
   StartRoutine(EaseOutBack(smallPortraitText, 0.5f));
 }
 
 void GamePanel::HideSmallPortraitText() {
   smallPortraitText->SetActive(false);
-  TraceHide(CaptionSlot::Small);
+  TraceHide(session, CaptionSlot::Small);
 }
 
 void GamePanel::ShowLargePortrait(const RoleData* roleData) {
@@ -129,13 +129,13 @@ void GamePanel::ShowLargePortraitText(const std::string& key, float fontSize) {
   BindCaption(largePortraitText, key, {});
   largePortraitText->SetFontSize(fontSize);
   largePortraitText->SetActive(true);
-  TraceCaption(CaptionSlot::Large, largePortraitText);
+  TraceCaption(session, CaptionSlot::Large, largePortraitText);
   StartRoutine(EaseOutBack(largePortraitText, 0.5f));
 }
 
 void GamePanel::HideLargePortraitText() {
   largePortraitText->SetActive(false);
-  TraceHide(CaptionSlot::Large);
+  TraceHide(session, CaptionSlot::Large);
 }
 
 // ---- Centre lines ----
@@ -144,13 +144,13 @@ void GamePanel::ShowTopCenterText(const std::string& key, float fontSize) {
   BindCaption(topCenterText, key, {});
   topCenterText->SetFontSize(fontSize);
   topCenterText->SetActive(true);
-  TraceCaption(CaptionSlot::Top, topCenterText);
+  TraceCaption(session, CaptionSlot::Top, topCenterText);
   StartRoutine(EaseOutBack(topCenterText, 0.5f));
 }
 
 void GamePanel::HideTopCenterText() {
   topCenterText->SetActive(false);
-  TraceHide(CaptionSlot::Top);
+  TraceHide(session, CaptionSlot::Top);
 }
 
 void GamePanel::ShowMiddleCenterText(const std::string& key, float fontSize) {
@@ -162,13 +162,13 @@ void GamePanel::ShowMiddleCenterText(const std::string& key, std::vector<std::st
   BindCaption(middleCenterText, key, std::move(arguments));
   middleCenterText->SetFontSize(fontSize);
   middleCenterText->SetActive(true);
-  TraceCaption(CaptionSlot::Middle, middleCenterText);
+  TraceCaption(session, CaptionSlot::Middle, middleCenterText);
   StartRoutine(EaseOutBack(middleCenterText, 0.5f));
 }
 
 void GamePanel::HideMiddleCenterText() {
   middleCenterText->SetActive(false);
-  TraceHide(CaptionSlot::Middle);
+  TraceHide(session, CaptionSlot::Middle);
 }
 
 void GamePanel::ShowLowerCenterText(const std::string& key, std::vector<std::string> arguments,
@@ -176,13 +176,13 @@ void GamePanel::ShowLowerCenterText(const std::string& key, std::vector<std::str
   BindCaption(lowerCenterText, key, std::move(arguments));
   lowerCenterText->SetFontSize(fontSize);
   lowerCenterText->SetActive(true);
-  TraceCaption(CaptionSlot::Lower, lowerCenterText);
+  TraceCaption(session, CaptionSlot::Lower, lowerCenterText);
   StartRoutine(EaseOutBack(lowerCenterText, 0.5f));
 }
 
 void GamePanel::HideLowerCenterText() {
   lowerCenterText->SetActive(false);
-  TraceHide(CaptionSlot::Lower);
+  TraceHide(session, CaptionSlot::Lower);
 }
 
 // ---- Roles panel, magic word and partial word ----
@@ -199,13 +199,14 @@ void GamePanel::SetMagicWord(const std::string& magicWord) {
   magicWordTextLeft.SetText(magicWord);
   magicWordTextRight.SetText(magicWord);
   if (partialWord) partialWord->SpawnCharacters(magicWord);
-  if (GameTrace* trace = CurrentGameTrace()) trace->OnMagicWord(magicWord);
+  if (GameTrace* trace = session ? session->trace : nullptr) trace->OnMagicWord(magicWord);
 }
 
 void GamePanel::ShowMagicWord() {
   magicWordTextLeft.textLabel->SetActive(true);
   magicWordTextRight.textLabel->SetActive(true);
-  if (GameTrace* trace = CurrentGameTrace()) trace->OnMagicWord(magicWordTextLeft.Text());
+  if (GameTrace* trace = session ? session->trace : nullptr)
+    trace->OnMagicWord(magicWordTextLeft.Text());
 }
 
 void GamePanel::HideMagicWord() {
@@ -237,13 +238,14 @@ void GamePanel::ShowMagicWordTimerPanel(int timer) {
   speedwordsPartialWord->SetActive(speedwords);
   magicWordTimerPanel->SetActive(true);
   if (speedwords && partialWord)
-    if (GameTrace* trace = CurrentGameTrace()) trace->OnPartialWord(partialWord->Revealed());
+    if (GameTrace* trace = session ? session->trace : nullptr)
+      trace->OnPartialWord(partialWord->Revealed());
 }
 
 void GamePanel::UpdateTimer(int timer) {
   const std::string text = TimerText(timer);
   magicWordTimerText->SetText(text);
-  if (GameTrace* trace = CurrentGameTrace()) trace->OnTimer(text);
+  if (GameTrace* trace = session ? session->trace : nullptr) trace->OnTimer(text);
 }
 
 void GamePanel::HideMagicWordTimerPanel() {
@@ -254,12 +256,12 @@ void GamePanel::HideMagicWordTimerPanel() {
 void GamePanel::ShowTimerWarning(const std::string& key) {
   BindCaption(magicWordTimerWarningText, key, {});
   magicWordTimerWarningText->SetActive(true);
-  TraceCaption(CaptionSlot::Warning, magicWordTimerWarningText);
+  TraceCaption(session, CaptionSlot::Warning, magicWordTimerWarningText);
 }
 
 void GamePanel::HideTimerWarning() {
   magicWordTimerWarningText->SetActive(false);
-  TraceHide(CaptionSlot::Warning);
+  TraceHide(session, CaptionSlot::Warning);
 }
 
 // ---- Vote panel ----
@@ -273,19 +275,19 @@ void GamePanel::ShowVotePanel(const std::string& messageKey, std::vector<std::st
   voteMessageText->SetAlpha(1.0f);  // drawing again
   BindCaption(voteMessageText, messageKey, std::move(arguments));
   votePanel->SetActive(true);
-  TraceCaption(CaptionSlot::Vote, voteMessageText);
+  TraceCaption(session, CaptionSlot::Vote, voteMessageText);
 }
 
 void GamePanel::HideVotePanel() {
   HideMagicWord();
   votePanel->SetActive(false);
-  TraceHide(CaptionSlot::Vote);
+  TraceHide(session, CaptionSlot::Vote);
 }
 
 void GamePanel::UpdateVoteTimer(int timer) {
   const std::string text = VoteTimerText(timer);
   voteTimerText->SetText(text);
-  if (GameTrace* trace = CurrentGameTrace()) trace->OnVoteTimer(text);
+  if (GameTrace* trace = session ? session->trace : nullptr) trace->OnVoteTimer(text);
 }
 
 // ---- Control buttons ----
@@ -304,7 +306,7 @@ void GamePanel::SetActiveButtons(bool pause, bool stop, bool whoops, bool main, 
   } else {
     difficultyButton->SetActive(false);
   }
-  if (GameTrace* trace = CurrentGameTrace())
+  if (GameTrace* trace = session ? session->trace : nullptr)
     trace->OnButtons({pause, stop, whoops, main, playAgain, difficulty});
 }
 

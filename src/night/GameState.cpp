@@ -16,7 +16,7 @@ Game& GameState::game() const {
 }
 
 void GameState::OnEnableState() {
-  if (GameTrace* trace = CurrentGameTrace()) trace->OnState(name());
+  if (GameTrace* trace = session ? session->trace : nullptr) trace->OnState(name());
 }
 
 bool GameState::TurnInPlay() {
@@ -94,7 +94,7 @@ Routine GameState::Pause(const RoleData* role) {
 Routine GameState::TapRole(std::string roleDelayKey, float roleDelayTime) {
   SpawnRoleButtons();
   gamePanel->ShowRolesPanel();
-  if (GameTrace* trace = CurrentGameTrace()) {
+  if (GameTrace* trace = session ? session->trace : nullptr) {
     std::vector<const RoleData*> cards;
     for (const auto& b : roleButtons) cards.push_back(b->GetRoleData());
     trace->OnRoles(RolesPanel::Tap, cards);

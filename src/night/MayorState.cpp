@@ -7,7 +7,7 @@
 #include "night/Game.h"
 #include "night/GamePanel.h"
 #include "night/NarrationKeys.h"
-#include "platform/Platform.h"
+#include "platform/Log.h"
 #include "presentation/DifficultyColors.h"
 #include "presentation/LayoutBinding.h"
 
@@ -63,7 +63,8 @@ Routine MayorState::Mayor() {
   gamePanel->HideSmallPortrait();
   gamePanel->HideSmallPortraitText();
   session->SetMagicWordChoices();
-  if (GameTrace* trace = CurrentGameTrace()) trace->OnCandidates(session->magicWordChoices);
+  if (GameTrace* trace = session ? session->trace : nullptr)
+    trace->OnCandidates(session->magicWordChoices);
   if (!AutoSelectMagicWord()) co_await WordPick();
   gamePanel->SetActiveButtons(true, true, false, false, false, false);
   co_await Word("mayor_word");
@@ -97,7 +98,7 @@ Routine MayorState::WordPick() {
 }
 
 Routine MayorState::RandomWordNote() {
-  Random& random = *platform().random;
+  Random& random = *game().random;
   if (random.Range(0, 100) >= session->randomWordNotes) co_return;
   const std::string key = WordNoteKey(random.Range(1, kWordNoteCount + 1));
   gamePanel->ShowMiddleCenterText(key, 100);

@@ -12,6 +12,8 @@ class Crypto {
   virtual ~Crypto() = default;
   // The 32 raw bytes of the SHA-256 digest of `data`.
   virtual void Sha256(const std::string& data, std::function<void(const std::string&)> done) = 0;
+  // Delivers the digests that arrived since the last frame (once per frame, before the step).
+  virtual void Poll() {}
 };
 
 // Standard Base64 with padding.

@@ -16,7 +16,14 @@ void Keys::SetDown(Key key, bool down) {
   }
 }
 
+bool Keys::TakeBackStep() {
+  if (!IsHeld(Key::Back) || backStepTaken_) return false;
+  backStepTaken_ = true;
+  return true;
+}
+
 void Keys::EndFrame() {
+  backStepTaken_ = false;
   for (State& s : state_) {
     s.wentDown = false;
     if (s.releasePending) {

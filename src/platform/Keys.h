@@ -13,6 +13,12 @@ class Keys {
   bool IsHeld(Key key) const { return state_[Index(key)].held; }
   bool WentDown(Key key) const { return state_[Index(key)].wentDown; }
 
+  // One back step per frame while the back key is held (a long press walks back along the
+  // screens, one per frame): true when it is held and no screen has taken a step in this frame
+  // yet; the caller then takes one. A screen that becomes current during a frame waits for the
+  // next.
+  bool TakeBackStep();
+
   // From the backend.
   void SetDown(Key key, bool down);
   void EndFrame();
@@ -25,6 +31,7 @@ class Keys {
   };
   static int Index(Key key) { return static_cast<int>(key); }
   State state_[static_cast<int>(Key::Count)];
+  bool backStepTaken_ = false;
 };
 
 }  // namespace hg

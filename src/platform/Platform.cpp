@@ -1,18 +1,7 @@
-// The installed platform services and the shared text utilities.
+// The shared text utilities of the platform layer.
 #include "platform/Platform.h"
 
 namespace hg {
-
-namespace {
-Platform g_platform;
-}
-
-Platform& platform() {
-  return g_platform;
-}
-void SetPlatform(const Platform& services) {
-  g_platform = services;
-}
 
 std::string Base64Encode(const std::string& bytes) {
   static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

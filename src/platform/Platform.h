@@ -1,4 +1,6 @@
-// The platform services the logic reaches, set once by the backend that runs the app or the test.
+// The platform services of one app, as a backend hands them over: the app context (app/) holds the
+// one copy and gives each record, client and screen the services it uses; nothing reaches them
+// through a global.
 #pragma once
 
 #include "platform/Audio.h"
@@ -27,9 +29,5 @@ struct Platform {
   Device* device = nullptr;
   Keys* keys = nullptr;
 };
-
-// The installed services; every pointer is set by the backend before the first frame.
-Platform& platform();
-void SetPlatform(const Platform& services);
 
 }  // namespace hg

@@ -6,7 +6,7 @@
 namespace hg {
 
 void AudioPlayer::OnCreate() {
-  if (platform().audio) audioSource = platform().audio->CreateSource();
+  if (audio) audioSource = audio->CreateSource();
 }
 
 void AudioPlayer::Play(const AudioClipPtr& audioClip, float volume) {

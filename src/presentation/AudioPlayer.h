@@ -12,6 +12,7 @@ namespace hg {
 
 class AudioPlayer : public Component {
  public:
+  Audio* audio = nullptr;  // set before creation
   std::unique_ptr<AudioSource> audioSource;
 
   void OnCreate() override;

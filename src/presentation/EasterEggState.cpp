@@ -11,21 +11,25 @@
 namespace hg {
 
 EasterEggState* EasterEggState::Create(Engine& engine, Element* ui, Element* dragArea,
-                                       NarrationPlayer& narration) {
+                                       NarrationPlayer& narration, Audio* audio, const Files& files,
+                                       Keys* keys, Random& random, Localization& localization) {
   auto* s = CreateComponentObject<EasterEggState>(engine, "EasterEggState");
   s->narration = &narration;
+  s->keys = keys;
+  s->random = &random;
+  s->localization = &localization;
   s->panel = Child(ui, "easterEggPanel");
-  if (platform().audio) s->source = platform().audio->CreateSource();
-  s->LoadFragments();
+  if (audio) s->source = audio->CreateSource();
+  s->LoadFragments(files);
   BindClick(s->panel, "closeButton", [s] { s->ClosePanel(); });
   dragArea->onPress.Add([s] { s->BeginDrag(); });
   dragArea->onDrag.Add([s](float dx, float dy) { s->Dragging(dx, dy); });
   return s;
 }
 
-bool EasterEggState::LoadFragments() {
+bool EasterEggState::LoadFragments(const Files& files) {
   std::string text;
-  if (!platform().files || !platform().files->ReadContent("easteregg/fragments.json", &text)) {
+  if (!files.ReadContent("easteregg/fragments.json", &text)) {
     log::Warning("Easter egg fragments not found");
     return false;
   }
@@ -65,7 +69,6 @@ void EasterEggState::OnDisableState() {
 }
 
 void EasterEggState::OnUpdate() {
-  Keys* keys = platform().keys;
   if (keys && keys->WentDown(Key::Back)) ClosePanel();
 }
 
@@ -105,7 +108,6 @@ void EasterEggState::ShowPanel() {
 const std::string& EasterEggState::RandomOf(const std::vector<std::string>& clips) const {
   static const std::string none;
   if (clips.empty()) return none;
-  Random* random = platform().random;
   const int i = random ? random->Range(0, static_cast<int>(clips.size())) : 0;
   return clips[static_cast<size_t>(i)];
 }
@@ -116,7 +118,6 @@ void EasterEggState::BuildRandomAudioClip() {
     log::Warning("Easter egg needs four narrator fragments");
     return;
   }
-  Random* random = platform().random;
   audio.push_back(narrator[0]);
   switch (random ? random->Range(0, 3) : 0) {
     case 0:
@@ -140,7 +141,7 @@ void EasterEggState::BuildRandomAudioClip() {
 
 Routine EasterEggState::Speak(const std::string& clipName) {
   if (clipName.empty()) co_return;
-  co_await narration->Play(engine(), platform().localization, KeyOf(clipName));
+  co_await narration->Play(engine(), localization, KeyOf(clipName));
 }
 
 Routine EasterEggState::PlayAudio() {

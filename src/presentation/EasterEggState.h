@@ -14,6 +14,10 @@
 #include "frame/Routine.h"
 #include "frame/State.h"
 #include "platform/Audio.h"
+#include "platform/Files.h"
+#include "platform/Keys.h"
+#include "platform/Localization.h"
+#include "platform/Random.h"
 #include "platform/Ui.h"
 #include "presentation/NarrationPlayer.h"
 
@@ -24,6 +28,9 @@ class EasterEggState : public State {
   Element* panel = nullptr;
   NarrationPlayer* narration = nullptr;  // the menu root's, which speaks the sentences
   std::unique_ptr<AudioSource> source;   // never played; only asked whether it plays
+  Keys* keys = nullptr;
+  Random* random = nullptr;
+  Localization* localization = nullptr;
   // Sentence fragments by category: clip names ("en_male_" + key) or keys.
   std::vector<std::string> characteristics, clothes, color, look, material, narrator, wait;
 
@@ -37,8 +44,11 @@ class EasterEggState : public State {
 
   // Builds the screen; its fragments come from content/easteregg/fragments.json and `dragArea`
   // (the header logo) carries the drag gesture.
+  // `audio` gives the source, `files` the fragments; the back key closes it, `random` composes
+  // the sentences and `localization` gives their clips.
   static EasterEggState* Create(Engine& engine, Element* ui, Element* dragArea,
-                                NarrationPlayer& narration);
+                                NarrationPlayer& narration, Audio* audio, const Files& files,
+                                Keys* keys, Random& random, Localization& localization);
 
   void OnEnableState() override;
   void OnDisableState() override;
@@ -56,7 +66,7 @@ class EasterEggState : public State {
   Routine PlayAudio();
   Routine Speak(const std::string& clipName);
   const std::string& RandomOf(const std::vector<std::string>& clips) const;
-  bool LoadFragments();
+  bool LoadFragments(const Files& files);
 };
 
 }  // namespace hg

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/Object.h"
+#include "model/Session.h"
 #include "model/Unicode.h"
 #include "platform/Event.h"
 #include "platform/Ui.h"
@@ -66,6 +67,7 @@ class PartialWord : public Component {
   Element* partialWordLeftTransform = nullptr;
   Element* partialWordRightTransform = nullptr;
   Element* speedwordsPartialWordTransform = nullptr;
+  const Session* session = nullptr;  // whose trace hears the revealed letters
 
   std::vector<std::unique_ptr<PartialWordCharacterButton>> partialWordLeftCharacterButtons;
   std::vector<std::unique_ptr<PartialWordCharacterButton>> partialWordRightCharacterButtons;

@@ -11,7 +11,6 @@ void QuorbitLogo::OnFirstFrame() {
 }
 
 void QuorbitLogo::OnUpdate() {
-  Preferences* prefs = platform().prefs;
   if (prefs && prefs->GetString("Publisher") == "Pellacorn") image->SetActive(false);
 }
 

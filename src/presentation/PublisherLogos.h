@@ -5,6 +5,7 @@
 
 #include "frame/FiniteStateMachine.h"
 #include "frame/Object.h"
+#include "platform/Preferences.h"
 #include "platform/Ui.h"
 
 namespace hg {
@@ -12,6 +13,7 @@ namespace hg {
 class QuorbitLogo : public Component {
  public:
   FiniteStateMachine* fsm = nullptr;
+  const Preferences* prefs = nullptr;
   Element* image = nullptr;
   void OnFirstFrame() override;
   void OnUpdate() override;

@@ -6,9 +6,9 @@
 namespace hg {
 
 void RedirectURL::Redirect() {
-  if (!platform().device) return;
+  if (!device) return;
   const bool polish = settings && settings->languageCode == "pl";
-  platform().device->OpenUrl(polish ? PL_URL : URL);
+  device->OpenUrl(polish ? PL_URL : URL);
 }
 
 }  // namespace hg

@@ -6,6 +6,7 @@
 
 #include "frame/Object.h"
 #include "model/Settings.h"
+#include "platform/Device.h"
 
 namespace hg {
 
@@ -14,6 +15,7 @@ class RedirectURL : public Component {
   std::string URL;
   std::string PL_URL;
   const Settings* settings = nullptr;  // the live record, set by the scene factory
+  Device* device = nullptr;            // opens the link; none opens nothing
 
   void Redirect();
 };

@@ -11,7 +11,6 @@ void ScreenShot::OnFirstFrame() {
 }
 
 void ScreenShot::OnUpdate() {
-  Keys* keys = platform().keys;
   if (keys && keys->WentDown(Key::S)) Capture();
 }
 
@@ -21,8 +20,6 @@ std::string ScreenShot::FileName(float width, float height, const std::string& s
 }
 
 std::string ScreenShot::Capture() {
-  Device* device = platform().device;
-  Files* files = platform().files;
   if (!device || !files) return "";
   // Searched again at each capture: this component outlives the scenes and their machines.
   fsm = engine().FindComponent<FiniteStateMachine>();

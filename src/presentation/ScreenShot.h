@@ -7,12 +7,19 @@
 
 #include "frame/FiniteStateMachine.h"
 #include "frame/Object.h"
+#include "platform/Device.h"
+#include "platform/Files.h"
+#include "platform/Keys.h"
 
 namespace hg {
 
 class ScreenShot : public Component {
  public:
   FiniteStateMachine* fsm = nullptr;
+  // The key that captures, the screen it captures and where it writes; none captures nothing.
+  Keys* keys = nullptr;
+  Device* device = nullptr;
+  Files* files = nullptr;
   std::string currentState;
 
   void OnFirstFrame() override;

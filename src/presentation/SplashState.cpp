@@ -40,10 +40,11 @@ Routine EaseInSine(const Engine& engine, Element* element, float from, float to,
   return Ease(engine, element, from, to, seconds, false);
 }
 
-SplashState* SplashState::Create(Engine& engine, Element* ui, AppRecords& records,
+SplashState* SplashState::Create(Engine& engine, Element* ui, AppRecords& records, Device* device,
                                  MessagePanel* messagePanel, Element* loadingPanel) {
   auto* s = CreateComponentObject<SplashState>(engine, "SplashState");
   s->records = &records;
+  s->device = device;
   s->splashPanel = Child(ui, "splashPanel");
   s->splashCharactersImage = Child(s->splashPanel, "splashCharactersImage");
   s->splashLogoImage = Child(s->splashPanel, "splashLogoImage");
@@ -59,7 +60,7 @@ void SplashState::OnFirstFrame() {
     image->SetActive(false);
   StartRoutine(Splash());
   splashPanel->SetActive(true);
-  if (platform().device) platform().device->KeepScreenAwake(true);
+  if (device) device->KeepScreenAwake(true);
 }
 
 void SplashState::OnDisableState() {
@@ -67,9 +68,9 @@ void SplashState::OnDisableState() {
 }
 
 Routine SplashState::Splash() {
-  Localization* loc = platform().localization;
+  const Localization* loc = &records->localization;
   log::Info("Waiting for localization system to initialize...");
-  while (!loc || !loc->IsInitialized()) co_await NextFrame{};
+  while (!loc->IsInitialized()) co_await NextFrame{};
   log::Info("Localization system initialized.");
 
   Settings& settings = records->settings;
@@ -77,13 +78,13 @@ Routine SplashState::Splash() {
   const std::string selected = loc->SelectedLocale();
   log::Info("Stored language: " + settings.languageCode + ", selected locale: " + selected);
   settings.SetLanguageCode(selected, builtinLists);
-  settings.Save();
+  settings.Save(records->prefs);
   log::Info("Stored language: " + settings.languageCode + ", selected locale: " + selected);
 
   if (settings.enabledBuiltinLists.empty() && settings.enabledCustomLists.empty())
     settings.ResetSelectedLists(builtinLists);
 
-  records->customLists = CustomListsDatastore::Load();
+  records->customLists = CustomListsDatastore::Load(records->prefs, records->files);
 
   for (Element* image : {splashCharactersImage, splashLogoImage, publisherLogoImage})
     image->SetActive(true);

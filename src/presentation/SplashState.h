@@ -9,6 +9,7 @@
 #include "frame/Routine.h"
 #include "frame/State.h"
 #include "model/AppRecords.h"
+#include "platform/Device.h"
 #include "platform/Ui.h"
 #include "presentation/MessagePanel.h"
 
@@ -23,8 +24,9 @@ class SplashState : public State {
   Element* loadingPanel = nullptr;
   MessagePanel* messagePanel = nullptr;
   AppRecords* records = nullptr;  // the app's: the splash sets their language and loads the store
+  Device* device = nullptr;       // kept awake from the splash on
 
-  static SplashState* Create(Engine& engine, Element* ui, AppRecords& records,
+  static SplashState* Create(Engine& engine, Element* ui, AppRecords& records, Device* device,
                              MessagePanel* messagePanel, Element* loadingPanel);
 
   void OnFirstFrame() override;

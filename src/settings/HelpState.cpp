@@ -2,14 +2,17 @@
 #include "settings/HelpState.h"
 
 #include "frame/FiniteStateMachine.h"
-#include "platform/Platform.h"
+#include "platform/Log.h"
 #include "presentation/LayoutBinding.h"
-#include "settings/BackKey.h"
 
 namespace hg {
 
-HelpState* HelpState::Create(Engine& engine, Element* ui) {
+HelpState* HelpState::Create(Engine& engine, Element* ui, const Files& files,
+                             const Localization& localization, Keys* keys) {
   auto* s = CreateComponentObject<HelpState>(engine, "HelpState");
+  s->files = &files;
+  s->localization = &localization;
+  s->keys = keys;
   Element* panel = s->helpPanel = Child(ui, "helpPanel");
   s->helpText = Child(panel, "helpText");
   s->contentRectTransform = Child(panel, "helpContent");
@@ -18,21 +21,18 @@ HelpState* HelpState::Create(Engine& engine, Element* ui) {
   return s;
 }
 
-std::string HelpState::LoadHelpText(const std::string& languageCode) {
-  Files* files = platform().files;
+std::string HelpState::LoadHelpText(const Files& files, const std::string& languageCode) {
   std::string text;
-  if (!files) return text;
-  if (!languageCode.empty() && files->ReadContent("help/" + languageCode + ".txt", &text))
+  if (!languageCode.empty() && files.ReadContent("help/" + languageCode + ".txt", &text))
     return text;
-  if (!files->ReadContent("help/en.txt", &text)) log::Warning("Help text not found");
+  if (!files.ReadContent("help/en.txt", &text)) log::Warning("Help text not found");
   return text;
 }
 
 // The text's height is the layout's business (the scroll view grows with its content), so the
 // screen only fills in the text and starts it at the top.
 void HelpState::OnEnableState() {
-  Localization* loc = platform().localization;
-  helpText->SetText(LoadHelpText(loc ? loc->SelectedLocale() : ""));
+  helpText->SetText(LoadHelpText(*files, localization->SelectedLocale()));
   contentRectTransform->SetScrollPosition(1);
   helpPanel->SetActive(true);
 }
@@ -42,7 +42,7 @@ void HelpState::OnDisableState() {
 }
 
 void HelpState::OnUpdate() {
-  if (TakeBackKeyStep(engine())) OnBackButtonClicked();
+  if (keys && keys->TakeBackStep()) OnBackButtonClicked();
 }
 
 void HelpState::OnBackButtonClicked() {

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "frame/State.h"
+#include "platform/Files.h"
+#include "platform/Keys.h"
+#include "platform/Localization.h"
 #include "platform/Ui.h"
 
 namespace hg {
@@ -15,7 +18,12 @@ class HelpState : public State {
   Element* helpText = nullptr;
   Element* contentRectTransform = nullptr;  // the scroll view holding the text
 
-  static HelpState* Create(Engine& engine, Element* ui);
+  const Files* files = nullptr;                // the help texts
+  const Localization* localization = nullptr;  // whose selected locale picks the text
+  Keys* keys = nullptr;                        // its back key goes back
+
+  static HelpState* Create(Engine& engine, Element* ui, const Files& files,
+                           const Localization& localization, Keys* keys);
 
   void OnEnableState() override;
   void OnDisableState() override;
@@ -24,7 +32,7 @@ class HelpState : public State {
   void OnMainButtonClicked();
 
   // The help text of a language, English when that language has none.
-  static std::string LoadHelpText(const std::string& languageCode);
+  static std::string LoadHelpText(const Files& files, const std::string& languageCode);
 };
 
 }  // namespace hg

@@ -2,16 +2,17 @@
 #include "settings/MainSettingsState.h"
 
 #include "frame/FiniteStateMachine.h"
-#include "platform/Platform.h"
 #include "presentation/LayoutBinding.h"
-#include "settings/BackKey.h"
 
 namespace hg {
 
 MainSettingsState* MainSettingsState::Create(Engine& engine, Element* ui, Settings& settings,
-                                             MessagePanel* messagePanel) {
+                                             MessagePanel* messagePanel,
+                                             const Localization& localization, Keys* keys) {
   auto* s = CreateComponentObject<MainSettingsState>(engine, "MainSettingsState");
   s->settings = &settings;
+  s->localization = &localization;
+  s->keys = keys;
   Element* panel = Child(ui, "settingsPanel");
   s->settingsPanel = s->canvasGroup = panel;
   s->editionsRectTransform = Child(panel, "editionsRow");
@@ -39,8 +40,7 @@ MainSettingsState* MainSettingsState::Create(Engine& engine, Element* ui, Settin
 
 void MainSettingsState::OnEnableState() {
   if (settings) {
-    Localization* loc = platform().localization;
-    const bool editionsShown = loc && loc->SelectedLocale() == "en";
+    const bool editionsShown = localization->SelectedLocale() == "en";
     editionsRectTransform->SetActive(editionsShown);
     settingsRectTransform->SetClass(editionsShown ? kCategoriesBelowEditionsClass
                                                   : kCategoriesClass);
@@ -68,7 +68,7 @@ void MainSettingsState::OnFirstFrame() {
 }
 
 void MainSettingsState::OnUpdate() {
-  if (TakeBackKeyStep(engine())) OnBackButtonClicked();
+  if (keys && keys->TakeBackStep()) OnBackButtonClicked();
 }
 
 void MainSettingsState::OnEditionChanged() {

@@ -5,6 +5,8 @@
 
 #include "frame/State.h"
 #include "model/Settings.h"
+#include "platform/Keys.h"
+#include "platform/Localization.h"
 #include "platform/Ui.h"
 #include "presentation/MessagePanel.h"
 #include "presentation/Subscriptions.h"
@@ -27,8 +29,12 @@ class MainSettingsState : public State {
       otherSettingsStringEvent;
 
   // Builds the screen from the menu layout.
+  const Localization* localization = nullptr;  // the edition row is shown in English only
+  Keys* keys = nullptr;                        // its back key goes back
+
   static MainSettingsState* Create(Engine& engine, Element* ui, Settings& settings,
-                                   MessagePanel* messagePanel);
+                                   MessagePanel* messagePanel, const Localization& localization,
+                                   Keys* keys);
 
   void OnEnableState() override;
   void OnDisableState() override;

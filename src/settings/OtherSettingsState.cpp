@@ -7,9 +7,11 @@
 namespace hg {
 
 OtherSettingsState* OtherSettingsState::Create(Engine& engine, Element* ui, Settings& settings,
-                                               MessagePanel* messagePanel) {
+                                               MessagePanel* messagePanel,
+                                               ChosenWords& chosenWords) {
   auto* s = CreateComponentObject<OtherSettingsState>(engine, "OtherSettingsState");
   s->settings = &settings;
+  s->chosenWords = &chosenWords;
   Element* panel = s->panel = Child(ui, "otherSettingsPanel");
   s->backButton = Child(panel, "backButton");
   s->mainButton = Child(panel, "mainButton");
@@ -43,7 +45,7 @@ void OtherSettingsState::OnResetChosenButtonClicked() {
 }
 
 void OtherSettingsState::OnConfirmResetChosenOkButtonClicked() {
-  ChosenWords::Clear();
+  chosenWords->Clear();
   messagePanel->Hide();
 }
 

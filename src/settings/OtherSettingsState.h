@@ -12,9 +12,10 @@ class OtherSettingsState : public SettingsState {
   Element* deluxeOptionsButton = nullptr;
   Element* languageOptionsButton = nullptr;
   MessagePanel* messagePanel = nullptr;
+  ChosenWords* chosenWords = nullptr;  // the played words its reset button clears
 
   static OtherSettingsState* Create(Engine& engine, Element* ui, Settings& settings,
-                                    MessagePanel* messagePanel);
+                                    MessagePanel* messagePanel, ChosenWords& chosenWords);
 
   void OnEnableState() override;
   void OnFirstFrame() override;

@@ -1,8 +1,6 @@
 // The settings screens' shared show, hide, back and main handling.
 #include "settings/SettingsState.h"
 
-#include "settings/BackKey.h"
-
 namespace hg {
 
 // The panels sit below the header logo and inside the screen's safe area through the layout's
@@ -30,7 +28,7 @@ void SettingsState::OnDisableState() {
 }
 
 void SettingsState::OnUpdate() {
-  if (TakeBackKeyStep(engine())) OnBackButtonClicked();
+  if (keys && keys->TakeBackStep()) OnBackButtonClicked();
 }
 
 void SettingsState::OnBackButtonClicked() {

@@ -14,6 +14,7 @@
 #include "model/AppRecords.h"
 #include "model/Settings.h"
 #include "platform/Event.h"
+#include "platform/Keys.h"
 #include "platform/Ui.h"
 #include "presentation/Subscriptions.h"
 
@@ -27,6 +28,7 @@ class SettingsState : public State {
   Settings* settings = nullptr;  // the app's live record
   // The app's records, for the screens that read the list store or the content (the word lists).
   AppRecords* records = nullptr;
+  Keys* keys = nullptr;  // its back key walks back; none: only the buttons do
 
   void OnEnableState() override;
   void OnDisableState() override;

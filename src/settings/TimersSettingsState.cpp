@@ -1,14 +1,10 @@
 // The timer settings screen.
 #include "settings/TimersSettingsState.h"
 
+#include "presentation/GameTimerArguments.h"
 #include "presentation/LayoutBinding.h"
 
 namespace hg {
-
-std::vector<std::string> GameTimerArguments(const Settings& s) {
-  return {Arg(s.GameTimerSettings()), Arg(s.GameTimer()), Arg(s.GameTimerSeconds()),
-          Arg(s.SpeedwordsEnabled())};
-}
 
 TimersSettingsState* TimersSettingsState::Create(Engine& engine, Element* ui, Settings& settings) {
   auto* s = CreateComponentObject<TimersSettingsState>(engine, "TimersSettingsState");

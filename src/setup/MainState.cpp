@@ -5,14 +5,12 @@
 
 #include "frame/FiniteStateMachine.h"
 #include "model/Session.h"
-#include "platform/Platform.h"
 #include "presentation/ButtonClickSoundEffect.h"
 #include "presentation/DifficultyColors.h"
+#include "presentation/GameTimerArguments.h"
 #include "presentation/LayoutBinding.h"
 #include "presentation/NarrationPlayer.h"
-#include "settings/BackKey.h"
-#include "settings/NativeAudioManager.h"
-#include "settings/TimersSettingsState.h"
+#include "setup/NativeAudioManager.h"
 
 namespace hg {
 
@@ -87,7 +85,7 @@ MainState* MainState::Create(Engine& engine, Element* ui, AppRecords& records,
 }
 
 void MainState::OnEnableState() {
-  if (settings) settings->Save();
+  if (settings) settings->Save(records_->prefs);
   mainPanel->SetActive(true);
   if (!settings) SetUp();
 }
@@ -268,11 +266,10 @@ bool MainState::IsValidRoleSelection(int numPlayers) const {
 // press on this screen acts.
 void MainState::OnUpdate() {
   UpdateNarrationProgress();
-  Keys* keys = platform().keys;
-  if (!keys || !keys->WentDown(Key::Back) || !TakeBackKeyStep(engine())) return;
+  if (!keys || !keys->WentDown(Key::Back) || !keys->TakeBackStep()) return;
   if (playerCountControls->active())
     OnConfirmButtonClicked();
-  else if (Device* device = platform().device)
+  else if (device)
     device->QuitApplication();
 }
 
@@ -367,7 +364,7 @@ void MainState::OnPlayButtonClicked() {
     return;
   }
   withoutNarration_ = false;
-  if (NativeAudioManager::GetSystemVolume() != 0.0f) {
+  if (NativeAudioManager::GetSystemVolume(device) != 0.0f) {
     StartWhenNarrationReady();
     return;
   }
@@ -443,7 +440,7 @@ void MainState::StartLoadGame() {
 Routine MainState::LoadGame() {
   loadingPanel->SetActive(true);
   if (fsm) fsm->PopState(false);
-  settings->Save();
+  settings->Save(records_->prefs);
   records_->session.Initialize(*settings, *records_);
   if (withoutNarration_) records_->session.narrationEnabled = false;
   if (!NarrationPlayer::HasVoice(speech, records_->session.narratorVoice))

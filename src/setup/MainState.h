@@ -18,6 +18,8 @@
 #include "model/Content.h"
 #include "model/Settings.h"
 #include "platform/Audio.h"
+#include "platform/Device.h"
+#include "platform/Keys.h"
 #include "platform/Localization.h"
 #include "platform/Speech.h"
 #include "platform/Ui.h"
@@ -60,6 +62,8 @@ class MainState : public State {
   // is still downloading, and says once when the chosen device voice is not on this device.
   Localization* localization = nullptr;
   Speech* speech = nullptr;
+  Keys* keys = nullptr;      // back closes the count controls, or quits
+  Device* device = nullptr;  // its media volume, and quitting
   // The pack's download progress, shown while it is on its way and the pack is what will speak.
   Element* narrationProgressText = nullptr;
   // Runs the game load, which outlives this screen's pop (the menu root); none: the screen.

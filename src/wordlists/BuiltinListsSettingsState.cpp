@@ -1,7 +1,7 @@
 // Showing and toggling the built-in lists of the selected locale.
 #include "wordlists/BuiltinListsSettingsState.h"
 
-#include "platform/Platform.h"
+#include "platform/Log.h"
 
 namespace hg {
 
@@ -22,8 +22,7 @@ void BuiltinListsSettingsState::OnFirstFrame() {
 void BuiltinListsSettingsState::SpawnBuiltinListButtons() {
   wordListButtons.clear();  // each button hides and removes its element
   checkmarkButtons.clear();
-  const std::string locale =
-      platform().localization ? platform().localization->SelectedLocale() : "";
+  const std::string locale = records->localization.SelectedLocale();
   for (const BuiltinListData& list : records->content().builtinLists) {
     if (list.locale != locale) continue;
     auto button = std::make_unique<WordListButton>(

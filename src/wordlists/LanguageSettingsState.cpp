@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "frame/Engine.h"
-#include "platform/Platform.h"
+#include "platform/Log.h"
 #include "presentation/LayoutBinding.h"
 
 namespace hg {
@@ -20,10 +20,9 @@ void LanguageSettingsState::OnFirstFrame() {
   subscriptions.Add(settings->onLanguageCodeChanged, [this] { OnLanguageCodeChanged(); });
   // The service may be torn down before the screens, so this listener is not removed: it checks
   // that the screen still exists instead.
-  if (platform().localization)
-    platform().localization->onSelectedLocaleChanged.Add([this, alive = object()->aliveToken()] {
-      if (*alive) OnSelectedLocaleChanged();
-    });
+  localization->onSelectedLocaleChanged.Add([this, alive = object()->aliveToken()] {
+    if (*alive) OnSelectedLocaleChanged();
+  });
 }
 
 void LanguageSettingsState::OnDisableState() {
@@ -59,8 +58,7 @@ std::string LanguageSettingsState::ButtonLabel(const std::string& displayName) {
 }
 
 void LanguageSettingsState::SpawnLanguageButtons() {
-  if (!platform().localization) return;
-  for (const Locale& locale : platform().localization->AvailableLocales())
+  for (const Locale& locale : localization->AvailableLocales())
     if (std::find(enabledLanguages.begin(), enabledLanguages.end(), locale.code) !=
         enabledLanguages.end())
       SpawnLanguageButton(locale);
@@ -72,18 +70,18 @@ void LanguageSettingsState::SpawnLanguageButton(const Locale& locale) {
   checkmark.checkmarkImage = Child(e, "checkmarkImage");
   checkmark.labelText = Child(e, "labelText");
   checkmark.labelText->SetText(ButtonLabel(locale.name));
-  checkmark.SetCheckmarkState(locale.code == platform().localization->SelectedLocale());
+  checkmark.SetCheckmarkState(locale.code == localization->SelectedLocale());
   e->onClick.Add([this, locale] { OnLanguageButtonClicked(locale); });
   languageButtons[locale.code] = checkmark;
 }
 
 void LanguageSettingsState::OnLanguageButtonClicked(const Locale& locale) {
-  if (!platform().localization || platform().localization->SelectedLocale() == locale.code) return;
+  if (localization->SelectedLocale() == locale.code) return;
   StartRoutine(ChangeLocale(locale));
 }
 
 Routine LanguageSettingsState::ChangeLocale(Locale locale) {
-  Localization& localization = *platform().localization;
+  Localization& localization = *this->localization;
   loadingPanel->SetActive(true);
   switching_ = true;
   localeChanged = false;
@@ -107,8 +105,7 @@ Routine LanguageSettingsState::ChangeLocale(Locale locale) {
 }
 
 void LanguageSettingsState::OnLanguageCodeChanged() {
-  const std::string selected =
-      platform().localization ? platform().localization->SelectedLocale() : "";
+  const std::string selected = localization->SelectedLocale();
   for (auto& [code, checkmark] : languageButtons) checkmark.SetCheckmarkState(code == selected);
 }
 

@@ -20,6 +20,7 @@ class LanguageSettingsState : public SettingsState {
   Element* content = nullptr;
   Element* loadingPanel = nullptr;
   std::vector<std::string> enabledLanguages;  // locale codes, from the deployment config
+  Localization* localization = nullptr;       // the service it switches, set by the factory
   std::map<std::string, CheckmarkButton> languageButtons;
   bool localeChanged = false;
   // How long a switch the service never reports is waited for (frame time).

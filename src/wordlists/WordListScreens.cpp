@@ -1,7 +1,7 @@
 // Builds the word-list screens' objects and UI for the menu scene.
 #include "wordlists/WordListScreens.h"
 
-#include "platform/Platform.h"
+#include "platform/Log.h"
 #include "presentation/LayoutBinding.h"
 #include "wordlists/BuiltinListsSettingsState.h"
 #include "wordlists/CommunityListViewSettingsState.h"
@@ -25,6 +25,7 @@ T* AddScreen(Engine& engine, Element* layout, const WordListServices& services,
   T* state = o->AddComponent<T>();
   state->records = &services.records;
   state->settings = &services.records.settings;
+  state->keys = services.keys;
   state->panel = Child(layout, panelName);
   state->backButton = Child(state->panel, "backButton");
   state->mainButton = Child(state->panel, "mainButton");
@@ -38,7 +39,7 @@ std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot,
                                          const WordListServices& services,
                                          MessagePanel* messagePanel) {
   std::string text;
-  if (!platform().files || !platform().files->ReadContent("layouts/wordlists.json", &text)) {
+  if (!services.records.files.ReadContent("layouts/wordlists.json", &text)) {
     log::Error("Layout not found: layouts/wordlists.json");
     return {};
   }
@@ -147,6 +148,7 @@ std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot,
   language->content = Child(language->panel, "languageContent");
   language->loadingPanel = Child(language->panel, "loadingPanel");
   language->enabledLanguages = services.deployment.enabledLanguages;
+  language->localization = &services.localization;
 
   engine.Instantiate(holder);
   std::vector<State*> states;

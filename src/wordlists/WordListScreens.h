@@ -10,18 +10,23 @@
 #include "model/AppRecords.h"
 #include "net/DeploymentConfig.h"
 #include "net/WordListsAPI.h"
+#include "platform/Keys.h"
+#include "platform/Localization.h"
 #include "platform/Ui.h"
 #include "presentation/MessagePanel.h"
 
 namespace hg {
 
 // What the word-list screens are given from the app context: the records (settings, list store,
-// built-in lists), the community client (none: the catalogue reports that it has none) and the
-// deployment (the languages offered).
+// built-in lists), the community client (none: the catalogue reports that it has none), the
+// deployment (the languages offered), the localization the language screen switches and the
+// back key (none: only the buttons go back).
 struct WordListServices {
   AppRecords& records;
   WordListsAPI* communityLists;
   const DeploymentConfig& deployment;
+  Localization& localization;
+  Keys* keys;
 };
 
 // Creates the state objects (each named after its class) and their UI under screenRoot (the UI

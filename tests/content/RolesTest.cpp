@@ -15,7 +15,7 @@ class RoleContent : public ::testing::Test {
     HeadlessOptions options;
     options.contentRoot = ContentDir().string();
     app = std::make_unique<HeadlessApp>(options);
-    content = GameContent::Load();
+    content = GameContent::Load(app->files);
     for (const LogLine& line : app->log)
       ADD_FAILURE() << "loading the content logged: " << line.text;
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "ContentFiles.h"
 #include "platform/StringFormat.h"
@@ -57,8 +58,39 @@ class StringTables : public ::testing::Test {
   std::map<std::string, std::map<std::string, std::string>> tables, speech;
 };
 
+// locales.json is the one list of the shipped locales: English first, each once, every string
+// table on disk listed (an unlisted one is never offered), and the shipped deployment enabling
+// each of them in the same order.
 TEST_F(StringTables, EveryShippedLanguageIsListedWithEnglishFirst) {
-  EXPECT_EQ(locales, (std::vector<std::string>{"en", "de", "fr", "es", "it", "pt-BR", "nl", "pl"}));
+  EXPECT_EQ(locales.front(), "en");
+  EXPECT_EQ(std::set<std::string>(locales.begin(), locales.end()).size(), locales.size())
+      << "locales.json lists a code twice";
+  std::set<std::string> onDisk;
+  for (const auto& entry : std::filesystem::directory_iterator(ContentDir() / "strings")) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".json" || name == "locales.json" ||
+        name.find(".speech.") != std::string::npos)
+      continue;
+    onDisk.insert(entry.path().stem().string());
+  }
+  EXPECT_EQ(onDisk, std::set<std::string>(locales.begin(), locales.end()));
+  const json deployment = ReadJson(ContentDir() / "config" / "deployment.json");
+  ASSERT_TRUE(deployment.is_object() && deployment.contains("enabledLanguages") &&
+              deployment["enabledLanguages"].is_array());
+  EXPECT_EQ(deployment["enabledLanguages"].get<std::vector<std::string>>(), locales);
+}
+
+// The community service's seed offers every shipped language, with lists in each.
+TEST_F(StringTables, TheCommunitySeedOffersEveryShippedLanguage) {
+  const json seed = ReadJson(ContentDir() / "community" / "seed.json");
+  ASSERT_TRUE(seed.is_object() && seed.contains("meta") && seed["meta"].contains("locales") &&
+              seed.contains("lists") && seed["lists"].is_array());
+  EXPECT_EQ(seed["meta"]["locales"].get<std::vector<std::string>>(), locales);
+  std::set<std::string> withLists;
+  for (const json& list : seed["lists"])
+    if (list.is_object() && list.contains("Language") && list["Language"].is_string())
+      withLists.insert(list["Language"].get<std::string>());
+  for (const std::string& code : locales) EXPECT_TRUE(withLists.count(code)) << code;
 }
 
 TEST_F(StringTables, EveryKeyHasACaptionInEveryLocale) {

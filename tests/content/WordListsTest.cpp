@@ -30,7 +30,7 @@ class BuiltinLists : public ::testing::Test {
     HeadlessOptions options;
     options.contentRoot = ContentDir().string();
     app = std::make_unique<HeadlessApp>(options);
-    content = GameContent::Load();
+    content = GameContent::Load(app->files);
   }
   std::vector<const BuiltinListData*> ListsOf(const std::string& code) const {
     std::vector<const BuiltinListData*> lists;

@@ -85,7 +85,7 @@ TEST(Faults, TwoQuickTapsOnTwoWordsPlayOnlyTheMagicWord) {
     mayor = run.app().engine.FindComponent<MayorState>();
     return mayor && mayor->magicWordButtons.size() == 2 && mayor->magicWordChoicesPanel->active();
   }));
-  std::vector<std::string> played = ChosenWords::GetList();
+  std::vector<std::string> played = run.app().context.records.chosenWords.GetList();
   std::vector<std::string> words;
   for (const auto& b : mayor->magicWordButtons) {
     words.push_back(b->Text());
@@ -100,11 +100,11 @@ TEST(Faults, TwoQuickTapsOnTwoWordsPlayOnlyTheMagicWord) {
   ASSERT_TRUE(run.StepUntil([&] { return run.session().magicWord.has_value(); }, 5));
   EXPECT_EQ(*run.session().magicWord, words[1]);
   played.push_back(words[1]);
-  EXPECT_EQ(ChosenWords::GetList(), played);
+  EXPECT_EQ(run.app().context.records.chosenWords.GetList(), played);
   EXPECT_TRUE(run.StepUntilState("SeerState"));
-  EXPECT_EQ(ChosenWords::GetList(), played);
-  ChosenWords::Unload();  // the stored history is the one to compare
-  EXPECT_EQ(ChosenWords::GetList(), played);
+  EXPECT_EQ(run.app().context.records.chosenWords.GetList(), played);
+  run.app().context.records.chosenWords.Load();  // the stored history is the one to compare
+  EXPECT_EQ(run.app().context.records.chosenWords.GetList(), played);
 }
 
 }  // namespace

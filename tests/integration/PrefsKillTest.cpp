@@ -12,11 +12,12 @@
 #include <random>
 #include <thread>
 
+#include "backends/headless/DiskFiles.h"
 #include "backends/native/SqlitePreferences.h"
 #include "model/Settings.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "model/wordlists/LegacyCustomWordListImporter.h"
-#include "platform/Platform.h"
+#include "platform/Log.h"
 
 namespace hg {
 namespace {
@@ -24,15 +25,12 @@ namespace {
 // Runs `write` (which never returns) in a child process on the store at `path`, and kills it with
 // SIGKILL after 5 to 45 ms.
 void KillWhileWriting(const std::string& path, std::mt19937& rng,
-                      const std::function<void()>& write) {
+                      const std::function<void(Preferences&)>& write) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     SqlitePreferences prefs(path);
-    Platform p;
-    p.prefs = &prefs;
-    SetPlatform(p);
-    write();
+    write(prefs);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(5 + rng() % 40));
   kill(child, SIGKILL);
@@ -48,14 +46,14 @@ TEST(PrefsKillTest, KilledWritersNeverLeaveAHalfWrittenValue) {
   std::mt19937 rng(7);
   int lastSeen = -1;
   for (int round = 0; round < 20; ++round) {
-    KillWhileWriting(path, rng, [] {
+    KillWhileWriting(path, rng, [](Preferences& prefs) {
       Settings s;
       // Big enough that a torn write would be visible.
       for (int i = 0; i < 300; ++i)
         s.enabledCustomLists.push_back("List number " + std::to_string(i) + "-1");
       for (int i = 0;; ++i) {
         s.selectedRoles = {i};
-        Settings::Save(s);
+        Settings::Save(prefs, s);
       }
     });
     SqlitePreferences prefs(path);
@@ -88,14 +86,16 @@ TEST(PrefsKillTest, KilledListSavesLeaveOldOrNewListsAndEveryNameUsable) {
       std::filesystem::temp_directory_path() / ("hushgrove-kill-lists-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "prefs.db").string();
+  // The lists' import is marked done, so no file is read.
+  const DiskFiles files(DefaultContentRoot(), dir.string(), dir.string());
   std::mt19937 rng(11);
   int committed = 0;
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     std::filesystem::remove(path);
-    KillWhileWriting(path, rng, [] {
-      platform().prefs->SetInt(LegacyCustomWordListImporter::importKey, 1);
-      auto store = CustomListsDatastore::Load();
+    KillWhileWriting(path, rng, [&files](Preferences& prefs) {
+      prefs.SetInt(LegacyCustomWordListImporter::importKey, 1);
+      auto store = CustomListsDatastore::Load(prefs, files);
       for (int i = 0;; ++i) {
         store->SaveCustomList(NumberedList("List " + std::to_string(i), i), false);
         store->SaveCustomList(NumberedList("Edited", i), true);
@@ -104,15 +104,12 @@ TEST(PrefsKillTest, KilledListSavesLeaveOldOrNewListsAndEveryNameUsable) {
 
     SqlitePreferences prefs(path);
     ASSERT_TRUE(prefs.ok());
-    Platform p;
-    p.prefs = &prefs;
-    SetPlatform(p);
     if (!prefs.HasKey(LegacyCustomWordListImporter::importKey)) continue;  // killed at once
     int errors = 0;
     auto previous = log::SetSink([&](LogLevel level, const std::string&) {
       if (level == LogLevel::Error) ++errors;
     });
-    auto store = CustomListsDatastore::Load();
+    auto store = CustomListsDatastore::Load(prefs, files);
     EXPECT_EQ(errors, 0) << "a value could not be read";
     int shown = 0;
     for (const std::string& key : store->listKeys) {
@@ -130,11 +127,10 @@ TEST(PrefsKillTest, KilledListSavesLeaveOldOrNewListsAndEveryNameUsable) {
     const std::string next = "List " + std::to_string(shown);
     store->SaveCustomList(NumberedList(next, shown), false);
     EXPECT_TRUE(store->IsListKeyInUse(next + "-1")) << "the name " << next << " is refused";
-    EXPECT_TRUE(CustomListsDatastore::Load()->IsListKeyInUse(next + "-1"));
+    EXPECT_TRUE(CustomListsDatastore::Load(prefs, files)->IsListKeyInUse(next + "-1"));
     log::SetSink(previous);
     committed += shown > 0;
   }
-  SetPlatform(Platform{});
   EXPECT_GT(committed, 0) << "no round committed a list";
   std::filesystem::remove_all(dir);
 }

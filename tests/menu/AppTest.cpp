@@ -20,14 +20,15 @@ using AppTest = MenuTest;
 TEST_F(AppTest, TheAppStartsInTheBootstrapSceneWhichLoadsTheMenu) {
   Start();
   EXPECT_EQ(app.engine.activeScene(), "Main");
-  EXPECT_TRUE(Bootstrapper::IsLoaded());
+  EXPECT_TRUE(Bootstrapper::IsLoaded(app.engine));
   EXPECT_NE(app.context.soundEffects(), nullptr);
   EXPECT_EQ(Current(), "SplashState");
 }
 
 TEST_F(AppTest, OpeningTheMenuDirectlyLoadsTheBootstrapSceneFirst) {
   app.engine.LoadSceneNow("Main");
-  EXPECT_EQ(Hushgrove::Instance(), nullptr);  // the root only asked for the bootstrap scene
+  EXPECT_EQ(Hushgrove::Instance(app.engine),
+            nullptr);  // the root only asked for the bootstrap scene
   app.Step();
   EXPECT_EQ(app.engine.activeScene(), "Bootstrapper");
   ASSERT_TRUE(app.RunUntil([this] { return Current() == "SplashState"; }, 1));
@@ -39,7 +40,7 @@ TEST_F(AppTest, AfterAGameTheMenuStartsAgainFromTheStoredSettings) {
   app.Tap("difficultyButton");
   ASSERT_TRUE(app.Tap("playButton"));
   ASSERT_TRUE(app.RunUntil([this] { return app.engine.activeScene() == "Game"; }, 5));
-  EXPECT_EQ(Hushgrove::Instance(), nullptr);
+  EXPECT_EQ(Hushgrove::Instance(app.engine), nullptr);
   // Still readable in the game.
   EXPECT_EQ(app.context.records.settings.difficulty, Difficulty::Medium);
   app.RunFor(1);

@@ -9,7 +9,7 @@ namespace {
 struct EasterEggTest : MenuTest {
   EasterEggState* egg() {
     return static_cast<EasterEggState*>(
-        Hushgrove::Instance()->fsm->stateDictionary.at("EasterEggState"));
+        Hushgrove::Instance(app.engine)->fsm->stateDictionary.at("EasterEggState"));
   }
   // A press on the header logo and a downward drag of `dy` pixels, in steps of at most 10.
   void DragLogo(float dy) {
@@ -100,7 +100,7 @@ TEST_F(EasterEggTest, TheBackKeyClosesItAtOnceAndStopsTheNarrator) {
   StartToMain();
   app.Hold("logoImage", 1.05f);
   app.RunFor(1.5f);  // the first fragment is being spoken
-  AudioSource* narrator = Hushgrove::Instance()->narration.source.get();
+  AudioSource* narrator = Hushgrove::Instance(app.engine)->narration.source.get();
   ASSERT_TRUE(narrator->IsPlaying());
   app.keys.SetDown(Key::Back, true);
   app.Step();

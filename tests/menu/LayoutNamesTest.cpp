@@ -28,7 +28,7 @@ void PlayToTheMayorsWord(HeadlessApp& app) {
 TEST_F(MenuTest, EveryMenuScreenAndTheGameFindEveryElementTheyName) {
   StartToMain();
   std::vector<std::string> screens;
-  for (State* s : Hushgrove::Instance()->fsm->states) screens.push_back(s->name());
+  for (State* s : Hushgrove::Instance(app.engine)->fsm->states) screens.push_back(s->name());
   for (const std::string& screen : screens) {
     Show(screen);
     EXPECT_EQ(Current(), screen);

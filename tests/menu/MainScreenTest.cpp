@@ -11,14 +11,14 @@ namespace hg {
 namespace {
 
 // Stored settings for the next start of the menu.
-void Store(Edition edition, int players, std::vector<int> selected = {}) {
+void Store(Preferences& prefs, Edition edition, int players, std::vector<int> selected = {}) {
   Settings s;
   s.languageCode = "en";
   s.edition = edition;
   s.playerCount = players;
   s.selectedRoles = std::move(selected);
   s.enabledBuiltinLists = {"Animals", "Food", "Places", "Things"};
-  Settings::Save(s);
+  Settings::Save(prefs, s);
 }
 
 int Count(const std::vector<Role>& roles, Role r) {
@@ -86,7 +86,7 @@ TEST_F(MainScreenTest, PlayerCountButtonCyclesThroughTheEditionsRangeAndAppliesP
   for (const Case& c :
        {Case{Edition::Base, 4, {5, 6, 7, 8, 9, 10, 4}}, Case{Edition::Classic, 10, {11, 4}},
         Case{Edition::Deluxe, 19, {20, 2, 3}}}) {
-    Store(c.edition, c.start);
+    Store(app.memoryPrefs, c.edition, c.start);
     Restart();
     for (int expected : c.counts) {
       app.Tap("playerCountButton");
@@ -98,7 +98,7 @@ TEST_F(MainScreenTest, PlayerCountButtonCyclesThroughTheEditionsRangeAndAppliesP
 }
 
 TEST_F(MainScreenTest, HoldingTheCountShowsPlusAndMinusWhichStopAtTheLimits) {
-  Store(Edition::Deluxe, 3);
+  Store(app.memoryPrefs, Edition::Deluxe, 3);
   StartToMain();
   EXPECT_FALSE(app.IsShown("playerCountControls"));
   app.Hold("playerCountButton", 1.2f);
@@ -126,7 +126,7 @@ TEST_F(MainScreenTest, PlusAndMinusStopWhereTheCountButtonWraps) {
   };
   for (const Case& c :
        {Case{Edition::Base, 4, 10}, Case{Edition::Classic, 4, 11}, Case{Edition::Deluxe, 2, 20}}) {
-    Store(c.edition, c.min + 1);
+    Store(app.memoryPrefs, c.edition, c.min + 1);
     Restart();
     app.Hold("playerCountButton", 1.2f);
     for (int i = 0; i < 3; ++i) app.Tap("subtractPlayerButton");
@@ -148,7 +148,7 @@ TEST_F(MainScreenTest, ShortHoldOfTheCountIsATap) {
 }
 
 TEST_F(MainScreenTest, WithoutAPresetPlusAndMinusChangeOnlyTheCount) {
-  auto content = GameContent::Load();
+  auto content = GameContent::Load(app.files);
   content->presets[Index(Edition::Base)].resize(1);  // only the preset for four
   app.context.records.SetContent(std::move(content));
   StartToMain();
@@ -176,19 +176,19 @@ TEST_F(MainScreenTest, WithoutAPresetPlusAndMinusChangeOnlyTheCount) {
 
 TEST_F(MainScreenTest, TheStoredSelectionComesBackAndDecidesPlay) {
   // Three stored cards without a villager, and the count says three: no preset replaces them.
-  Store(Edition::Base, 3, {0, 3, 8});
+  Store(app.memoryPrefs, Edition::Base, 3, {0, 3, 8});
   StartToMain();
   EXPECT_EQ(SelectedCards(), (std::vector<Role>{Role::Werewolf, Role::Seer, Role::Mason}));
   EXPECT_FALSE(PlayTappable());
   // A stored selection whose length differs from the count gets the count's preset.
-  Store(Edition::Base, 5, {0, 3});
+  Store(app.memoryPrefs, Edition::Base, 5, {0, 3});
   Restart();
   EXPECT_EQ(SelectedCards().size(), 5u);
   EXPECT_TRUE(PlayTappable());
 }
 
 TEST_F(MainScreenTest, SwitchingFromDeluxeToBaseRebuildsClampsAndHidesSpeedWords) {
-  Store(Edition::Deluxe, 14);
+  Store(app.memoryPrefs, Edition::Deluxe, 14);
   StartToMain();
   EXPECT_EQ(main()->roleButtons.size(), 22u);
   EXPECT_TRUE(app.IsShown("speedwordsButton"));
@@ -202,7 +202,7 @@ TEST_F(MainScreenTest, SwitchingFromDeluxeToBaseRebuildsClampsAndHidesSpeedWords
 }
 
 TEST_F(MainScreenTest, DifficultyCyclesAndColoursPlayAndSpeedWordsHalveTheDay) {
-  Store(Edition::Deluxe, 4);
+  Store(app.memoryPrefs, Edition::Deluxe, 4);
   StartToMain();
   struct Case {
     const char* caption;
@@ -291,7 +291,7 @@ TEST_F(PlayTest, PlayFillsTheSessionAndLoadsTheGameScene) {
 }
 
 TEST_F(PlayTest, TwoPlayersInDeluxeAlsoGetTheFirstVillagerCard) {
-  Store(Edition::Deluxe, 2);
+  Store(app.memoryPrefs, Edition::Deluxe, 2);
   StartToMain();
   EXPECT_EQ(SelectedCards(), (std::vector<Role>{Role::Werewolf, Role::Seer}));
   PlayToGame();
@@ -385,7 +385,8 @@ TEST_F(PlayTest, NoUsableWordOfTheDifficultyShowsAMessageInsteadOfStarting) {
          s.enabledBuiltinLists = {"Animals"};
          for (const BuiltinListData& l : app.context.records.content().builtinLists)
            if (l.locale == "en" && l.listName == "Animals")
-             for (const std::string& w : SplitWords(l.wordLists[0])) ChosenWords::AddWord(w);
+             for (const std::string& w : SplitWords(l.wordLists[0]))
+               app.context.records.chosenWords.AddWord(w);
        }},
   };
   StartToMain();
@@ -402,7 +403,7 @@ TEST_F(PlayTest, NoUsableWordOfTheDifficultyShowsAMessageInsteadOfStarting) {
     EXPECT_FALSE(app.IsShown("messagePanel")) << c.what;
     settings().enabledBuiltinLists = saved.enabledBuiltinLists;
     settings().SetWordChoice(static_cast<int>(WordChoice::AllWords));
-    ChosenWords::Clear();
+    app.context.records.chosenWords.Clear();
   }
   // With a usable word the same tap starts the game.
   PlayToGame();
@@ -434,7 +435,7 @@ TEST_F(PlayTest, StoredValuesOutOfRangeFallBackToTheDefaultsAndAreKept) {
     stored.enabledBuiltinLists = {"Animals", "Food", "Places", "Things"};
     stored.difficulty = static_cast<Difficulty>(c.difficulty);
     stored.edition = static_cast<Edition>(c.edition);
-    Settings::Save(stored);
+    Settings::Save(app.memoryPrefs, stored);
     if (started)
       Restart();
     else

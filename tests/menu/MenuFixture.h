@@ -20,14 +20,10 @@ class MenuTest : public ::testing::Test {
  protected:
   explicit MenuTest(HeadlessOptions options = {}) : app(options) {}
 
-  void SetUp() override {
-    ChosenWords::Unload();
-    RegisterScenes(app.engine, app.context);
-  }
+  void SetUp() override { RegisterScenes(app.engine, app.context); }
   void TearDown() override {
     // Whatever a test did, every element a screen named was in the layouts.
     if (layoutComplete) EXPECT_EQ(MissingLayoutNames(), std::vector<std::string>{});
-    ChosenWords::Unload();
   }
 
   // The element names the screens looked for and the layouts lacked, as logged.
@@ -57,7 +53,7 @@ class MenuTest : public ::testing::Test {
   }
 
   std::string Current() {
-    Hushgrove* root = Hushgrove::Instance();
+    Hushgrove* root = Hushgrove::Instance(app.engine);
     State* s = root && root->fsm ? root->fsm->CurrentState() : nullptr;
     return s ? s->name() : "";
   }
@@ -70,7 +66,7 @@ class MenuTest : public ::testing::Test {
     return s;
   }
   MainState* main() {
-    Hushgrove* root = Hushgrove::Instance();
+    Hushgrove* root = Hushgrove::Instance(app.engine);
     auto it = root->fsm->stateDictionary.find("MainState");
     return it == root->fsm->stateDictionary.end() ? nullptr : static_cast<MainState*>(it->second);
   }
@@ -93,7 +89,7 @@ class MenuTest : public ::testing::Test {
   bool PlayTappable() { return app.Find("playButton")->interactable(); }
   // Goes straight to a screen, as a move from another screen would.
   void Show(const std::string& state) {
-    Hushgrove::Instance()->fsm->ChangeState(state);
+    Hushgrove::Instance(app.engine)->fsm->ChangeState(state);
     app.Step();
   }
   // Presses the platform back key for one frame.

@@ -110,17 +110,17 @@ struct NavigationTest : MenuTest {
       return;
     }
     Show("CommunityListsSettingsState");
-    Hushgrove::Instance()->fsm->PushState(state);
+    Hushgrove::Instance(app.engine)->fsm->PushState(state);
     app.Step();
   }
   // Only `state` on the stack.
   void ResetTo(const std::string& state) {
-    FiniteStateMachine* fsm = Hushgrove::Instance()->fsm;
+    FiniteStateMachine* fsm = Hushgrove::Instance(app.engine)->fsm;
     while (!fsm->stateStack.empty()) fsm->PopState(false);
     fsm->PushState(state);
     app.Step();
   }
-  size_t Depth() { return Hushgrove::Instance()->fsm->stateStack.size(); }
+  size_t Depth() { return Hushgrove::Instance(app.engine)->fsm->stateStack.size(); }
   void Do(const Move& m) {
     switch (m.act) {
       case Act::Tap:
@@ -191,7 +191,7 @@ TEST_F(NavigationTest, HoldingTheBackKeyWalksBackOneScreenPerFrameAndStopsAtTheM
     app.Step();
     EXPECT_EQ(seen, c.walk) << c.taps.back();
     // Nothing left behind under the main screen.
-    EXPECT_EQ(Hushgrove::Instance()->fsm->stateStack.size(), 1u) << c.taps.back();
+    EXPECT_EQ(Hushgrove::Instance(app.engine)->fsm->stateStack.size(), 1u) << c.taps.back();
   }
 }
 
@@ -300,15 +300,15 @@ TEST_F(NavigationTest, EditionChangesAreConfirmedAndRetintTheButtons) {
 
 TEST_F(NavigationTest, ResettingTheChosenWordsAsksFirst) {
   StartToMain();
-  ChosenWords::AddWord("otter");
+  app.context.records.chosenWords.AddWord("otter");
   Show("OtherSettingsState");
   app.Tap("resetChosenButton");
   EXPECT_EQ(app.Find("message")->textKey(), "ConfirmResetChosen");
   app.Tap("cancelButton");
-  EXPECT_TRUE(ChosenWords::Contains("otter"));
+  EXPECT_TRUE(app.context.records.chosenWords.Contains("otter"));
   app.Tap("resetChosenButton");
   app.Tap("okButton");
-  EXPECT_FALSE(ChosenWords::Contains("otter"));
+  EXPECT_FALSE(app.context.records.chosenWords.Contains("otter"));
   EXPECT_FALSE(app.IsShown("messagePanel"));
 }
 

@@ -220,10 +220,10 @@ TEST_F(SettingsScreensTest, HelpShowsTheTextOfTheSelectedLanguage) {
   ASSERT_TRUE(app.files.ReadContent("help/en.txt", &english));
   EXPECT_EQ(app.TextOf("helpText"), english);
   // A language without a help text of its own gets the English one.
-  EXPECT_EQ(HelpState::LoadHelpText("xx"), english);
+  EXPECT_EQ(HelpState::LoadHelpText(app.files, "xx"), english);
   std::string german;
   ASSERT_TRUE(app.files.ReadContent("help/de.txt", &german));
-  EXPECT_EQ(HelpState::LoadHelpText("de"), german);
+  EXPECT_EQ(HelpState::LoadHelpText(app.files, "de"), german);
   EXPECT_NE(german, english);
 }
 

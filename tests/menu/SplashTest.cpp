@@ -94,7 +94,7 @@ TEST_F(SplashTest, ItWaitsForTheLocalizationServiceBeforeShowingAnything) {
 TEST_F(SplashTest, WithNoListEnabledTheLanguagesDefaultListsAreSwitchedOn) {
   Settings s;
   s.languageCode = "en";  // no change of language, so only the empty selection is repaired
-  Settings::Save(s);
+  Settings::Save(app.memoryPrefs, s);
   StartToMain();
   EXPECT_EQ(settings().enabledBuiltinLists,
             (std::vector<std::string>{"Animals", "Food", "Places", "Things"}));
@@ -111,7 +111,7 @@ TEST_F(GermanSplashTest, TheSelectedLocaleBecomesTheStoredLanguageWithItsListsAn
   s.edition = Edition::Deluxe;
   s.playerCount = 14;
   s.enabledBuiltinLists = {"Animals", "People"};
-  Settings::Save(s);
+  Settings::Save(app.memoryPrefs, s);
   StartToMain();
   EXPECT_TRUE(app.LogContains("Stored language: en, selected locale: de"));
   EXPECT_EQ(settings().languageCode, "de");

@@ -179,7 +179,8 @@ struct MenuRootWidgetsTest : WidgetsTest {
     app.engine.Instantiate(boot);
     Object* o = app.engine.CreateObject("Hushgrove");
     o->AddComponent<FiniteStateMachine>();
-    root = o->AddComponent<Hushgrove>(app.context.records);
+    root =
+        o->AddComponent<Hushgrove>(app.context.records, &app.audio, &app.localization, &app.device);
     app.engine.Instantiate(o);
   }
 };
@@ -205,6 +206,7 @@ TEST_F(MenuRootWidgetsTest, LinkOpensThePolishPageOnlyForPolish) {
   link->URL = "https://example.org/en";
   link->PL_URL = "https://example.org/pl";
   link->settings = &root->settings;
+  link->device = &app.device;
   Start();
   for (const char* language : {"de", "pl", "en"}) {
     root->settings.languageCode = language;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "backends/headless/DiskFiles.h"
 #include "backends/headless/HeadlessApp.h"
@@ -14,16 +15,27 @@
 namespace hg {
 namespace {
 
+// The codes of content/strings/locales.json, in its order.
+std::vector<std::string> ShippedLocales() {
+  std::ifstream in(std::string(HUSHGROVE_SOURCE_DIR) + "/content/strings/locales.json");
+  const nlohmann::json locales = nlohmann::json::parse(in, nullptr, false);
+  std::vector<std::string> codes;
+  if (locales.is_array())
+    for (const nlohmann::json& l : locales)
+      if (l.is_object() && l.contains("code") && l["code"].is_string())
+        codes.push_back(l["code"].get<std::string>());
+  return codes;
+}
+
 TEST(Deployment, ShippedFileHoldsTheDeploymentValues) {
   HeadlessApp app;
-  const DeploymentConfig c = LoadDeploymentConfig();
+  const DeploymentConfig c = ReadDeploymentConfig(app.files);
   EXPECT_EQ(c.communityBaseUrl, "");
   EXPECT_EQ(c.accessCode, "Rk2TvQ8w");
   EXPECT_EQ(c.contentPackBaseUrl, "");
   EXPECT_EQ(c.gameId, "hushgrove");
   EXPECT_EQ(c.publicApiKey, "hg-public-3f9a1c");
-  EXPECT_EQ(c.enabledLanguages,
-            (std::vector<std::string>{"en", "de", "fr", "es", "it", "pt-BR", "nl", "pl"}));
+  EXPECT_EQ(c.enabledLanguages, ShippedLocales());  // every shipped locale, in its order
   EXPECT_EQ(c.limits.connectTimeoutMs, 10000);
   EXPECT_EQ(c.limits.totalTimeoutMs, 30000);
   EXPECT_EQ(c.limits.maxBodyBytes, 16u << 20);

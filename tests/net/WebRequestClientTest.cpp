@@ -19,7 +19,10 @@ struct Outcome {
 
 class WebRequestClientTest : public NetFixture {
  protected:
-  void SetUp() override { client = Create<WebRequestClient>("WebRequestClient"); }
+  void SetUp() override {
+    client = Create<WebRequestClient>("WebRequestClient");
+    client->http = &http;
+  }
   void Start() {
     server.Start();
     client->baseUrl = server.Url();

@@ -63,9 +63,9 @@ TEST_F(AppClientsTest, TableBrowsesTheSeedListsAndOpensAGermanOne) {
                              [&](const std::string& text) { error = text; });
   ASSERT_TRUE(RunUntil([&] { return metaRequest.Finished(); }));
   ASSERT_TRUE(meta) << error.value_or("no reply");
-  EXPECT_EQ(meta->meta.locales,
-            (std::vector<std::string>{"en", "de", "fr", "es", "it", "pt-BR", "nl", "pl"}));
-  ASSERT_EQ(meta->meta.languages.size(), 9u);
+  ASSERT_FALSE(SeedLocales().empty());
+  EXPECT_EQ(meta->meta.locales, SeedLocales());
+  ASSERT_EQ(meta->meta.languages.size(), SeedLocales().size() + 1);
   EXPECT_EQ(meta->meta.languages[2], "Deutsch");
   EXPECT_EQ(meta->meta.categories.size(), store_->Meta().categories.size());
 

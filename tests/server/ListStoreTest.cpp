@@ -140,6 +140,9 @@ TEST_P(ListStoreTest, AChangeThroughOneStoreIsServedByAnotherWithin2s) {
   auto first = Open();
   auto second = Open();
   ASSERT_TRUE(first && second);
+  // A server's refresher polls the second store as it would in another instance.
+  CatalogueRefresher refresher(second.get());
+  refresher.Start();
   EXPECT_EQ(Catalogue(second.get()).find("\"Shared change\""), std::string::npos);
   std::vector<CommunityList> lists = {MakeList("Shared change")};
   std::string error;

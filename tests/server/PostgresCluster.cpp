@@ -3,11 +3,13 @@
 
 #include <libpq-fe.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace hg::server::testing {
@@ -52,7 +54,7 @@ int FreePort() {
 
 PostgresCluster* PostgresCluster::Shared(std::string* error) {
   static PostgresCluster* cluster = [] {
-    auto* made = new PostgresCluster();
+    auto* made = new PostgresCluster(0);
     std::string startError;
     if (!made->Start(&startError)) {
       made->bin_ = startError;  // kept to report on every call
@@ -95,23 +97,83 @@ bool PostgresCluster::Start(std::string* error) {
       }
     }
   }
-  port_ = FreePort();
-  const std::string log = (dir_->path() / "postgres.log").string();
+  port_ = FreePort() + portOffset_;
   if (!RunProgram({bin_ + "/initdb", "-D", data, "-U", "hushgrove", "-A", "trust", "-E", "UTF8",
                    "--no-sync", "--no-instructions"},
                   user)) {
     *error = "initdb failed";
     return false;
   }
-  const std::string options = "-k " + socketDir_ + " -p " + std::to_string(port_) +
-                              " -c listen_addresses='' -c fsync=off -c max_connections=200";
-  if (!RunProgram({bin_ + "/pg_ctl", "-D", data, "-l", log, "-o", options, "-w", "-s", "start"},
-                  user)) {
-    *error = "pg_ctl start failed (log in " + log + ")";
+  if (!Launch()) {
+    *error = "pg_ctl start failed (log in " + (dir_->path() / "postgres.log").string() + ")";
     return false;
   }
   running_ = true;
   return true;
+}
+
+bool PostgresCluster::Launch() {
+  const passwd* user = geteuid() == 0 ? getpwnam("postgres") : nullptr;
+  const std::string options = "-k " + socketDir_ + " -p " + std::to_string(port_) +
+                              " -c listen_addresses='' -c fsync=off -c max_connections=200";
+  return RunProgram({bin_ + "/pg_ctl", "-D", (dir_->path() / "data").string(), "-l",
+                     (dir_->path() / "postgres.log").string(), "-o", options, "-w", "-s", "start"},
+                    user);
+}
+
+std::unique_ptr<PostgresCluster> PostgresCluster::Own(std::string* error) {
+  static int made = 0;
+  std::unique_ptr<PostgresCluster> cluster(new PostgresCluster(++made * 7));
+  if (!cluster->Start(error)) return nullptr;
+  return cluster;
+}
+
+// The postmaster (first line of postmaster.pid) and its children, found by their parent in /proc.
+bool PostgresCluster::Signal(int signal) {
+  std::ifstream pidFile(dir_->path() / "data" / "postmaster.pid");
+  pid_t postmaster = 0;
+  if (!(pidFile >> postmaster) || postmaster <= 0) return false;
+  std::vector<pid_t> pids = {postmaster};
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // pid (comm) state ppid ...: the command may hold spaces, the last ')' ends it.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    int parent = 0;
+    if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 &&
+        parent == postmaster) {
+      pids.push_back(std::stoi(name));
+    }
+  }
+  // The postmaster first on the way down, so that it starts no new child meanwhile.
+  bool all = true;
+  for (const pid_t pid : pids) all = kill(pid, signal) == 0 && all;
+  return all;
+}
+
+bool PostgresCluster::Pause() {
+  return Signal(SIGSTOP);
+}
+
+bool PostgresCluster::Resume() {
+  return Signal(SIGCONT);
+}
+
+bool PostgresCluster::Halt() {
+  const passwd* user = geteuid() == 0 ? getpwnam("postgres") : nullptr;
+  return RunProgram(
+      {bin_ + "/pg_ctl", "-D", (dir_->path() / "data").string(), "-m", "immediate", "-s", "stop"},
+      user);
+}
+
+bool PostgresCluster::Restart() {
+  return Launch();
 }
 
 PostgresCluster::~PostgresCluster() {

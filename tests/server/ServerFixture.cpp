@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace hg::server::testing {
 
@@ -32,6 +33,17 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 
 std::string SeedPath() {
   return std::string(HUSHGROVE_SOURCE_DIR) + "/content/community/seed.json";
+}
+
+std::vector<std::string> SeedLocales() {
+  std::ifstream in(SeedPath());
+  const nlohmann::json seed = nlohmann::json::parse(in, nullptr, false);
+  std::vector<std::string> codes;
+  if (!seed.is_object() || !seed.contains("meta") || !seed["meta"].is_object()) return codes;
+  const nlohmann::json& locales = seed["meta"].value("locales", nlohmann::json::array());
+  for (const nlohmann::json& code : locales)
+    if (code.is_string()) codes.push_back(code.get<std::string>());
+  return codes;
 }
 
 ServerConfig TestConfig() {

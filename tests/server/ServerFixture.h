@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HushgroveServer.h"
 #include "ListStore.h"
@@ -28,6 +29,8 @@ class TempDir {
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 std::string SeedPath();
+// The locale codes of the seed's meta, in its order (the languages the service offers).
+std::vector<std::string> SeedLocales();
 ServerConfig TestConfig();
 
 // Sends `target` exactly as given (no client-side normalisation) and returns the status code,

@@ -22,8 +22,10 @@ namespace hg::server::testing {
 
 const std::string kServerBinary = std::string(HUSHGROVE_BINARY_DIR) + "/server/hushgrove-server";
 
-bool ServerProcess::Start(const std::vector<std::string>& args, std::string* error) {
-  std::vector<std::string> all = {kServerBinary, "--port", "0"};
+bool ServerProcess::Start(const std::vector<std::string>& args, std::string* error,
+                          const std::vector<std::string>& prefix) {
+  std::vector<std::string> all = prefix;
+  all.insert(all.end(), {kServerBinary, "--port", "0"});
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : all) argv.push_back(arg.data());
@@ -37,26 +39,79 @@ bool ServerProcess::Start(const std::vector<std::string>& args, std::string* err
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int spawned =
-      posix_spawn(&pid_, kServerBinary.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid_, all[0].c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   if (spawned != 0) {
     close(pipeFds[0]);
     pid_ = 0;
-    *error = "cannot start " + kServerBinary;
+    *error = "cannot start " + all[0];
     return false;
   }
   FILE* output = fdopen(pipeFds[0], "r");
   char line[256] = {};
   const bool got = fgets(line, sizeof line, output) != nullptr;
   fclose(output);
-  if (!got || std::sscanf(line, "Hushgrove is running at http://%*[^:]:%d/", &port_) != 1) {
+  addressLine_ = got ? line : "";
+  // "Hushgrove is running at http://HOST:PORT/", HOST maybe a bracketed IPv6 address.
+  const size_t end = addressLine_.rfind('/');
+  const size_t colon = end == std::string::npos ? end : addressLine_.rfind(':', end);
+  if (!got || colon == std::string::npos ||
+      std::sscanf(addressLine_.c_str() + colon, ":%d/", &port_) != 1) {
     *error = "no address line; stderr: " + Log();
     Kill();
     return false;
   }
   return true;
+}
+
+bool ServerProcess::Alive() {
+  if (pid_ <= 0) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == 0) return true;
+  pid_ = 0;
+  return false;
+}
+
+BinaryRun RunServerBinary(const std::vector<std::string>& args, std::chrono::milliseconds timeout) {
+  BinaryRun run;
+  TempDir dir;
+  const std::string out = (dir.path() / "out").string();
+  const std::string err = (dir.path() / "err").string();
+  std::vector<std::string> all = {kServerBinary};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : all) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int spawned =
+      posix_spawn(&pid, kServerBinary.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return run;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    usleep(10'000);
+  }
+  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  for (auto [path, text] : {std::pair{&out, &run.out}, std::pair{&err, &run.err}}) {
+    std::ifstream in(*path);
+    std::stringstream all_text;
+    all_text << in.rdbuf();
+    *text = all_text.str();
+  }
+  return run;
 }
 
 void ServerProcess::Kill(int signal) {
@@ -83,12 +138,15 @@ long ServerProcess::ResidentKiB() const {
   return 0;
 }
 
-bool RawConnection::Connect(int port, const std::string& source) {
+bool RawConnection::Connect(int port, const std::string& source, int receiveBuffer) {
   Close();
   fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd_ < 0) return false;
   const int one = 1;
   setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  if (receiveBuffer > 0) {
+    setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+  }
   if (!source.empty()) {
     sockaddr_in local{};
     local.sin_family = AF_INET;

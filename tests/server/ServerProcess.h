@@ -16,10 +16,25 @@ namespace hg::server::testing {
 
 extern const std::string kServerBinary;
 
+// What a run of the binary to its end gave.
+struct BinaryRun {
+  int exitCode = -1;  // -1: killed, or still running at the time-out
+  std::string out;
+  std::string err;
+};
+// Runs the binary with `args` to its end, killing it after `timeout`.
+BinaryRun RunServerBinary(const std::vector<std::string>& args, std::chrono::milliseconds timeout);
+
 class ServerProcess {
  public:
-  // Starts the binary with `args` (after --port 0) and waits for its address line.
-  bool Start(const std::vector<std::string>& args, std::string* error);
+  // Starts the binary with `args` (after --port 0) and waits for its address line; `prefix`
+  // runs it under another program (such as prlimit).
+  bool Start(const std::vector<std::string>& args, std::string* error,
+             const std::vector<std::string>& prefix = {});
+  // True while the process runs.
+  bool Alive();
+  // The line it printed on stdout.
+  const std::string& AddressLine() const { return addressLine_; }
   // SIGKILL by default: the tests that need a clean stop send SIGTERM themselves.
   void Kill(int signal = 9);
   ~ServerProcess() { Kill(); }
@@ -35,6 +50,7 @@ class ServerProcess {
   TempDir logDir_;
   pid_t pid_ = 0;
   int port_ = 0;
+  std::string addressLine_;
 };
 
 struct RawReply {
@@ -49,8 +65,9 @@ struct RawReply {
 
 class RawConnection {
  public:
-  // Connects from `source` (another loopback address such as 127.0.0.2) when given.
-  bool Connect(int port, const std::string& source = "");
+  // Connects from `source` (another loopback address such as 127.0.0.2) when given; a
+  // `receiveBuffer` above 0 caps the socket's receive buffer (SO_RCVBUF) before connecting.
+  bool Connect(int port, const std::string& source = "", int receiveBuffer = 0);
   ~RawConnection();
   bool Send(const std::string& bytes);
   // Reads one reply (Content-Length bodies; HEAD when `head`), waiting at most `timeout`.

@@ -2,6 +2,7 @@
 // index for "/", and paths that try to leave the web root.
 #include <set>
 
+#include "Crypto.h"
 #include "ServerFixture.h"
 #include "ServerProcess.h"
 #include "StaticSite.h"
@@ -125,11 +126,19 @@ TEST_F(StaticSiteTest, CompressibleFilesAreSentGzippedWhenAccepted) {
 }
 
 // Variants staged beside a file ("app.js.br", "app.js.gz") are sent as they are, chosen by the
-// client's Accept-Encoding; one older than its file is a leftover of a previous build.
+// client's Accept-Encoding, while the record staging wrote beside each ("app.js.br.sha256")
+// names the file as it is: a leftover of a previous build is never sent.
 TEST_F(StaticSiteTest, StagedVariantsAreChosenByAcceptEncoding) {
   const std::string plain(4000, 'j');
+  const std::string digest = Sha256Hex(plain, 64) + "\n";
   WriteFile(webRoot_ / "app.js.br", "staged brotli bytes");
+  WriteFile(webRoot_ / "app.js.br.sha256", digest);
   WriteFile(webRoot_ / "app.js.gz", "staged gzip bytes");
+  WriteFile(webRoot_ / "app.js.gz.sha256", digest);
+  // The brotli tool stamps its output with the source's time cut to whole seconds: older.
+  std::filesystem::last_write_time(
+      webRoot_ / "app.js.br",
+      std::filesystem::last_write_time(webRoot_ / "app.js") - std::chrono::milliseconds(900));
   const struct {
     const char* accept;
     const char* encoding;
@@ -160,15 +169,20 @@ TEST_F(StaticSiteTest, StagedVariantsAreChosenByAcceptEncoding) {
     EXPECT_EQ(again->status, 304) << tag;
   }
 
-  // A file rebuilt after its variants: they are stale and the server compresses on its own.
+  // A file rebuilt after its variants (whatever their times): they are stale and the server
+  // compresses on its own; a variant without a record is never trusted.
+  WriteFile(webRoot_ / "app.js", std::string(4000, 'k'));
   std::filesystem::last_write_time(
       webRoot_ / "app.js.br",
-      std::filesystem::last_write_time(webRoot_ / "app.js") - std::chrono::hours(1));
+      std::filesystem::last_write_time(webRoot_ / "app.js") + std::chrono::hours(1));
+  std::filesystem::remove(webRoot_ / "app.js.gz.sha256");
   httplib::Client decompressing("127.0.0.1", server_->Port());
-  auto fresh = decompressing.Get("/app.js", {{"Accept-Encoding", "br"}});
-  ASSERT_TRUE(fresh);
-  EXPECT_EQ(fresh->get_header_value("Content-Encoding"), "");
-  EXPECT_EQ(fresh->body, plain);
+  for (const char* accept : {"br", "gzip"}) {
+    auto fresh = decompressing.Get("/app.js", {{"Accept-Encoding", accept}});
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh->get_header_value("Content-Encoding"), "br") << accept;
+    EXPECT_EQ(fresh->body, std::string(4000, 'k')) << accept;
+  }
 }
 
 TEST_F(StaticSiteTest, HeadSendsTheHeadersOnly) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <thread>
 
 #include "ServerFixture.h"
 #include "model/wordlists/CustomListsDatastore.h"
@@ -102,7 +103,8 @@ TEST_F(WordListServiceTest, MetaIsThreeCompactArraysTheClientCanRewrite) {
   const ordered_json& locales = meta[0];
   const ordered_json& languages = meta[1];
   const ordered_json& categories = meta[2];
-  EXPECT_EQ(locales, ordered_json::parse(R"(["en","de","fr","es","it","pt-BR","nl","pl"])"));
+  ASSERT_FALSE(SeedLocales().empty());
+  EXPECT_EQ(locales, ordered_json(SeedLocales()));
   EXPECT_EQ(languages.size(), locales.size() + 1) << "entry 0 is the no-filter choice";
   EXPECT_EQ(languages[1], "English");
   EXPECT_EQ(languages[2], "Deutsch");
@@ -178,7 +180,8 @@ TEST_F(WordListServiceTest, EverySeedListCanBeFetchedAndSavedOnADevice) {
     EXPECT_TRUE(IsWordListValid(full[0]["wordlist"].get<std::string>())) << id;
     languages.insert(record["Language"].get<std::string>());
   }
-  EXPECT_EQ(languages, (std::set<std::string>{"de", "en", "es", "fr", "it", "nl", "pl", "pt-BR"}));
+  const std::vector<std::string> offered = SeedLocales();
+  EXPECT_EQ(languages, std::set<std::string>(offered.begin(), offered.end()));
 }
 
 TEST_F(WordListServiceTest, RemovedListIsGoneFromCatalogueAndDisplay) {
@@ -204,9 +207,17 @@ TEST_F(WordListServiceTest, CatalogueFollowsChangesMadeByAnotherConnection) {
   std::vector<CommunityList> lists = {MakeList("From the command line", "en")};
   ASSERT_TRUE(other->AddLists(&lists, &error)) << error;
 
-  const std::string after = Get(kSearch)->body;
+  // The server's refresher sees the other connection's commit within its poll interval.
+  std::string after;
+  const auto start = std::chrono::steady_clock::now();
+  do {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    after = Get(kSearch)->body;
+  } while (after.find("From the command line") == std::string::npos &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(2));
   EXPECT_NE(after, before);
   EXPECT_NE(after.find("From the command line"), std::string::npos);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST_F(WordListServiceTest, CatalogueOfTenThousandLists) {

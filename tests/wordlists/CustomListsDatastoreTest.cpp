@@ -28,13 +28,13 @@ class CustomListsDatastoreTest : public ::testing::Test {
 };
 
 TEST_F(CustomListsDatastoreTest, FirstStartWritesAnEmptyIndex) {
-  auto store = CustomListsDatastore::Load();
+  auto store = CustomListsDatastore::Load(app.memoryPrefs, app.files);
   EXPECT_EQ(Index(), R"({"listKeys":[]})");
   EXPECT_EQ(store->ListCount(), 0);
 }
 
 TEST_F(CustomListsDatastoreTest, SameNameAtTwoDifficultiesGivesTwoLists) {
-  auto store = CustomListsDatastore::Load();
+  auto store = CustomListsDatastore::Load(app.memoryPrefs, app.files);
   EXPECT_TRUE(store->SaveCustomList(List("Animals", "0"), false));
   EXPECT_TRUE(store->SaveCustomList(List("Animals", "2"), false));
   EXPECT_EQ(store->listKeys, (std::vector<std::string>{"Animals-0", "Animals-2"}));
@@ -45,7 +45,7 @@ TEST_F(CustomListsDatastoreTest, SameNameAtTwoDifficultiesGivesTwoLists) {
 }
 
 TEST_F(CustomListsDatastoreTest, OverwriteReplacesInPlaceAndRefusalChangesNothing) {
-  auto store = CustomListsDatastore::Load();
+  auto store = CustomListsDatastore::Load(app.memoryPrefs, app.files);
   auto first = List("A", "0", "one");
   store->SaveCustomList(first, false);
   store->SaveCustomList(List("B", "1"), false);
@@ -87,20 +87,20 @@ TEST(CustomListsDatastoreOrphans, AStoredListTheIndexLacksIsAdoptedBySavingItsNa
     p.SetInt(LegacyCustomWordListImporter::importKey, 1);
     p.SetString(CustomListsDatastore::CustomListsDatastoreKey, c.index);
     p.SetString("Animals-1", c.stored);
-    auto store = CustomListsDatastore::Load();
+    auto store = CustomListsDatastore::Load(fresh.memoryPrefs, fresh.files);
     EXPECT_EQ(store->ListCount(), 0);
     EXPECT_EQ(store->SaveCustomList(List("Animals", "1"), false), c.saved);
     ASSERT_TRUE(store->IsListKeyInUse("Animals-1"));
     EXPECT_EQ(store->GetCustomList("Animals-1")->wordlist, c.words);
     // The index on disk names it too: the next start shows it.
-    auto next = CustomListsDatastore::Load();
+    auto next = CustomListsDatastore::Load(fresh.memoryPrefs, fresh.files);
     ASSERT_NE(next->GetCustomList("Animals-1"), nullptr);
     EXPECT_EQ(next->GetCustomList("Animals-1")->wordlist, c.words);
   }
 }
 
 TEST_F(CustomListsDatastoreTest, AFailedIndexWriteLeavesMemoryAsStored) {
-  auto store = CustomListsDatastore::Load();
+  auto store = CustomListsDatastore::Load(app.memoryPrefs, app.files);
   ASSERT_TRUE(store->SaveCustomList(List("Kept", "0"), false));
   app.memoryPrefs.failWritesTo = {CustomListsDatastore::CustomListsDatastoreKey};
 
@@ -115,7 +115,7 @@ TEST_F(CustomListsDatastoreTest, AFailedIndexWriteLeavesMemoryAsStored) {
 
   app.memoryPrefs.failWritesTo.clear();
   EXPECT_TRUE(store->SaveCustomList(List("New", "1"), false));
-  auto next = CustomListsDatastore::Load();
+  auto next = CustomListsDatastore::Load(app.memoryPrefs, app.files);
   EXPECT_EQ(next->listKeys, (std::vector<std::string>{"Kept-0", "New-1"}));
   EXPECT_EQ(next->GetCustomList("Kept-0")->wordlist, "f,g,h,i,j");
 }
@@ -124,7 +124,7 @@ TEST_F(CustomListsDatastoreTest, DeleteOutsideTheIndexKeepsTheIndexText) {
   prefs().SetString(CustomListsDatastore::CustomListsDatastoreKey, R"({ "listKeys": ["A-0"] })");
   prefs().SetString("A-0", List("A", "0")->Serialize());
   prefs().SetString("Z-3", List("Z", "3")->Serialize());
-  auto store = CustomListsDatastore::Load();
+  auto store = CustomListsDatastore::Load(app.memoryPrefs, app.files);
 
   store->DeleteCustomList(*List("Z", "3"));
   EXPECT_FALSE(prefs().HasKey("Z-3"));
@@ -141,7 +141,7 @@ TEST_F(CustomListsDatastoreTest, LoadDropsVanishedListsAndKeepsTheOrder) {
                     R"({"listKeys":["C-0","Gone-1","A-2","Gone-3"]})");
   prefs().SetString("C-0", List("C", "0")->Serialize());
   prefs().SetString("A-2", List("A", "2")->Serialize());
-  auto store = CustomListsDatastore::Load();
+  auto store = CustomListsDatastore::Load(app.memoryPrefs, app.files);
   EXPECT_EQ(store->listKeys, (std::vector<std::string>{"C-0", "A-2"}));
   EXPECT_EQ(Index(), R"({"listKeys":["C-0","A-2"]})");
   ASSERT_NE(store->GetCustomList("A-2"), nullptr);
@@ -150,17 +150,17 @@ TEST_F(CustomListsDatastoreTest, LoadDropsVanishedListsAndKeepsTheOrder) {
 }
 
 TEST_F(CustomListsDatastoreTest, StoredEntitiesAndLineFeedsAreDecodedAtTheNextStart) {
-  auto store = CustomListsDatastore::Load();
+  auto store = CustomListsDatastore::Load(app.memoryPrefs, app.files);
   store->SaveCustomList(List("Sayings", "1", "it&#039;s\nok,&quot;hi&quot;"), false);
   EXPECT_EQ(store->GetCustomList("Sayings-1")->wordlist, "it&#039;s\nok,&quot;hi&quot;");
-  auto next = CustomListsDatastore::Load();
+  auto next = CustomListsDatastore::Load(app.memoryPrefs, app.files);
   EXPECT_EQ(next->GetCustomList("Sayings-1")->wordlist, "it's,ok,\"hi\"");
 }
 
 TEST_F(CustomListsDatastoreTest, UnreadableIndexIsKeptAndTheStartGoesOn) {
   const std::string broken = R"({"listKeys":["A-0",)";
   prefs().SetString(CustomListsDatastore::CustomListsDatastoreKey, broken);
-  auto store = CustomListsDatastore::Load();
+  auto store = CustomListsDatastore::Load(app.memoryPrefs, app.files);
   EXPECT_EQ(store->ListCount(), 0);
   EXPECT_EQ(Index(), R"({"listKeys":[]})");
   EXPECT_EQ(prefs().GetString("CustomListsDatastore.unreadable"), broken);
@@ -171,7 +171,7 @@ TEST_F(CustomListsDatastoreTest, UnreadableIndexIsKeptAndTheStartGoesOn) {
 TEST_F(CustomListsDatastoreTest, IndexOfTheWrongShapeCountsAsUnreadable) {
   for (const char* text : {R"([])", R"({"listKeys":"A-0"})", R"({"listKeys":[1]})"}) {
     prefs().SetString(CustomListsDatastore::CustomListsDatastoreKey, text);
-    auto store = CustomListsDatastore::Load();
+    auto store = CustomListsDatastore::Load(app.memoryPrefs, app.files);
     EXPECT_EQ(Index(), R"({"listKeys":[]})") << text;
   }
   // Each unreadable text gets a backup key of its own.
@@ -186,7 +186,7 @@ TEST_F(CustomListsDatastoreTest, UnreadableListIsKeptAndTheOthersLoad) {
   prefs().SetString("A-0", List("A", "0")->Serialize());
   prefs().SetString("Bad-1", "{not json");
   prefs().SetString("C-2", List("C", "2")->Serialize());
-  auto store = CustomListsDatastore::Load();
+  auto store = CustomListsDatastore::Load(app.memoryPrefs, app.files);
   EXPECT_EQ(store->listKeys, (std::vector<std::string>{"A-0", "C-2"}));
   EXPECT_EQ(prefs().GetString("Bad-1.unreadable"), "{not json");
   EXPECT_FALSE(prefs().HasKey("Bad-1"));
@@ -197,7 +197,7 @@ TEST_F(CustomListsDatastoreTest, UnreadableListIsKeptAndTheOthersLoad) {
 }
 
 TEST_F(CustomListsDatastoreTest, FailedWriteIsNotReportedAsSaved) {
-  auto store = CustomListsDatastore::Load();
+  auto store = CustomListsDatastore::Load(app.memoryPrefs, app.files);
   app.memoryPrefs.failWrites = true;
   EXPECT_FALSE(store->SaveCustomList(List("A", "0"), false));
   EXPECT_EQ(store->ListCount(), 0);

@@ -231,7 +231,7 @@ TEST_F(EditCustomListTest, AFailedSaveOfAnEditedListKeepsItAsItWas) {
     EXPECT_EQ(birds->wordlist, "owl,hawk,crow,wren,kite");
     EXPECT_EQ(store->GetCustomList("Fowl-0"), nullptr);
     EXPECT_EQ(settings().enabledCustomLists, Names{"Birds-0"});
-    auto reloaded = CustomListsDatastore::Load();
+    auto reloaded = CustomListsDatastore::Load(app.memoryPrefs, app.files);
     EXPECT_EQ(reloaded->listKeys, (Names{"Birds-0", "Apes-1"}));
     EXPECT_EQ(reloaded->GetCustomList("Birds-0")->wordlist, "owl,hawk,crow,wren,kite");
     app.Tap("backButton");

@@ -2,6 +2,9 @@
 // the new code does to the lists and the edition.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "ScreenRig.h"
 #include "wordlists/LanguageSettingsState.h"
 
@@ -9,6 +12,26 @@ namespace hg::test {
 namespace {
 
 using Names = std::vector<std::string>;
+using nlohmann::json;
+
+// The shipped locales (content/strings/locales.json), in order: their codes, or the names their
+// buttons show with the one of `selected` checked ("Deutsch*").
+json ShippedLocales() {
+  std::ifstream in(std::string(HUSHGROVE_SOURCE_DIR) + "/content/strings/locales.json");
+  const json locales = json::parse(in, nullptr, false);
+  return locales.is_array() ? locales : json::array();
+}
+Names ShippedCodes() {
+  Names codes;
+  for (const json& l : ShippedLocales()) codes.push_back(l.value("code", ""));
+  return codes;
+}
+Names LanguageButtons(const std::string& selected) {
+  Names names;
+  for (const json& l : ShippedLocales())
+    names.push_back(l.value("name", "") + (l.value("code", "") == selected ? "*" : ""));
+  return names;
+}
 
 class LanguageSettingsTest : public ScreenRig {
  protected:
@@ -36,11 +59,10 @@ class LanguageSettingsTest : public ScreenRig {
 };
 
 TEST_F(LanguageSettingsTest, OffersTheEnabledLocalesOfTheService) {
-  EXPECT_EQ(Screen()->enabledLanguages, (Names{"en", "de", "fr", "es", "it", "pt-BR", "nl",
-                                               "pl"}));  // from the deployment config
+  ASSERT_FALSE(ShippedCodes().empty());
+  EXPECT_EQ(Screen()->enabledLanguages, ShippedCodes());  // from the deployment config
   Open("LanguageSettingsState");
-  EXPECT_EQ(Buttons(), (Names{"English*", "Deutsch", "Français", "Español", "Italiano",
-                              "Português do Brasil", "Nederlands", "Polski"}));
+  EXPECT_EQ(Buttons(), LanguageButtons("en"));
 }
 
 TEST_F(LanguageSettingsTest, ALocaleTheDeploymentDoesNotEnableHasNoButton) {
@@ -67,15 +89,13 @@ TEST_F(LanguageSettingsTest, SwitchingMovesListsAndEditionAfterTheServiceReports
   EXPECT_TRUE(Loading());
   app.Step(5);
   // Not reported yet: the checkmarks and the settings stay.
-  EXPECT_EQ(Buttons(), (Names{"English*", "Deutsch", "Français", "Español", "Italiano",
-                              "Português do Brasil", "Nederlands", "Polski"}));
+  EXPECT_EQ(Buttons(), LanguageButtons("en"));
   EXPECT_EQ(settings().languageCode, "en");
   app.localization.stallLocaleSwitch = false;
   app.Step(2);
   EXPECT_FALSE(Loading());
   EXPECT_EQ(settings().languageCode, "de");
-  EXPECT_EQ(Buttons(), (Names{"English", "Deutsch*", "Français", "Español", "Italiano",
-                              "Português do Brasil", "Nederlands", "Polski"}));
+  EXPECT_EQ(Buttons(), LanguageButtons("de"));
   EXPECT_EQ(settings().edition, Edition::Base);
   EXPECT_EQ(settings().enabledBuiltinLists, (Names{"Tiere", "Essen", "Orte", "Dinge"}));
   EXPECT_EQ(settings().enabledCustomLists, Names{"Mine-1"});
@@ -96,8 +116,7 @@ TEST_F(LanguageSettingsTest, AnUnreportedSwitchEndsAfterTenSeconds) {
   app.RunFor(1.0f);
   EXPECT_FALSE(Loading());
   EXPECT_EQ(settings().languageCode, "en");
-  EXPECT_EQ(Buttons(), (Names{"English*", "Deutsch", "Français", "Español", "Italiano",
-                              "Português do Brasil", "Nederlands", "Polski"}));
+  EXPECT_EQ(Buttons(), LanguageButtons("en"));
   EXPECT_TRUE(app.LogContains("The language did not change to de within 10 seconds; keeping en"));
 }
 

@@ -49,14 +49,14 @@ class LegacyImportTest : public ::testing::Test {
 };
 
 TEST_F(LegacyImportTest, NoSettingsFileCompletesWithNothingAndIsNotLookedForAgain) {
-  auto store = CustomListsDatastore::Load();
+  auto store = CustomListsDatastore::Load(app_.memoryPrefs, app_.files);
   EXPECT_EQ(Flag(), 1);
   EXPECT_EQ(store->ListCount(), 0);
   EXPECT_TRUE(
       app_.LogContains("Legacy settings file " + Data() + "/boxes/settings.box does not exist"));
   app_.log.clear();
   CopyFixture();
-  store = CustomListsDatastore::Load();
+  store = CustomListsDatastore::Load(app_.memoryPrefs, app_.files);
   EXPECT_EQ(store->ListCount(), 0);
   EXPECT_FALSE(app_.LogContains("Importing legacy word lists..."));
 }
@@ -64,7 +64,7 @@ TEST_F(LegacyImportTest, NoSettingsFileCompletesWithNothingAndIsNotLookedForAgai
 TEST_F(LegacyImportTest, ImportsEachUsableEntryAndSkipsTheRestWithAnErrorLine) {
   CopyFixture();
   Write(root_ + "/secret.csv", "must,not,be,read,here");
-  auto store = CustomListsDatastore::Load();
+  auto store = CustomListsDatastore::Load(app_.memoryPrefs, app_.files);
   EXPECT_EQ(Flag(), 1);
   EXPECT_TRUE(app_.LogContains("Found legacy settings file " + Data() + "/boxes/settings.box"));
   EXPECT_EQ(store->listKeys,
@@ -94,16 +94,16 @@ TEST_F(LegacyImportTest, ImportsEachUsableEntryAndSkipsTheRestWithAnErrorLine) {
   for (const std::string& key : store->listKeys)
     EXPECT_EQ(store->GetCustomList(key)->wordlist.find("must"), std::string::npos);
 
-  auto next = CustomListsDatastore::Load();
+  auto next = CustomListsDatastore::Load(app_.memoryPrefs, app_.files);
   EXPECT_EQ(next->GetCustomList("Fruit (Imported)-3")->wordlist,
             "Apfel,Birne,Kirsche,Pflaume,Traube,Mango,");
 }
 
 TEST_F(LegacyImportTest, DeletedImportStaysDeleted) {
   CopyFixture();
-  auto store = CustomListsDatastore::Load();
+  auto store = CustomListsDatastore::Load(app_.memoryPrefs, app_.files);
   store->DeleteCustomList(*store->GetCustomList("Animals (Imported)-1"));
-  auto next = CustomListsDatastore::Load();
+  auto next = CustomListsDatastore::Load(app_.memoryPrefs, app_.files);
   EXPECT_EQ(next->listKeys, (std::vector<std::string>{"Fruit (Imported)-3"}));
 }
 
@@ -111,11 +111,11 @@ TEST_F(LegacyImportTest, AFailedIndexWriteIsTriedAgainAndAdoptsTheListsWritten) 
   CopyFixture();
   app_.memoryPrefs.SetString(CustomListsDatastore::CustomListsDatastoreKey, R"({"listKeys":[]})");
   app_.memoryPrefs.failWritesTo = {CustomListsDatastore::CustomListsDatastoreKey};
-  auto store = CustomListsDatastore::Load();
+  auto store = CustomListsDatastore::Load(app_.memoryPrefs, app_.files);
   EXPECT_EQ(Flag(), 0);
   EXPECT_EQ(store->ListCount(), 0);
   app_.memoryPrefs.failWritesTo.clear();
-  store = CustomListsDatastore::Load();
+  store = CustomListsDatastore::Load(app_.memoryPrefs, app_.files);
   EXPECT_EQ(Flag(), 1);
   EXPECT_EQ(store->listKeys,
             (std::vector<std::string>{"Animals (Imported)-1", "Fruit (Imported)-3"}));
@@ -137,13 +137,13 @@ TEST_F(LegacyImportTest, FailedParseImportsNothingAndIsTriedAgain) {
   for (const auto& c : cases) {
     app_.log.clear();
     WriteSettings(c.settings);
-    auto store = CustomListsDatastore::Load();
+    auto store = CustomListsDatastore::Load(app_.memoryPrefs, app_.files);
     EXPECT_EQ(Flag(), 0) << c.settings;
     EXPECT_EQ(store->ListCount(), 0) << c.settings;
     EXPECT_TRUE(app_.LogContains(c.logLine)) << c.settings;
   }
   WriteSettings(R"({"listData":{"Animals":{"name":"Animals","diff":2}}})");
-  auto store = CustomListsDatastore::Load();
+  auto store = CustomListsDatastore::Load(app_.memoryPrefs, app_.files);
   EXPECT_EQ(Flag(), 1);
   EXPECT_EQ(store->listKeys, (std::vector<std::string>{"Animals (Imported)-1"}));
 }
@@ -154,7 +154,7 @@ TEST_F(LegacyImportTest, AMemberHoldingAnArrayOrObjectIsSkippedAndAByteOrderMark
         "cat,dog,horse,cow,sheep");
   WriteSettings(R"({"listData":{"Animals":{"tags":["x",{"y":[1]}],"name":"Animals",)"
                 R"("meta":{"a":{"b":2}},"diff":2}}})");
-  auto store = CustomListsDatastore::Load();
+  auto store = CustomListsDatastore::Load(app_.memoryPrefs, app_.files);
   EXPECT_EQ(Flag(), 1);
   ASSERT_EQ(store->listKeys, (std::vector<std::string>{"Animals (Imported)-1"}));
   EXPECT_EQ(store->GetCustomList("Animals (Imported)-1")->wordlist, "cat,dog,horse,cow,sheep");
@@ -168,7 +168,7 @@ TEST_F(LegacyImportTest, ListDataThatIsNoObjectIsIgnoredAndAnExistingKeyIsNotOve
   app_.memoryPrefs.SetString(
       "Animals (Imported)-1",
       WordListData{"", "Animals (Imported)", "", "1", "", "", "old"}.Serialize());
-  auto store = CustomListsDatastore::Load();
+  auto store = CustomListsDatastore::Load(app_.memoryPrefs, app_.files);
   EXPECT_EQ(Flag(), 1);
   // The key is taken, so the old value stays; the index lacked it, so it is listed again.
   ASSERT_EQ(store->listKeys, (std::vector<std::string>{"Animals (Imported)-1"}));

@@ -40,18 +40,19 @@ class ScreenRig : public ::testing::Test {
   void SetUp() override {
     app.Step();  // the localization service starts
     settings() = Settings();
-    settings() = Settings::Load();
+    settings() = Settings::Load(app.memoryPrefs);
     app.memoryPrefs.SetInt(LegacyCustomWordListImporter::importKey, 1);
-    app.context.records.customLists = CustomListsDatastore::Load();
+    app.context.records.customLists = CustomListsDatastore::Load(app.memoryPrefs, app.files);
     store = app.context.records.customLists.get();
 
     Engine& e = app.engine;
     Object* rootObject = e.CreateObject("Hushgrove");
     fsm = rootObject->AddComponent<FiniteStateMachine>();
-    root = rootObject->AddComponent<TestRoot>(app.context.records);
+    root = rootObject->AddComponent<TestRoot>(app.context.records, &app.audio, &app.localization,
+                                              &app.device);
     app.context.CreateAppWideComponents(e);
     const WordListServices services{app.context.records, app.context.communityLists(),
-                                    app.context.deployment()};
+                                    app.context.deployment(), app.localization, &app.keys};
     fsm->states = CreateWordListStates(e, nullptr, services);
     for (const char* name : {"MainSettingsState", "MainState", "OtherSettingsState"}) {
       Object* o = e.CreateObject(name);

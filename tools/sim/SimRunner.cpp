@@ -78,7 +78,7 @@ SimRunner::SimRunner(const Scenario& scenario, const SimOptions& options, LineSi
   log::SetSink([this](LogLevel level, const std::string& text) {
     if (Event()) Emit("log", Field("level", Text(LogLevelName(level))) + Field("text", Text(text)));
   });
-  SetGameTrace(this);
+  app_->context.records.session.trace = this;
 
   Engine& engine = app_->engine;
   engine.onSceneLoadStarted = [this](const std::string& name) {
@@ -96,7 +96,6 @@ SimRunner::SimRunner(const Scenario& scenario, const SimOptions& options, LineSi
 }
 
 SimRunner::~SimRunner() {
-  SetGameTrace(nullptr);
   log::SetSink({});
   app_.reset();
 }
@@ -129,7 +128,7 @@ void SimRunner::SetUpSession() {
       if (l.isDefault && l.locale == locale) settings.enabledBuiltinLists.push_back(l.listName);
   }
 
-  Preferences* prefs = platform().prefs;
+  Preferences* prefs = &records.prefs;
   if (scenario_.chosenWords) {
     std::string joined;
     for (size_t i = 0; i < scenario_.chosenWords->size(); ++i)
@@ -138,7 +137,7 @@ void SimRunner::SetUpSession() {
   } else {
     prefs->DeleteKey(ChosenWords::KEY);
   }
-  ChosenWords::Unload();
+  records.chosenWords.Load();
 
   records.settings = settings;
   records.settings.session = &records.session;
@@ -178,7 +177,7 @@ int SimRunner::PlayAgain(std::string* error) {
     return 1;
   }
   // The history would run out of words over many games; the recorders would only grow.
-  ChosenWords::Clear();
+  app_->context.records.chosenWords.Clear();
   app_->audio.played.clear();
   app_->localization.clipRequests.clear();
   *impl_ = Impl();

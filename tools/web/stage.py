@@ -136,9 +136,13 @@ def write_variants(out: Path) -> int:
         if path.suffix not in COMPRESSIBLE_SUFFIXES:
             continue
         data = path.read_bytes()
+        # Beside each variant, the digest of the file it was made from: the server sends a
+        # variant only while it matches (file times cannot tell, tools round them).
+        digest = hashlib.sha256(data).hexdigest() + "\n"
         packed = gzip.compress(data, compresslevel=9, mtime=0)
         if len(packed) < len(data):
             path.with_name(path.name + ".gz").write_bytes(packed)
+            path.with_name(path.name + ".gz.sha256").write_text(digest, encoding="ascii")
             made += 1
         if brotli:
             target = path.with_name(path.name + ".br")
@@ -146,6 +150,7 @@ def write_variants(out: Path) -> int:
             if target.stat().st_size >= len(data):
                 target.unlink()
             else:
+                path.with_name(path.name + ".br.sha256").write_text(digest, encoding="ascii")
                 made += 1
     return made
 

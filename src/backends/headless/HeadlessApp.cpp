@@ -15,7 +15,9 @@ static std::string MakeTempDir() {
 }
 
 HeadlessApp::HeadlessApp(const HeadlessOptions& o)
-    : files(o.contentRoot.empty() ? DefaultContentRoot() : o.contentRoot,
+    : prefs_(o.prefs ? o.prefs : &memoryPrefs),
+      http_(o.http),
+      files(o.contentRoot.empty() ? DefaultContentRoot() : o.contentRoot,
             o.dataPath.empty() ? (tempDir_ = MakeTempDir()) : o.dataPath,
             o.dataPath.empty() ? tempDir_ + "/Desktop" : o.dataPath + "/Desktop"),
       localization(&files),
@@ -23,25 +25,24 @@ HeadlessApp::HeadlessApp(const HeadlessOptions& o)
   audio.clipSeconds = o.clipSeconds;
   localization.clipSeconds = o.clipSeconds;
   localization.startLocale = o.locale;
+  previousSink_ = log::SetSink([this](LogLevel level, const std::string& text) {
+    log.push_back({level, text});
+  });
+}
+
+Platform HeadlessApp::Services() {
   Platform p;
-  p.prefs = o.prefs ? o.prefs : &memoryPrefs;
+  p.prefs = prefs_;
   p.localization = &localization;
   p.audio = &audio;
   p.speech = &speech;
   p.files = &files;
   p.random = &random;
-  p.http = o.http;
+  p.http = http_;
   p.crypto = &crypto;
   p.device = &device;
   p.keys = &keys;
-  context.InstallServices(p);
-  previousSink_ = log::SetSink([this](LogLevel level, const std::string& text) {
-    log.push_back({level, text});
-  });
-  engine.ui().SetResolver([this](const std::string& key, const std::vector<std::string>& args) {
-    return localization.GetString(key, args);
-  });
-  localization.onSelectedLocaleChanged.Add([this] { engine.ui().RefreshBindings(); });
+  return p;
 }
 
 HeadlessApp::~HeadlessApp() {
@@ -54,14 +55,7 @@ HeadlessApp::~HeadlessApp() {
 
 void HeadlessApp::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
-    const bool wasInitialized = localization.IsInitialized();
-    localization.Tick();
-    if (!wasInitialized && localization.IsInitialized()) engine.ui().RefreshBindings();
-    audio.Tick(frameSeconds);
-    speech.Tick(frameSeconds);
-    if (context.services.http) context.services.http->Poll();
-    engine.Step(frameSeconds);
-    keys.EndFrame();
+    host.Step(frameSeconds);
     if (afterFrame) afterFrame();
     // Nothing draws headlessly; taking the change list as a renderer would keeps memory flat.
     engine.ui().TakeChanges();

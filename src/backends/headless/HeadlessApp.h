@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppContext.h"
+#include "app/AppHost.h"
 #include "backends/headless/DiskFiles.h"
 #include "backends/headless/HeadlessAudio.h"
 #include "backends/headless/HeadlessDevice.h"
@@ -16,7 +16,6 @@
 #include "backends/headless/HeadlessSpeech.h"
 #include "backends/headless/MemoryPreferences.h"
 #include "backends/native/OpenSslCrypto.h"
-#include "frame/Engine.h"
 #include "platform/Platform.h"
 
 namespace hg {
@@ -38,6 +37,8 @@ struct HeadlessOptions {
 
 class HeadlessApp {
   std::string tempDir_;  // first: the file service below is built from it
+  Preferences* prefs_;   // the options' store, or memoryPrefs
+  Http* http_;           // the options' client, or none
 
  public:
   explicit HeadlessApp(const HeadlessOptions& options = {});
@@ -54,10 +55,12 @@ class HeadlessApp {
   OpenSslCrypto crypto;
   HeadlessDevice device;
   Keys keys;  // a test presses keys with keys.SetDown between frames
-  // The composition root (records, service clients); a test or the simulator registers the scenes
-  // with it. Before the engine: the scenes' objects refer to it.
-  AppContext context;
-  Engine engine;  // after the services: its objects release sources and clips on teardown
+  // The composition root (records, service clients) and the engine with the shared frame pump; a
+  // test or the simulator registers the scenes with the context. After the services: the engine's
+  // objects release sources and clips on teardown.
+  AppHost host{Services()};
+  AppContext& context = host.context;
+  Engine& engine = host.engine;
   std::vector<LogLine> log;
   float frameSeconds = 1.0f / 60.0f;
   // Called after every frame (the simulator prints what changed).
@@ -86,6 +89,8 @@ class HeadlessApp {
   int LogCount(LogLevel level) const;
 
  private:
+  // The services above, as the host takes them.
+  Platform Services();
   log::Sink previousSink_;
 };
 

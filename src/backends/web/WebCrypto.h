@@ -15,7 +15,7 @@ class WebCrypto : public Crypto {
  public:
   void Sha256(const std::string& data, std::function<void(const std::string&)> done) override;
   void OnDigest(int id, std::string digest);  // from the page
-  void Poll();
+  void Poll() override;
 
  private:
   std::map<int, std::function<void(const std::string&)>> pending_;

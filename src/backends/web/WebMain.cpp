@@ -3,14 +3,12 @@
 // asynchronous work (fetch, digests, decoded clips, packs).
 #include <emscripten.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/AppContext.h"
+#include "app/AppHost.h"
 #include "backends/web/AppServices.h"
 #include "backends/web/WebAudio.h"
 #include "backends/web/WebBridge.h"
@@ -22,23 +20,12 @@
 #include "backends/web/WebPreferences.h"
 #include "backends/web/WebSpeech.h"
 #include "backends/web/WebUi.h"
-#include "frame/Engine.h"
 #include "frame/FiniteStateMachine.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 
 namespace hg {
 namespace {
-
-// A frame longer than this (a tab that was in the background) counts as this long, so timers
-// do not jump.
-constexpr double kMaxFrameSeconds = 0.25;
-// With a test time scale, one animation frame runs several core frames of at most this length
-// (or of the frame's own length when that is longer), so timers and animations step as finely as
-// at normal speed. At normal speed a frame is one core frame however long it took: catching up
-// with extra core frames would give a slow frame's successor more work, and the next more still.
-constexpr double kMaxStepSeconds = 1.0 / 30.0;
-constexpr int kMaxStepsPerFrame = 64;
 
 struct WebApp {
   WebPreferences prefs;
@@ -51,23 +38,23 @@ struct WebApp {
   WebCrypto crypto;
   WebDevice device;
   Keys keys;
-  AppContext context;  // before the engine: the scenes' objects refer to it
-  Engine engine;
+  AppHost host{Services()};  // after the services: its objects release sources and clips
   double timeScale = 1;
   int pressedPointers = 0;
-  bool wasInitialized = false;
 
-  void Step(double seconds) {
-    localization.Tick();
-    if (!wasInitialized && localization.IsInitialized()) {
-      wasInitialized = true;
-      engine.ui().RefreshBindings();
-    }
-    crypto.Poll();
-    http.Poll();
-    audio.Tick(static_cast<float>(seconds));
-    engine.Step(static_cast<float>(seconds));
-    keys.EndFrame();
+  Platform Services() {
+    Platform p;
+    p.prefs = &prefs;
+    p.localization = &localization;
+    p.audio = &audio;
+    p.speech = &speech;
+    p.files = &files;
+    p.random = &random;
+    p.http = &http;
+    p.crypto = &crypto;
+    p.device = &device;
+    p.keys = &keys;
+    return p;
   }
 };
 
@@ -134,25 +121,9 @@ EMSCRIPTEN_KEEPALIVE int hg_start(const char* languages, double seed, double tim
   app.speech.rate = app.timeScale;
   app.localization.opus = opus != 0;
 
-  Platform p;
-  p.prefs = &app.prefs;
-  p.localization = &app.localization;
-  p.audio = &app.audio;
-  p.speech = &app.speech;
-  p.files = &app.files;
-  p.random = &app.random;
-  p.http = &app.http;
-  p.crypto = &app.crypto;
-  p.device = &app.device;
-  p.keys = &app.keys;
-  app.context.InstallServices(p);
-  app.engine.ui().SetResolver([](const std::string& key, const std::vector<std::string>& args) {
-    return g_app->localization.GetString(key, args);
-  });
-  app.localization.onSelectedLocaleChanged.Add([] { g_app->engine.ui().RefreshBindings(); });
-  ConfigureAppServices(app.localization, app.context);
-  RegisterScenes(app.engine, app.context);
-  app.engine.LoadSceneNow("Bootstrapper");
+  ConfigureAppServices(app.localization, app.host.context);
+  RegisterScenes(app.host.engine, app.host.context);
+  app.host.engine.LoadSceneNow("Bootstrapper");
   return 1;
 }
 
@@ -160,17 +131,12 @@ EMSCRIPTEN_KEEPALIVE int hg_start(const char* languages, double seed, double tim
 EMSCRIPTEN_KEEPALIVE void hg_frame(double seconds) {
   if (!g_app) return;
   hg::WebApp& app = *g_app;
-  const double frame = std::clamp(seconds, 0.0, hg::kMaxFrameSeconds);
-  // The test time scale speeds the frame clock, not a finger, the network or the decoder: while
-  // a pointer is down or a clip loads, a frame is its own length, so a long press and a clip's
-  // load limit stay in seconds of real time.
+  // While a pointer is down or a clip loads, a frame is its own length, so a long press and a
+  // clip's load limit stay in seconds of real time.
   const bool waiting =
       app.pressedPointers > 0 || app.audio.Loading() || app.localization.LoadingClips();
-  const double total = frame * (waiting ? 1 : app.timeScale);
-  int steps = static_cast<int>(std::ceil(total / std::max(hg::kMaxStepSeconds, frame)));
-  steps = std::clamp(steps, 1, hg::kMaxStepsPerFrame);
-  for (int i = 0; i < steps; ++i) app.Step(total / steps);
-  const std::string changes = hg::TakeUiChanges(app.engine.ui());
+  app.host.RunFrame(seconds, app.timeScale, waiting);
+  const std::string changes = hg::TakeUiChanges(app.host.engine.ui());
   if (!changes.empty()) js_render(changes.c_str());
 }
 
@@ -190,12 +156,12 @@ EMSCRIPTEN_KEEPALIVE void hg_pointer(int kind, int id, double dx, double dy) {
   if (!g_app || kind < 0 || kind > 3) return;
   if (kind == 0) ++g_app->pressedPointers;
   if (kind == 1 && g_app->pressedPointers > 0) --g_app->pressedPointers;
-  hg::QueuePointerInput(g_app->engine, static_cast<hg::PointerInput>(kind), id,
+  hg::QueuePointerInput(g_app->host.engine, static_cast<hg::PointerInput>(kind), id,
                         static_cast<float>(dx), static_cast<float>(dy));
 }
 
 EMSCRIPTEN_KEEPALIVE void hg_text(int id, const char* value, int endEdit) {
-  if (g_app) hg::QueueTextInput(g_app->engine, id, value ? value : "", endEdit != 0);
+  if (g_app) hg::QueueTextInput(g_app->host.engine, id, value ? value : "", endEdit != 0);
 }
 
 // 0 back, 1 the S key.
@@ -277,12 +243,12 @@ EMSCRIPTEN_KEEPALIVE const char* hg_state() {
   if (!g_app) return "{}";
   hg::WebApp& app = *g_app;
   nlohmann::json j;
-  j["frame"] = app.engine.time().frameCount;
-  j["time"] = app.engine.time().time;
+  j["frame"] = app.host.engine.time().frameCount;
+  j["time"] = app.host.engine.time().time;
   j["timeScale"] = app.timeScale;
-  j["scene"] = app.engine.activeScene();
+  j["scene"] = app.host.engine.activeScene();
   nlohmann::json states = nlohmann::json::array();
-  for (const auto& o : app.engine.objects()) {
+  for (const auto& o : app.host.engine.objects()) {
     if (o->destroyed()) continue;
     if (const auto* fsm = o->GetComponent<hg::FiniteStateMachine>()) {
       const hg::State* top = fsm->CurrentState();
@@ -290,7 +256,7 @@ EMSCRIPTEN_KEEPALIVE const char* hg_state() {
     }
   }
   j["states"] = states;
-  j["routines"] = app.engine.routines().Count();
+  j["routines"] = app.host.engine.routines().Count();
   j["localizationReady"] = app.localization.IsInitialized();
   j["locale"] = app.localization.SelectedLocale();
   j["clipsProgress"] = app.localization.ClipsProgress();
@@ -303,7 +269,7 @@ EMSCRIPTEN_KEEPALIVE const char* hg_state() {
 // The page is being hidden for good (tab closed, app switched away on a phone): quit, so the
 // settings are stored as on a native quit.
 EMSCRIPTEN_KEEPALIVE void hg_quit() {
-  if (g_app && !g_app->engine.quitting()) g_app->engine.Quit();
+  if (g_app && !g_app->host.engine.quitting()) g_app->host.engine.Quit();
 }
 
 }  // extern "C"

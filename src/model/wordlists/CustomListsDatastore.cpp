@@ -6,44 +6,41 @@
 
 #include "model/wordlists/LegacyCustomWordListImporter.h"
 #include "model/wordlists/WordRule.h"
-#include "platform/Platform.h"
+#include "platform/Log.h"
 
 namespace hg {
-
-static Preferences& Prefs() {
-  return *platform().prefs;
-}
 
 // Keeps an unreadable value under its backup key and removes the original, so a new save under
 // the same key is not refused because of text nobody can read. False when no copy could be
 // written: the original then stays as it is.
-static bool KeepUnreadable(const std::string& key, const std::string& text) {
-  const std::string backup = CustomListsDatastore::BackupKey(key);
-  if (!Prefs().SetString(backup, text)) {
+bool CustomListsDatastore::KeepUnreadable(const std::string& key, const std::string& text) {
+  const std::string backup = BackupKey(key);
+  if (!prefs_.SetString(backup, text)) {
     log::Error("Could not read the stored value " + key + " and could not keep a copy of it");
     return false;
   }
   log::Error("Could not read the stored value " + key + "; kept it under " + backup);
-  if (key != CustomListsDatastore::CustomListsDatastoreKey) Prefs().DeleteKey(key);
+  if (key != CustomListsDatastore::CustomListsDatastoreKey) prefs_.DeleteKey(key);
   return true;
 }
 
-std::string CustomListsDatastore::BackupKey(const std::string& key) {
+std::string CustomListsDatastore::BackupKey(const std::string& key) const {
   std::string backup = key + ".unreadable";
-  for (int n = 2; Prefs().HasKey(backup); ++n) backup = key + ".unreadable" + std::to_string(n);
+  for (int n = 2; prefs_.HasKey(backup); ++n) backup = key + ".unreadable" + std::to_string(n);
   return backup;
 }
 
-std::unique_ptr<CustomListsDatastore> CustomListsDatastore::Load() {
-  std::unique_ptr<CustomListsDatastore> store(new CustomListsDatastore());
-  if (!Prefs().HasKey(CustomListsDatastoreKey)) store->Save();
-  const std::string text = Prefs().GetString(CustomListsDatastoreKey, "");
+std::unique_ptr<CustomListsDatastore> CustomListsDatastore::Load(Preferences& prefs,
+                                                                 const Files& files) {
+  std::unique_ptr<CustomListsDatastore> store(new CustomListsDatastore(prefs));
+  if (!prefs.HasKey(CustomListsDatastoreKey)) store->Save();
+  const std::string text = prefs.GetString(CustomListsDatastoreKey, "");
   if (!store->Deserialize(text)) {
     store->listKeys.clear();
-    if (KeepUnreadable(CustomListsDatastoreKey, text)) store->Save();
+    if (store->KeepUnreadable(CustomListsDatastoreKey, text)) store->Save();
   }
   store->LoadCustomLists();
-  LegacyCustomWordListImporter(store.get()).Import();
+  LegacyCustomWordListImporter(store.get(), prefs, files).Import();
   return store;
 }
 
@@ -52,8 +49,8 @@ void CustomListsDatastore::LoadCustomLists() {
   for (size_t i = listKeys.size(); i-- > 0;) {
     const std::string key = listKeys[i];
     std::optional<WordListData> record;
-    if (Prefs().HasKey(key)) {
-      const std::string value = Prefs().GetString(key, "");
+    if (prefs_.HasKey(key)) {
+      const std::string value = prefs_.GetString(key, "");
       record = WordListData::Deserialize(value);
       if (!record) KeepUnreadable(key, value);
     }
@@ -89,11 +86,11 @@ bool CustomListsDatastore::SaveCustomList(std::shared_ptr<WordListData> wordList
                                           bool overwrite) {
   if (!wordListData) return false;
   const std::string key = wordListData->ListKey();
-  if (!overwrite && Prefs().HasKey(key)) {
+  if (!overwrite && prefs_.HasKey(key)) {
     if (!IsListKeyInUse(key)) AdoptStoredList(key);
-    if (Prefs().HasKey(key)) return false;
+    if (prefs_.HasKey(key)) return false;
   }
-  if (!Prefs().SetString(key, wordListData->Serialize())) return false;
+  if (!prefs_.SetString(key, wordListData->Serialize())) return false;
   if (IsListKeyInUse(key)) {  // the index names it already and needs no write
     customLists[key] = std::move(wordListData);
     return true;
@@ -104,7 +101,7 @@ bool CustomListsDatastore::SaveCustomList(std::shared_ptr<WordListData> wordList
   // Memory follows the index on disk; the value just written is an orphan the next save adopts.
   listKeys.pop_back();
   customLists.erase(key);
-  Prefs().DeleteKey(key);
+  prefs_.DeleteKey(key);
   return false;
 }
 
@@ -115,7 +112,7 @@ bool CustomListsDatastore::ReplaceCustomList(const std::string& oldKey,
   if (key == oldKey) return SaveCustomList(std::move(wordListData), true);
   auto old = std::find(listKeys.begin(), listKeys.end(), oldKey);
   if (old == listKeys.end() || IsListKeyInUse(key)) return false;
-  if (!Prefs().SetString(key, wordListData->Serialize())) return false;
+  if (!prefs_.SetString(key, wordListData->Serialize())) return false;
   // The index write is the switch from the old list to the new one: the new key goes last, as
   // a delete and a new save would have put it.
   const std::vector<std::string> before = listKeys;
@@ -123,12 +120,12 @@ bool CustomListsDatastore::ReplaceCustomList(const std::string& oldKey,
   listKeys.push_back(key);
   if (!Save()) {
     listKeys = before;
-    Prefs().DeleteKey(key);
+    prefs_.DeleteKey(key);
     return false;
   }
   customLists.erase(oldKey);
   customLists[key] = std::move(wordListData);
-  Prefs().DeleteKey(oldKey);
+  prefs_.DeleteKey(oldKey);
   return true;
 }
 
@@ -139,11 +136,11 @@ bool CustomListsDatastore::AddCustomLists(
     if (!record) continue;
     const std::string key = record->ListKey();
     if (IsListKeyInUse(key)) continue;
-    if (Prefs().HasKey(key)) {
+    if (prefs_.HasKey(key)) {
       AdoptStoredList(key, /*saveIndex=*/false);
-      if (Prefs().HasKey(key)) continue;
+      if (prefs_.HasKey(key)) continue;
     }
-    if (!Prefs().SetString(key, record->Serialize())) continue;
+    if (!prefs_.SetString(key, record->Serialize())) continue;
     listKeys.push_back(key);
     customLists[key] = record;
   }
@@ -158,7 +155,7 @@ bool CustomListsDatastore::AddCustomLists(
 // writes, or by an index that could not be read. A readable one becomes a list again (shown, so
 // its name is not refused by something nobody sees); an unreadable one is kept aside.
 void CustomListsDatastore::AdoptStoredList(const std::string& key, bool saveIndex) {
-  const std::string text = Prefs().GetString(key, "");
+  const std::string text = prefs_.GetString(key, "");
   std::optional<WordListData> record = WordListData::Deserialize(text);
   if (!record) {
     KeepUnreadable(key, text);
@@ -175,7 +172,7 @@ void CustomListsDatastore::AdoptStoredList(const std::string& key, bool saveInde
 
 void CustomListsDatastore::DeleteCustomList(const WordListData& wordListData) {
   const std::string key = wordListData.ListKey();
-  if (Prefs().HasKey(key)) Prefs().DeleteKey(key);
+  if (prefs_.HasKey(key)) prefs_.DeleteKey(key);
   customLists.erase(key);
   auto it = std::find(listKeys.begin(), listKeys.end(), key);
   if (it != listKeys.end()) {
@@ -196,7 +193,7 @@ std::shared_ptr<WordListData> CustomListsDatastore::GetCustomListShared(
 }
 
 bool CustomListsDatastore::Save() {
-  return Prefs().SetString(CustomListsDatastoreKey, Serialize());
+  return prefs_.SetString(CustomListsDatastoreKey, Serialize());
 }
 
 std::string CustomListsDatastore::Serialize() const {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "model/wordlists/WordListData.h"
+#include "platform/Files.h"
+#include "platform/Preferences.h"
 
 namespace hg {
 
@@ -22,8 +24,9 @@ class CustomListsDatastore {
   std::map<std::string, std::shared_ptr<WordListData>> customLists;
 
   // Builds the store from the preference store, repairing the index, then runs the one-time
-  // import of an earlier version's lists. Unreadable stored text is kept under a backup key.
-  static std::unique_ptr<CustomListsDatastore> Load();
+  // import of an earlier version's lists (from `files`' data folder). Unreadable stored text is
+  // kept under a backup key. The store writes through `prefs` from then on.
+  static std::unique_ptr<CustomListsDatastore> Load(Preferences& prefs, const Files& files);
 
   bool IsListKeyInUse(const WordListData& wordListData) const;
   bool IsListKeyInUse(const std::string& listKey) const;
@@ -53,10 +56,12 @@ class CustomListsDatastore {
 
   // Where an unreadable stored value under `key` is kept: key + ".unreadable" (+ a number when
   // that key is taken already).
-  static std::string BackupKey(const std::string& key);
+  std::string BackupKey(const std::string& key) const;
 
  private:
-  CustomListsDatastore() = default;
+  explicit CustomListsDatastore(Preferences& prefs) : prefs_(prefs) {}
+  bool KeepUnreadable(const std::string& key, const std::string& text);
+  Preferences& prefs_;
   void LoadCustomLists();
   void AdoptStoredList(const std::string& key, bool saveIndex = true);
   bool Save();

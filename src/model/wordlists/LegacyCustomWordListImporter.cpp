@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "model/wordlists/CustomListsDatastore.h"
-#include "platform/Platform.h"
+#include "platform/Log.h"
 #include "platform/SafePath.h"
 
 namespace hg {
@@ -98,24 +98,24 @@ const char* TypeName(LegacyValue::Type type) {
 
 }  // namespace
 
-bool LegacyCustomWordListImporter::HasImported() {
-  return platform().prefs->HasKey(importKey) && platform().prefs->GetInt(importKey, 0) > 0;
+bool LegacyCustomWordListImporter::HasImported() const {
+  return prefs_.HasKey(importKey) && prefs_.GetInt(importKey, 0) > 0;
 }
 
 void LegacyCustomWordListImporter::Import() {
   if (HasImported()) return;
   log::Info("Importing legacy word lists...");
-  const std::string path = platform().files->PersistentDataPath() + "/boxes/settings.box";
+  const std::string path = files_.PersistentDataPath() + "/boxes/settings.box";
   bool success = true;
   if (HasLegacySettings(path)) {
     std::string json;
     success = LoadLegacySettings(path, &json) && ImportCustomLists(json);
   }
-  platform().prefs->SetInt(importKey, success ? 1 : 0);
+  prefs_.SetInt(importKey, success ? 1 : 0);
 }
 
 bool LegacyCustomWordListImporter::HasLegacySettings(const std::string& path) const {
-  if (platform().files->Exists(path)) {
+  if (files_.Exists(path)) {
     log::Info("Found legacy settings file " + path);
     return true;
   }
@@ -125,7 +125,7 @@ bool LegacyCustomWordListImporter::HasLegacySettings(const std::string& path) co
 
 bool LegacyCustomWordListImporter::LoadLegacySettings(const std::string& path,
                                                       std::string* json) const {
-  if (platform().files->ReadAllText(path, json)) return true;
+  if (files_.ReadAllText(path, json)) return true;
   log::Error("Could not read file " + path);
   return false;
 }
@@ -203,7 +203,7 @@ bool LegacyCustomWordListImporter::ReadCustomListData(const std::vector<Token>& 
 
 std::shared_ptr<WordListData> LegacyCustomWordListImporter::ImportCustomList(
     const std::string& filename, const Entry& customListData) {
-  const std::string dataPath = platform().files->PersistentDataPath();
+  const std::string dataPath = files_.PersistentDataPath();
   std::string path;
   // The entry name comes from a file: it must not lead the read outside the data directory.
   if (!JoinInside(dataPath, filename + ".csv", &path)) {
@@ -212,7 +212,7 @@ std::shared_ptr<WordListData> LegacyCustomWordListImporter::ImportCustomList(
   }
   log::Info("Importing custom word list from " + path);
   std::string words;
-  if (!platform().files->ReadAllText(path, &words)) {
+  if (!files_.ReadAllText(path, &words)) {
     log::Error("Could not read file " + path);
     return nullptr;
   }

@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Files.h"
+#include "platform/Preferences.h"
+
 namespace hg {
 
 class CustomListsDatastore;
@@ -29,10 +32,11 @@ class LegacyCustomWordListImporter {
  public:
   static constexpr const char* importKey = "LegacyImport";
 
-  explicit LegacyCustomWordListImporter(CustomListsDatastore* customListsDatastore)
-      : customListsDatastore_(customListsDatastore) {}
+  LegacyCustomWordListImporter(CustomListsDatastore* customListsDatastore, Preferences& prefs,
+                               const Files& files)
+      : customListsDatastore_(customListsDatastore), prefs_(prefs), files_(files) {}
 
-  static bool HasImported();
+  bool HasImported() const;
   void Import();
 
   // Token reader over the old settings document (filled by a SAX parse).
@@ -55,6 +59,8 @@ class LegacyCustomWordListImporter {
                                                  const Entry& customListData);
 
   CustomListsDatastore* customListsDatastore_;
+  Preferences& prefs_;
+  const Files& files_;
 };
 
 }  // namespace hg

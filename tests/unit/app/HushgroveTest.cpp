@@ -21,7 +21,8 @@ struct HushgroveTest : ::testing::Test {
     app.engine.Instantiate(boot);
     Object* o = app.engine.CreateObject("Hushgrove");
     o->AddComponent<FiniteStateMachine>();
-    root = o->AddComponent<Hushgrove>(app.context.records);
+    root =
+        o->AddComponent<Hushgrove>(app.context.records, &app.audio, &app.localization, &app.device);
     app.engine.Instantiate(o);
     app.Step();
   }

@@ -124,14 +124,14 @@ TEST(SingletonTest, SecondInstanceDestroysItsObjectUntilTheFirstIsGone) {
   second->AddComponent<Unique>();
   app.engine.Instantiate(second);
   EXPECT_TRUE(second->destroyed());
-  EXPECT_EQ(Unique::Instance(), u1);
+  EXPECT_EQ(Unique::Instance(app.engine), u1);
   EXPECT_TRUE(first->dontDestroyOnLoad);
   app.engine.Destroy(first);
-  EXPECT_EQ(Unique::Instance(), nullptr);
+  EXPECT_EQ(Unique::Instance(app.engine), nullptr);
   Object* third = app.engine.CreateObject("third");
   Unique* u3 = third->AddComponent<Unique>();
   app.engine.Instantiate(third);
-  EXPECT_EQ(Unique::Instance(), u3);
+  EXPECT_EQ(Unique::Instance(app.engine), u3);
 }
 
 // Scenes as the app builds them: a bootstrap scene and a menu scene with its root.
@@ -146,7 +146,7 @@ void RegisterTestScenes(Engine& e, AppRecords& records, const std::string& next)
     auto* fsm = o->AddComponent<FiniteStateMachine>();
     Object* s = e.CreateObject("SplashState");
     fsm->states.push_back(s->AddComponent<CountingState>());
-    o->AddComponent<Hushgrove>(records);
+    o->AddComponent<Hushgrove>(records, nullptr, nullptr, nullptr);
     e.Instantiate(s);
     e.Instantiate(o);
   });
@@ -158,20 +158,20 @@ TEST(SceneStartTest, OpeningTheMenuSceneDirectlyLoadsTheBootstrapSceneFirst) {
   std::vector<std::string> loads;
   app.engine.onSceneLoadStarted = [&](const std::string& n) { loads.push_back(n); };
   app.engine.LoadSceneNow("Main");
-  EXPECT_EQ(Hushgrove::Instance(), nullptr);  // the root did nothing else
+  EXPECT_EQ(Hushgrove::Instance(app.engine), nullptr);  // the root did nothing else
   app.Step(3);
   EXPECT_EQ(loads, (std::vector<std::string>{"Main", "Bootstrapper", "Main"}));
-  ASSERT_NE(Hushgrove::Instance(), nullptr);
-  EXPECT_TRUE(Bootstrapper::IsLoaded());
-  EXPECT_EQ(Hushgrove::Instance()->fsm->CurrentState()->name(), "SplashState");
+  ASSERT_NE(Hushgrove::Instance(app.engine), nullptr);
+  EXPECT_TRUE(Bootstrapper::IsLoaded(app.engine));
+  EXPECT_EQ(Hushgrove::Instance(app.engine)->fsm->CurrentState()->name(), "SplashState");
   EXPECT_TRUE(app.LogContains("Bootstrapper.OnCreate()"));
   // Leaving and re-entering the menu gives a fresh root that pushes its first state again.
-  Hushgrove* first = Hushgrove::Instance();
+  Hushgrove* first = Hushgrove::Instance(app.engine);
   app.engine.LoadScene("Main");
   app.Step(2);
-  ASSERT_NE(Hushgrove::Instance(), nullptr);
-  EXPECT_NE(Hushgrove::Instance(), first);
-  EXPECT_EQ(Hushgrove::Instance()->fsm->CurrentState()->name(), "SplashState");
+  ASSERT_NE(Hushgrove::Instance(app.engine), nullptr);
+  EXPECT_NE(Hushgrove::Instance(app.engine), first);
+  EXPECT_EQ(Hushgrove::Instance(app.engine)->fsm->CurrentState()->name(), "SplashState");
 }
 
 TEST(SceneStartTest, EmptySceneToLoadStaysInTheBootstrapScene) {
@@ -188,8 +188,8 @@ TEST(SceneStartTest, QuittingStoresTheSettings) {
   RegisterTestScenes(app.engine, app.context.records, "Main");
   app.engine.LoadSceneNow("Bootstrapper");
   app.Step(2);
-  ASSERT_NE(Hushgrove::Instance(), nullptr);
-  Hushgrove::Instance()->settings.SetRoleTimer(17);
+  ASSERT_NE(Hushgrove::Instance(app.engine), nullptr);
+  Hushgrove::Instance(app.engine)->settings.SetRoleTimer(17);
   app.engine.Quit();
   EXPECT_NE(app.memoryPrefs.GetString("Settings", "").find("\"roleTimer\":17"), std::string::npos);
 }

@@ -35,10 +35,8 @@ class SessionTest : public ::testing::Test {
     c->builtinLists.push_back({"de", "Animals", {"Katze,Hund", "", "", ""}, true});
     c->builtinLists.push_back({"en", "Food", {"dog,pear", "apple,otter"}, false});
     records().SetContent(std::move(c));
-    ChosenWords::Unload();
     app.Step();  // the localization service starts ("en")
   }
-  void TearDown() override { ChosenWords::Unload(); }
   AppRecords& records() { return app.context.records; }
   Session& session() { return records().session; }
   void Start(std::vector<std::string> builtin, Difficulty d = Difficulty::Easy) {
@@ -165,10 +163,10 @@ TEST_F(SessionTest, ABuiltinListWithoutMarksTellsItsNamesByTheFirstLetter) {
 }
 
 TEST_F(SessionTest, EmptyHistoryHoldsOneEmptyWordUntilCleared) {
-  EXPECT_TRUE(ChosenWords::Contains(""));
+  EXPECT_TRUE(records().chosenWords.Contains(""));
   EXPECT_EQ(app.memoryPrefs.GetString("ChosenWords", "?"), "");
-  ChosenWords::Clear();
-  EXPECT_FALSE(ChosenWords::Contains(""));
+  records().chosenWords.Clear();
+  EXPECT_FALSE(records().chosenWords.Contains(""));
   Start({"Animals"});
   EXPECT_EQ(session().wordLists[2], (std::vector<std::string>{""}));
 }
@@ -235,7 +233,7 @@ TEST_F(SessionTest, DrawingEndsWhenListsShareWordsOrTheGameDifficultyIsEmpty) {
 }
 
 TEST_F(SessionTest, CustomListsByKeyAndABadDifficultyIsSkippedWithAWarning) {
-  records().customLists = CustomListsDatastore::Load();
+  records().customLists = CustomListsDatastore::Load(app.memoryPrefs, app.files);
   CustomListsDatastore& store = *records().customLists;
   auto good = std::make_shared<WordListData>();
   good->listname = "Mine";
@@ -257,7 +255,7 @@ TEST_F(SessionTest, CustomListsByKeyAndABadDifficultyIsSkippedWithAWarning) {
 
 TEST_F(SessionTest, PlayAgainDuringAGameStillReadsTheCustomLists) {
   // No menu root exists while the game scene runs; the store loaded by the splash stays.
-  records().customLists = CustomListsDatastore::Load();
+  records().customLists = CustomListsDatastore::Load(app.memoryPrefs, app.files);
   auto list = std::make_shared<WordListData>();
   list->listname = "Mine";
   list->difficulty = "0";

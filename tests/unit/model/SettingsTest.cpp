@@ -304,11 +304,11 @@ TEST(SettingsTest, ReadingIntoARecordOnlyReplacesThePresentMembers) {
 
 TEST(SettingsTest, LoadCreatesDefaultsAndKeepsOutOfRangeStoredValues) {
   HeadlessApp app;
-  Settings first = Settings::Load();
+  Settings first = Settings::Load(app.memoryPrefs);
   EXPECT_TRUE(app.memoryPrefs.HasKey("Settings"));
   EXPECT_EQ(first.edition, Edition::Base);
   app.memoryPrefs.SetString("Settings", "{\"gameTimer\":42,\"unknown\":1}");
-  Settings s = Settings::Load();
+  Settings s = Settings::Load(app.memoryPrefs);
   EXPECT_EQ(s.gameTimer, 42);  // reading does not pass values through the setters
   EXPECT_EQ(s.roleTimer, 5);
 }
@@ -327,7 +327,7 @@ TEST(SettingsTest, UnreadableStoredTextIsKeptAsideAndDefaultsAreUsed) {
   for (const Case& c : cases) {
     HeadlessApp app;
     app.memoryPrefs.SetString("Settings", c.stored);
-    Settings s = Settings::Load();
+    Settings s = Settings::Load(app.memoryPrefs);
     EXPECT_EQ(s.roleTimer, c.expectedRoleTimer) << c.stored;
     EXPECT_EQ(app.memoryPrefs.GetString(Settings::BACKUP_KEY, ""), c.stored);
     EXPECT_GT(app.LogCount(LogLevel::Error), 0) << c.stored;

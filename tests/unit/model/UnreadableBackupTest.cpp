@@ -18,30 +18,27 @@ struct Case {
   const char* key;
   const char* backupKey;
   std::function<void(MemoryPreferences&)> store;  // the unreadable value
-  std::function<void()> load;
+  std::function<void(HeadlessApp&)> load;
 };
 
 const Case kCases[] = {
     {"settings", Settings::KEY, Settings::BACKUP_KEY,
      [](MemoryPreferences& p) { p.SetString(Settings::KEY, "{not json"); },
-     [] { Settings::Load(); }},
+     [](HeadlessApp& app) { Settings::Load(app.memoryPrefs); }},
     {"played words", ChosenWords::KEY, ChosenWords::BACKUP_KEY,
      [](MemoryPreferences& p) { p.SetInt(ChosenWords::KEY, 12); },
-     [] {
-       ChosenWords::Unload();
-       ChosenWords::Load();
-     }},
+     [](HeadlessApp& app) { app.context.records.chosenWords.Load(); }},
     {"list index", CustomListsDatastore::CustomListsDatastoreKey, "CustomListsDatastore.unreadable",
      [](MemoryPreferences& p) {
        p.SetString(CustomListsDatastore::CustomListsDatastoreKey, R"({"listKeys":[)");
      },
-     [] { CustomListsDatastore::Load(); }},
+     [](HeadlessApp& app) { CustomListsDatastore::Load(app.memoryPrefs, app.files); }},
     {"one list", "Bad-1", "Bad-1.unreadable",
      [](MemoryPreferences& p) {
        p.SetString(CustomListsDatastore::CustomListsDatastoreKey, R"({"listKeys":["Bad-1"]})");
        p.SetString("Bad-1", "{not json");
      },
-     [] { CustomListsDatastore::Load(); }},
+     [](HeadlessApp& app) { CustomListsDatastore::Load(app.memoryPrefs, app.files); }},
 };
 
 TEST(UnreadableBackupTest, ACopyThatCouldNotBeWrittenIsNeverReportedAsKept) {
@@ -54,7 +51,7 @@ TEST(UnreadableBackupTest, ACopyThatCouldNotBeWrittenIsNeverReportedAsKept) {
     const std::string before = app.memoryPrefs.GetString(c.key, "");
     const int beforeInt = app.memoryPrefs.GetInt(c.key, 0);
     app.memoryPrefs.failWrites = true;
-    c.load();
+    c.load(app);
     EXPECT_FALSE(app.memoryPrefs.HasKey(c.backupKey));
     for (const LogLine& line : app.log) {
       EXPECT_EQ(line.text.find("kept under"), std::string::npos) << line.text;
@@ -71,11 +68,10 @@ TEST(UnreadableBackupTest, ACopyThatCouldNotBeWrittenIsNeverReportedAsKept) {
     // Once writes work again the next start keeps the copy and says where.
     app.memoryPrefs.failWrites = false;
     app.log.clear();
-    c.load();
+    c.load(app);
     EXPECT_TRUE(app.memoryPrefs.HasKey(c.backupKey));
     EXPECT_TRUE(app.LogContains(std::string("under ") + c.backupKey));
   }
-  ChosenWords::Unload();
 }
 
 }  // namespace

@@ -15,8 +15,9 @@ struct Seen {
 // What a component sees of the back key in each frame.
 struct KeyWatcher : Component {
   std::vector<Seen>* seen = nullptr;
+  const Keys* keys = nullptr;
   void OnUpdate() override {
-    seen->push_back({platform().keys->IsHeld(Key::Back), platform().keys->WentDown(Key::Back)});
+    seen->push_back({keys->IsHeld(Key::Back), keys->WentDown(Key::Back)});
   }
 };
 
@@ -24,7 +25,9 @@ TEST(KeysTest, PressHoldReleaseAndATapBetweenTwoFrames) {
   HeadlessApp app;
   std::vector<Seen> seen;
   Object* o = app.engine.CreateObject("watcher");
-  o->AddComponent<KeyWatcher>()->seen = &seen;
+  auto* watcher = o->AddComponent<KeyWatcher>();
+  watcher->seen = &seen;
+  watcher->keys = &app.keys;
   app.engine.Instantiate(o);
 
   app.keys.SetDown(Key::Back, true);

@@ -1,12 +1,9 @@
 // Media volume through the device service.
-#include "settings/NativeAudioManager.h"
-
-#include "platform/Platform.h"
+#include "setup/NativeAudioManager.h"
 
 namespace hg {
 
-float NativeAudioManager::GetSystemVolume() {
-  Device* device = platform().device;
+float NativeAudioManager::GetSystemVolume(const Device* device) {
   if (!device) return 1.0f;
   const int max = device->MaxMediaVolume();
   if (max <= 0) return 1.0f;

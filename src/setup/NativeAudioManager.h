@@ -3,12 +3,15 @@
 // (maximum 0) counts as not muted, so the notice never blocks a game there.
 #pragma once
 
+#include "platform/Device.h"
+
 namespace hg {
 
 class NativeAudioManager {
  public:
-  static float GetSystemVolume();
-  static bool IsMuted() { return GetSystemVolume() == 0.0f; }
+  // 1 without a device.
+  static float GetSystemVolume(const Device* device);
+  static bool IsMuted(const Device* device) { return GetSystemVolume(device) == 0.0f; }
 };
 
 }  // namespace hg
