@@ -19,6 +19,7 @@ as_postgres() {
 }
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for file in "$tmp"/instance*.pid; do [ -f "$file" ] && kill "$(cat "$file")" 2>/dev/null; done
   [ -f "$tmp/nginx.pid" ] && kill "$(cat "$tmp/nginx.pid")" 2>/dev/null || true
   [ -d "$tmp/pg" ] && as_postgres "$pg_bin/pg_ctl" -D "$tmp/pg" -m immediate -s stop 2>/dev/null || true
   rm -rf "$tmp"
@@ -35,9 +36,14 @@ free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",
 pg_port=$(free_port)
 mkdir -p "$tmp/pg" "$tmp/pgsock"
 [ "$(id -u)" -eq 0 ] && chown postgres "$tmp/pg" "$tmp/pgsock"
-as_postgres "$pg_bin/initdb" -D "$tmp/pg" -U hushgrove -A trust -E UTF8 --no-sync --no-instructions >"$tmp/initdb.log"
-as_postgres "$pg_bin/pg_ctl" -D "$tmp/pg" -l "$tmp/pgsock/postgres.log" -w -s \
-  -o "-k $tmp/pgsock -p $pg_port -c listen_addresses=127.0.0.1 -c fsync=off" start
+# Local (Unix socket) connections with Debian's default, peer: the system user must be the role.
+as_postgres "$pg_bin/initdb" -D "$tmp/pg" -U hushgrove --auth-local=peer --auth-host=trust -E UTF8 \
+  --no-sync --no-instructions >"$tmp/initdb.log"
+pg_start() {  # also after a test stopped it
+  as_postgres "$pg_bin/pg_ctl" -D "$tmp/pg" -l "$tmp/pgsock/postgres.log" -w -s \
+    -o "-k $tmp/pgsock -p $pg_port -c listen_addresses=127.0.0.1 -c fsync=off" start
+}
+pg_start
 as_postgres "$pg_bin/createdb" -h 127.0.0.1 -p "$pg_port" -U hushgrove hushgrove
 db="postgresql://hushgrove@127.0.0.1:$pg_port/hushgrove"
 
@@ -52,13 +58,31 @@ brotli -q 11 -k "$tmp/web/hosting-check.0123abcd.js"
 echo '{"clips":[]}' >"$tmp/packs/en/manifest.json"
 head -c 100000 /dev/urandom >"$tmp/packs/en/clips.bin"
 
-# Two instances on one database.
+# Two instances on one database. $tmp/start-instance.sh I PORT starts instance I in the
+# background (its pid in $tmp/instanceI.pid, its output appended to $tmp/instanceI.out and .log);
+# $tmp/restart-instance.sh PORT stops the instance on PORT with SIGTERM and starts it again, as
+# systemctl restart does (deploy/rolling-restart.sh runs it as HUSHGROVE_RESTART).
+cat >"$tmp/start-instance.sh" <<EOF
+#!/usr/bin/env bash
+"$server" --port "\$2" --db "$db" --packs "$tmp/packs" --max-per-address 0 \\
+  >>"$tmp/instance\$1.out" 2>>"$tmp/instance\$1.log" </dev/null &
+echo \$! >"$tmp/instance\$1.pid"
+EOF
+cat >"$tmp/restart-instance.sh" <<EOF
+#!/usr/bin/env bash
+set -eu
+for i in 1 2; do [ "\$(cat "$tmp/instance\$i.port")" = "\$1" ] && break; done
+pid=\$(cat "$tmp/instance\$i.pid")
+kill -TERM "\$pid"
+while kill -0 "\$pid" 2>/dev/null; do sleep 0.02; done
+bash "$tmp/start-instance.sh" "\$i" "\$1"
+EOF
 ports=()
 for i in 1 2; do
   port=$(free_port)
-  "$server" --port "$port" --db "$db" --packs "$tmp/packs" --max-per-address 0 \
-    >"$tmp/instance$i.out" 2>"$tmp/instance$i.log" &
-  pids+=($!)
+  echo "$port" >"$tmp/instance$i.port"
+  bash "$tmp/start-instance.sh" "$i" "$port"
+  pids+=("$(cat "$tmp/instance$i.pid")")
   ports+=("$port")
 done
 for i in 1 2; do

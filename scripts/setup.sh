@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(cmake ninja-build pkg-config g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
       libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
-      libboost-dev libpq-dev postgresql nginx libnginx-mod-http-brotli-static brotli wrk
+      libboost-dev libpq-dev postgresql nginx libnginx-mod-http-brotli-static brotli wrk dpkg-dev
       emscripten espeak-ng festival festvox-us-slt-hts opus-tools sox lame chromium python3 ca-certificates
       unicode-data webkit2gtk-driver xvfb firefox-esr
       speech-dispatcher speech-dispatcher-espeak-ng pulseaudio)

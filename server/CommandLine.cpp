@@ -21,6 +21,8 @@ const char* const kUsage =
     "       hushgrove-server --version\n"
     "       hushgrove-server lists add FILE.json [--db FILE] [--seed FILE]\n"
     "       hushgrove-server lists remove ID [--db FILE] [--seed FILE]\n"
+    "       hushgrove-server backup FILE [--db FILE]   (a copy of a running server's SQLite file)\n"
+    "       hushgrove-server restore FILE [--db FILE]  (that copy back in place)\n"
     "  --host H       address to listen on (default 127.0.0.1)\n"
     "  --port N       port (default 8080; 0 picks a free one)\n"
     "  --lan          listen on every interface (0.0.0.0), for phones on the local network\n"
@@ -217,6 +219,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, const CommandDefault
   } else if (words.size() == 3 && words[0] == "lists" && words[1] == "remove") {
     parsed.kind = CommandKind::ListsRemove;
     parsed.argument = words[2];
+  } else if (words.size() == 2 && (words[0] == "backup" || words[0] == "restore")) {
+    parsed.kind = words[0] == "backup" ? CommandKind::Backup : CommandKind::Restore;
+    parsed.argument = words[1];
   } else {
     *error = "unknown command: " + words[0];
     return false;

@@ -10,6 +10,8 @@
 //   hushgrove-server --version
 //   hushgrove-server lists add FILE.json [--db FILE] [--seed FILE]
 //   hushgrove-server lists remove ID [--db FILE] [--seed FILE]
+//   hushgrove-server backup FILE [--db FILE]
+//   hushgrove-server restore FILE [--db FILE]
 #pragma once
 
 #include <string>
@@ -19,7 +21,7 @@
 
 namespace hg::server {
 
-enum class CommandKind { Serve, ListsAdd, ListsRemove, Help, Version };
+enum class CommandKind { Serve, ListsAdd, ListsRemove, Backup, Restore, Help, Version };
 
 struct CommandLine {
   CommandKind kind = CommandKind::Serve;
@@ -30,7 +32,8 @@ struct CommandLine {
   std::string configPath;
   std::string seedPath;
   std::string roomKeyPath;  // empty: a random room key for this process
-  std::string argument;     // the file of "lists add", the id of "lists remove"
+  std::string
+      argument;  // the file of "lists add", "backup" and "restore", the id of "lists remove"
 };
 
 // Where files are looked for when no flag names them.

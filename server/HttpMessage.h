@@ -21,8 +21,9 @@ struct HttpRequest {
   std::string peer;  // the connection's remote address
   // The client's address: the peer, or the X-Real-IP a trusted proxy forwarded.
   std::string client;
-  // The request came through a proxy: from a trusted one, or carrying forwarding headers.
-  bool proxied = false;
+  // Forwarding headers from a peer that is no trusted proxy: a proxy on the peer's host sent it
+  // for a client it does not name, so `client` is not the real one.
+  bool clientUnknown = false;
 
   bool IsHead() const { return method == "HEAD"; }
   // Header names compare case-insensitively; the first of repeated fields counts.

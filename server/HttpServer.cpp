@@ -441,13 +441,15 @@ asio::awaitable<void> HttpServer::State::Serve(Loop& loop, tcp::socket socket) {
       request.query = std::string(target.substr(question + 1));
     request.peer = peer;
     request.client = peer;
-    if (fromProxy) {
-      request.proxied = true;
-      const std::string forwarded = NormalAddress(request.Header("X-Real-IP"));
-      if (!forwarded.empty()) request.client = forwarded;
+    // A trusted proxy names the client in X-Real-IP; any other forwarding header leaves the
+    // client unknown (a proxy on the peer's host that does not say whom it forwards).
+    const std::string forwarded = fromProxy ? NormalAddress(request.Header("X-Real-IP")) : "";
+    if (!forwarded.empty()) {
+      request.client = forwarded;
     } else {
-      request.proxied = request.HasHeader("X-Real-IP") || request.HasHeader("X-Forwarded-For") ||
-                        request.HasHeader("Forwarded");
+      request.clientUnknown = request.HasHeader("X-Real-IP") ||
+                              request.HasHeader("X-Forwarded-For") ||
+                              request.HasHeader("Forwarded");
     }
     // A stopping server answers this request and closes, so the client sends the next elsewhere.
     const bool keepAlive = parser.keep_alive() && !draining;

@@ -92,11 +92,9 @@ bool HushgroveServer::StoreReady() const {
 
 void HushgroveServer::Operator(const HttpRequest& request, HttpReply& reply) {
   reply.SetHeader("Cache-Control", "no-store");
-  // A request a proxy forwarded is the operator's only when the proxy is trusted and says so:
-  // otherwise any client behind a proxy on this host would look local.
-  const bool fromTrustedProxy = request.client != request.peer;
-  if ((request.proxied && !fromTrustedProxy) ||
-      !OperatorAllowed(request.client, settings_.operatorAllow)) {
+  // A request a proxy forwarded is the operator's only when the proxy is trusted and names an
+  // allowed client: otherwise any client behind a proxy on this host would look local.
+  if (request.clientUnknown || !OperatorAllowed(request.client, settings_.operatorAllow)) {
     reply.status = 404;
     return;
   }
@@ -116,6 +114,12 @@ void HushgroveServer::Operator(const HttpRequest& request, HttpReply& reply) {
   snapshot.keptSnapshots = store_->KeptSnapshots();
   snapshot.storeReady = StoreReady();
   snapshot.storeKind = store_->Kind();
+  RoomStats rooms = rooms_->Stats();
+  snapshot.rooms = rooms.rooms;
+  snapshot.roomConnections = rooms.connections;
+  snapshot.roomMessages = rooms.messages;
+  snapshot.roomDeliveries = rooms.deliveries;
+  for (const auto& [reason, count] : rooms.refusals) snapshot.refusals[reason] += count;
   if (const SnapshotPtr catalogue = store_->Snapshot()) {
     snapshot.catalogueAgeSeconds =
         std::chrono::duration<double>(std::chrono::system_clock::now() - catalogue->builtAt)

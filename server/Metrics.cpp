@@ -100,6 +100,17 @@ std::string Metrics::Render(const MetricsSnapshot& snapshot) const {
   out += "hushgrove_catalogue_lists " + std::to_string(snapshot.catalogueLists) + "\n";
   Family(&out, "hushgrove_catalogue_bytes", "gauge", "Size of the served catalogue reply.");
   out += "hushgrove_catalogue_bytes " + std::to_string(snapshot.catalogueBytes) + "\n";
+
+  Family(&out, "hushgrove_rooms", "gauge", "Table rooms open now.");
+  out += "hushgrove_rooms " + std::to_string(snapshot.rooms) + "\n";
+  Family(&out, "hushgrove_room_connections", "gauge", "Table-room WebSockets open now.");
+  out += "hushgrove_room_connections " + std::to_string(snapshot.roomConnections) + "\n";
+  Family(&out, "hushgrove_room_messages_total", "counter",
+         "Messages relayed from a room's host or seats.");
+  out += "hushgrove_room_messages_total " + std::to_string(snapshot.roomMessages) + "\n";
+  Family(&out, "hushgrove_room_deliveries_total", "counter",
+         "Relayed messages queued for a recipient (one per seat reached).");
+  out += "hushgrove_room_deliveries_total " + std::to_string(snapshot.roomDeliveries) + "\n";
   return out;
 }
 

@@ -23,6 +23,11 @@ struct MetricsSnapshot {
   int64_t catalogueLists = 0;
   int64_t catalogueBytes = 0;
   std::string storeKind;
+  // The table rooms.
+  int64_t rooms = 0;
+  int64_t roomConnections = 0;
+  int64_t roomMessages = 0;
+  int64_t roomDeliveries = 0;
 };
 
 class Metrics {

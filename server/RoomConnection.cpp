@@ -58,6 +58,10 @@ asio::awaitable<void> RoomConnection::Run(std::shared_ptr<RoomConnection> self, 
   ws.set_option(times);
   // The size cap is kept below, message by message, so that its close carries a reason.
   ws.read_message_max(0);
+  // The handshake's answers (101, or 400 with the reason) name this server, not its library.
+  ws.set_option(websocket::stream_base::decorator([](websocket::response_type& response) {
+    response.set(http::field::server, "hushgrove-server");
+  }));
 
   http::request<http::empty_body> upgrade;
   upgrade.method_string(connection.request_.method);

@@ -135,7 +135,7 @@ void RoomService::Stop() {
   if (sweeper_.joinable()) sweeper_.join();
 }
 
-RoomStats RoomService::Stats() const {
+RoomStats RoomService::Stats() {
   RoomStats stats;
   {
     std::lock_guard lock(mutex_);
@@ -144,6 +144,7 @@ RoomStats RoomService::Stats() const {
   stats.connections = connections_;
   stats.messages = messages_;
   stats.deliveries = deliveries_;
+  stats.refusals = log_.Counts();
   return stats;
 }
 
@@ -348,9 +349,13 @@ void RoomService::Join(RoomConnection& connection, const json& message) {
   if (JoinsBlocked(connection.address(), Clock::now())) {
     return Refuse(connection, room_close::kTooManyJoins);
   }
+  // A seat token issued for this code shows the phone knew the code: rejoining while the host
+  // re-creates the room (after a failover) is no guess, however often it is tried.
+  const bool knowsCode =
+      tokenField && key_.IsSeatToken(code, tokenField->get_ref<const std::string&>());
   const auto found = rooms_.find(code);
   if (found == rooms_.end()) {
-    CountJoinFailure(connection.address());
+    if (!knowsCode) CountJoinFailure(connection.address());
     return connection.Close(room_close::kNoRoom);
   }
   Room& room = *found->second;
@@ -367,7 +372,7 @@ void RoomService::Join(RoomConnection& connection, const json& message) {
       }
     }
     if (seat == 0) {
-      CountJoinFailure(connection.address());
+      if (!knowsCode) CountJoinFailure(connection.address());
       return connection.Close(room_close::kUnknownSeat);
     }
     previous = room.seats[static_cast<size_t>(seat)].connection.lock();
@@ -383,7 +388,7 @@ void RoomService::Join(RoomConnection& connection, const json& message) {
       }
       if (seat == 0) return connection.Close(room_close::kFull);
     }
-    token = NewSeatToken();
+    token = key_.IssueSeatToken(code);
     room.seats[static_cast<size_t>(seat)].key = SeatKeyOf(token);
   }
   Room::Seat& place = room.seats[static_cast<size_t>(seat)];

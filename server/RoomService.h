@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json_fwd.hpp>
@@ -26,10 +27,11 @@ class RoomConnection;
 struct Room;
 
 struct RoomStats {
-  int64_t rooms = 0;        // open now
-  int64_t connections = 0;  // open now
-  int64_t messages = 0;     // relayed since start
-  int64_t deliveries = 0;   // messages written to a recipient's queue since start
+  int64_t rooms = 0;                        // open now
+  int64_t connections = 0;                  // open now
+  int64_t messages = 0;                     // relayed since start
+  int64_t deliveries = 0;                   // messages written to a recipient's queue since start
+  std::map<std::string, int64_t> refusals;  // by reason
 };
 
 class RoomService : public UpgradeHandler {
@@ -46,7 +48,7 @@ class RoomService : public UpgradeHandler {
   void Stop();
 
   boost::asio::awaitable<void> Serve(HttpUpgrade& connection) override;
-  RoomStats Stats() const;
+  RoomStats Stats();
 
  private:
   struct AddressCounts {

@@ -16,6 +16,7 @@ namespace {
 constexpr size_t kNonceBytes = 16;
 constexpr size_t kMacBytes = 16;
 constexpr std::string_view kHostTokenLabel = "hushgrove room host v1";
+constexpr std::string_view kSeatTokenLabel = "hushgrove room seat v1";
 constexpr std::string_view kBase64Url =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
@@ -92,8 +93,9 @@ bool ParseRoomCode(std::string_view text, std::string* code) {
 RoomKey::RoomKey(std::string_view secret)
     : key_(secret.empty() ? RandomBytes(32) : std::string(secret)) {}
 
-std::string RoomKey::Sign(std::string_view code, std::string_view nonce) const {
-  std::string message(kHostTokenLabel);
+std::string RoomKey::Sign(std::string_view label, std::string_view code,
+                          std::string_view nonce) const {
+  std::string message(label);
   message += '\0';
   message += code;
   message += nonce;
@@ -104,23 +106,35 @@ std::string RoomKey::Sign(std::string_view code, std::string_view nonce) const {
   return std::string(reinterpret_cast<const char*>(mac), kMacBytes);
 }
 
-std::string RoomKey::IssueHostToken(std::string_view code) const {
+std::string RoomKey::Issue(std::string_view label, std::string_view code) const {
   const std::string nonce = RandomBytes(kNonceBytes);
-  return Base64Url(nonce + Sign(code, nonce));
+  return Base64Url(nonce + Sign(label, code, nonce));
 }
 
-bool RoomKey::IsHostToken(std::string_view code, std::string_view token) const {
+bool RoomKey::Verify(std::string_view label, std::string_view code, std::string_view token) const {
   std::string bytes;
   if (token.size() > 64 || !FromBase64Url(token, &bytes) ||
       bytes.size() != kNonceBytes + kMacBytes) {
     return false;
   }
   const std::string_view nonce = std::string_view(bytes).substr(0, kNonceBytes);
-  return ConstantTimeEquals(std::string_view(bytes).substr(kNonceBytes), Sign(code, nonce));
+  return ConstantTimeEquals(std::string_view(bytes).substr(kNonceBytes), Sign(label, code, nonce));
 }
 
-std::string NewSeatToken() {
-  return Base64Url(RandomBytes(16));
+std::string RoomKey::IssueHostToken(std::string_view code) const {
+  return Issue(kHostTokenLabel, code);
+}
+
+bool RoomKey::IsHostToken(std::string_view code, std::string_view token) const {
+  return Verify(kHostTokenLabel, code, token);
+}
+
+std::string RoomKey::IssueSeatToken(std::string_view code) const {
+  return Issue(kSeatTokenLabel, code);
+}
+
+bool RoomKey::IsSeatToken(std::string_view code, std::string_view token) const {
+  return Verify(kSeatTokenLabel, code, token);
 }
 
 std::string SeatKeyOf(std::string_view seatToken) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "BackupCommand.h"
 #include "CommandLine.h"
 #include "HushgroveServer.h"
 #include "ListsCommand.h"
@@ -158,10 +159,15 @@ int main(int argc, char** argv) {
     case CommandKind::Serve:
       return Serve(command);
     case CommandKind::ListsAdd:
-    case CommandKind::ListsRemove: {
+    case CommandKind::ListsRemove:
+    case CommandKind::Backup:
+    case CommandKind::Restore: {
       std::string out;
       std::string err;
-      const int code = RunListsCommand(command, &out, &err);
+      const bool lists =
+          command.kind == CommandKind::ListsAdd || command.kind == CommandKind::ListsRemove;
+      const int code =
+          lists ? RunListsCommand(command, &out, &err) : RunBackupCommand(command, &out, &err);
       fputs(out.c_str(), stdout);
       fputs(Redacted(err).c_str(), stderr);
       return code;

@@ -1,7 +1,10 @@
 // The game scene's factory: objects, components, layout and wiring.
 #include "app/GameScene.h"
 
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/AppContext.h"
 #include "day/DayState.h"
@@ -9,11 +12,13 @@
 #include "frame/FiniteStateMachine.h"
 #include "frame/UiDocument.h"
 #include "model/PlayTime.h"
+#include "model/RoleTable.h"
 #include "model/Session.h"
 #include "night/DoppelgangerState.h"
 #include "night/Game.h"
 #include "night/GamePanel.h"
 #include "night/MayorState.h"
+#include "night/NightOrder.h"
 #include "night/NightState.h"
 #include "night/RoleStates.h"
 #include "night/WerewolfState.h"
@@ -30,12 +35,33 @@ constexpr int kBackgroundTracks = 12;
 constexpr const char* kDaytimeMusic = "audio/daytime.mp3";
 constexpr const char* kEditionFaces[kEditionCount] = {"classic", "base", "deluxe", "pellacorn"};
 
-template <class T>
-T* AddState(Engine& engine, FiniteStateMachine* fsm, const char* name) {
-  Object* object = engine.CreateObject(name);
-  T* state = object->AddComponent<T>();
-  fsm->states.push_back(state);
-  return state;
+// Makes the states of the game scene, each on an object of its state's name, and registers them
+// with the scene's machine.
+struct StateMaker {
+  Engine& engine;
+  FiniteStateMachine& fsm;
+  std::vector<Object*> objects;
+
+  template <class T>
+  void Add(const char* name, const GameStateDeps& deps) {
+    Object* object = engine.CreateObject(name);
+    fsm.states.push_back(object->AddComponent<T>(deps));
+    objects.push_back(object);
+  }
+};
+
+// The state of row I of the role table, when the row names one; its class is the one bound to
+// the row's role (a row without one does not build).
+template <size_t I>
+void AddTurnState(StateMaker& make, const GameStateDeps& deps) {
+  constexpr const RoleFacts& row = kRoleTable[I];
+  if constexpr (row.state != nullptr)
+    make.Add<typename NightStateOf<row.role>::Type>(row.state, deps);
+}
+
+template <size_t... I>
+void AddTurnStates(StateMaker& make, const GameStateDeps& deps, std::index_sequence<I...>) {
+  (AddTurnState<I>(make, deps), ...);
 }
 
 }  // namespace
@@ -52,26 +78,6 @@ void BuildGameScene(Engine& engine, AppContext& context) {
   game->speech = context.services.speech;
   game->localization = context.services.localization;
   game->random = context.services.random;
-
-  // One object per state, each named as the night order (night/NightOrder.cpp) names it; which
-  // follows which is the order's business, not this list's.
-  auto* night = AddState<NightState>(engine, fsm, "NightState");
-  auto* mayor = AddState<MayorState>(engine, fsm, "MayorState");
-  auto* doppelganger = AddState<DoppelgangerState>(engine, fsm, "DoppelgangerState");
-  auto* seer = AddState<SeerState>(engine, fsm, "SeerState");
-  auto* fortuneTeller = AddState<FortuneTellerState>(engine, fsm, "FortuneTellerState");
-  auto* apprentice = AddState<ApprenticeState>(engine, fsm, "ApprenticeState");
-  auto* beholder = AddState<BeholderState>(engine, fsm, "BeholderState");
-  auto* mason = AddState<MasonState>(engine, fsm, "MasonState");
-  auto* thing = AddState<ThingState>(engine, fsm, "ThingState");
-  auto* werewolf = AddState<WerewolfState>(engine, fsm, "WerewolfState");
-  auto* minion = AddState<MinionState>(engine, fsm, "MinionState");
-  auto* day = AddState<DayState>(engine, fsm, "DayState");
-  const std::vector<GameState*> states = {night,         mayor,      doppelganger, seer,
-                                          fortuneTeller, apprentice, beholder,     mason,
-                                          thing,         werewolf,   minion,       day};
-  std::vector<Object*> stateObjects;
-  for (GameState* s : states) stateObjects.push_back(s->object());
 
   // The root checks for the bootstrap scene; without it nothing else of the scene is built.
   engine.Instantiate(root);
@@ -108,35 +114,29 @@ void BuildGameScene(Engine& engine, AppContext& context) {
   clock->onPause.Add([game] { game->OnPause(); });
   clock->onUnpause.Add([game] { game->OnUnpause(); });
 
-  for (GameState* s : states) s->gamePanel = panel;
   // The session is the records': the menu filled it, and Play again reloads this scene over it.
   Session& session = context.records.session;
   game->session = &session;
   panel->session = &session;
   partialWord->session = &session;
-  for (GameState* s : states) s->session = &session;
   // The root and the clock are this scene's own; Play again builds new ones.
   panel->clock = clock;
-  for (GameState* s : states) {
-    s->gameRoot = game;
-    s->clock = clock;
-  }
   // The live settings record (the game timer, the language) stays the menu's.
   Settings& settings = context.records.settings;
   panel->settings = &settings;
-  werewolf->settings = &settings;
-  day->settings = &settings;
-  mayor->magicWordButtonTemplate = Child(layout->root(), "magicWordButtonTemplate");
-  mayor->magicWordChoicesPanel = Child(layout->root(), "magicWordChoicesPanel");
-  panel->confirmButton->onClick.Add([werewolf] { werewolf->OnConfirmButtonClicked(); });
-  panel->correctButton->onClick.Add([day] { day->OnCorrectButtonClicked(); });
-  panel->outOfTokensButton->onClick.Add([day] { day->OnOutOfTokensButtonClicked(); });
-  panel->voteNowButton->onClick.Add([day] { day->OnVoteNowButtonClicked(); });
-  panel->whoopsButton->onClick.Add([day] { day->OnWhoopsButtonClicked(); });
+
+  // The night's start, one state per turn of the role table (named as its row names it; the night
+  // order, night/NightOrder.cpp, says which follows which), and the day.
+  const GameStateDeps deps{session, *game, *clock, *panel, settings, layout->root()};
+  StateMaker make{engine, *fsm, {}};
+  make.Add<NightState>(kNightState, deps);
+  AddTurnStates(make, deps, std::make_index_sequence<std::size(kRoleTable)>{});
+  make.Add<DayState>(kDayState, deps);
+  fsm->RegisterStates();
 
   engine.Instantiate(clockObject);
   engine.Instantiate(panelObject);
-  for (Object* o : stateObjects) engine.Instantiate(o);
+  for (Object* o : make.objects) engine.Instantiate(o);
 }
 
 }  // namespace hg

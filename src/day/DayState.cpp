@@ -12,7 +12,12 @@
 
 namespace hg {
 
-DayState::DayState() : timeKeys(DayTimeKeys()) {}
+DayState::DayState(const GameStateDeps& deps) : GameState(deps), timeKeys(DayTimeKeys()) {
+  deps.panel.correctButton->onClick.Add([this] { OnCorrectButtonClicked(); });
+  deps.panel.outOfTokensButton->onClick.Add([this] { OnOutOfTokensButtonClicked(); });
+  deps.panel.voteNowButton->onClick.Add([this] { OnVoteNowButtonClicked(); });
+  deps.panel.whoopsButton->onClick.Add([this] { OnWhoopsButtonClicked(); });
+}
 
 void DayState::OnFirstFrame() {
   dayRoutine = StartRoutine(Day(false));

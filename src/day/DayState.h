@@ -12,11 +12,8 @@
 
 namespace hg {
 
-class Settings;
-
 class DayState : public GameState {
  public:
-  Settings* settings = nullptr;  // the live settings: gameTimerEnabled and languageCode
   bool isCorrect = false;
   bool isOutOfTokens = false;
   bool findWerewolfTeam = false;
@@ -24,7 +21,9 @@ class DayState : public GameState {
   std::map<int, std::string> timeKeys;
   RoutineHandle dayRoutine;
 
-  DayState();
+  // Takes the game screen's Correct, Out of tokens, Vote now and Whoops buttons. It reads the live
+  // settings' gameTimerEnabled and languageCode.
+  explicit DayState(const GameStateDeps& deps);
   void OnFirstFrame() override;
   void OnCorrectButtonClicked() { isCorrect = true; }
   void OnOutOfTokensButtonClicked() { isOutOfTokens = true; }

@@ -1,18 +1,20 @@
 // Names of the enumeration values, as they appear in logs, content and scenarios.
 #include "model/Enums.h"
 
+#include "model/RoleTable.h"
+
 namespace hg {
 
-static const char* kRoleNames[kRoleCount] = {
-    "Mayor", "Doppelganger", "Seer",     "FortuneTeller", "Apprentice",   "Beholder",
-    "Mason", "Thing",        "Werewolf", "Minion",        "MaleVillager", "FemaleVillager"};
 static const char* kEditionNames[kEditionCount] = {"Classic", "Base", "Deluxe", "Pellacorn"};
 static const char* kDifficultyNames[kDifficultyCount] = {"Easy", "Medium", "Hard", "Ridiculous"};
 static const char* kWordChoiceNames[3] = {"AllWords", "NoProperNouns", "OnlyProperNouns"};
 
+// The roles' names by value, from their rows of the role table.
+static constexpr auto kRoleNames = ByRole([](const RoleFacts& r) { return r.name; });
+
 const char* RoleName(Role role) {
   const int i = static_cast<int>(role);
-  return i >= 0 && i < kRoleCount ? kRoleNames[i] : "";
+  return i >= 0 && i < kRoleCount ? kRoleNames[static_cast<size_t>(i)] : "";
 }
 const char* EditionName(Edition edition) {
   const int i = static_cast<int>(edition);
@@ -38,7 +40,12 @@ static bool ParseName(const char* const (&names)[N], const std::string& name, E*
 }
 
 bool ParseRole(const std::string& name, Role* out) {
-  return ParseName(kRoleNames, name, out);
+  for (int i = 0; i < kRoleCount; ++i)
+    if (name == kRoleNames[static_cast<size_t>(i)]) {
+      *out = static_cast<Role>(i);
+      return true;
+    }
+  return false;
 }
 bool ParseEdition(const std::string& name, Edition* out) {
   return ParseName(kEditionNames, name, out);

@@ -1,9 +1,19 @@
 // Composition of the hunts, their keys and their cards.
 #include "model/Hunts.h"
 
+#include "model/RoleTable.h"
 #include "model/Session.h"
 
 namespace hg {
+
+namespace {
+// The roles' inputs of the hunts and how the session tells them, from the role table.
+struct HuntInput {
+  bool HuntRoles::*flag = nullptr;
+  bool (Session::*inPlay)() const = nullptr;
+};
+constexpr auto kHuntInputs = ByRole([](const RoleFacts& r) { return HuntInput{r.hunt, r.inPlay}; });
+}  // namespace
 
 std::string WerewolfKey(int werewolfCount) {
   return werewolfCount > 1 ? "werewolves" : "werewolf";
@@ -12,11 +22,8 @@ std::string WerewolfKey(int werewolfCount) {
 HuntRoles HuntRoles::FromSession(const Session& session) {
   HuntRoles r;
   r.werewolfCount = session.WerewolfCount();
-  r.seer = session.IsSeerEnabled();
-  r.fortuneTeller = session.IsFortuneTellerEnabled();
-  r.apprentice = session.IsApprenticeEnabled();
-  r.doppelganger = session.IsDoppelgangerEnabled();
-  r.minion = session.IsMinionEnabled();
+  for (const HuntInput& input : kHuntInputs)
+    if (input.flag) r.*input.flag = (session.*input.inPlay)();
   if (session.mayorsSecretRole) r.mayorsSecretRole = session.mayorsSecretRole->role;
   if (session.doppelgangerSecretRole)
     r.doppelgangerSecretRole = session.doppelgangerSecretRole->role;

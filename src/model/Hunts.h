@@ -18,7 +18,8 @@ class Session;
 // "werewolf" for one werewolf in play, "werewolves" for several.
 std::string WerewolfKey(int werewolfCount);
 
-// What the closing hunts depend on.
+// What the closing hunts depend on. The roles' flags are filled from the rows of the role table
+// that name them (model/RoleTable.h).
 struct HuntRoles {
   int werewolfCount = 1;
   bool seer = false, fortuneTeller = false, apprentice = false, doppelganger = false,

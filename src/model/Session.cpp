@@ -5,11 +5,25 @@
 
 #include "model/AppRecords.h"
 #include "model/ChosenWords.h"
+#include "model/RoleTable.h"
 #include "model/Settings.h"
 #include "model/wordlists/CustomListsDatastore.h"
 #include "platform/Log.h"
 
 namespace hg {
+
+namespace {
+// Where AddRole files a card of each role, from the role table.
+struct CardSlot {
+  const RoleData* Session::*card = nullptr;
+  std::vector<const RoleData*> Session::*cards = nullptr;
+  std::vector<const RoleData*> Session::*joinedByCopy = nullptr;  // by the Doppelganger
+  bool isPlayerCard = true;
+};
+constexpr auto kCardSlots = ByRole([](const RoleFacts& r) {
+  return CardSlot{r.card, r.cards, r.copy.joins, r.isPlayerCard};
+});
+}  // namespace
 
 std::vector<std::string> SplitWords(const std::string& text) {
   std::vector<std::string> words;
@@ -38,62 +52,39 @@ void Session::Initialize(const Settings& s, AppRecords& records) {
   edition = UsableEdition(edition);
 
   playerRoles.clear();
-  masonRoles.clear();
-  werewolfRoles.clear();
-  villagerRoles.clear();
-  mayorRole = mayorsSecretRole = doppelgangerRole = seerRole = fortuneTellerRole = nullptr;
-  apprenticeRole = beholderRole = thingRole = minionRole = nullptr;
+  for (const CardSlot& slot : kCardSlots) {
+    if (slot.card) this->*slot.card = nullptr;
+    if (slot.cards) (this->*slot.cards).clear();
+  }
+  mayorsSecretRole = nullptr;
   PlayAgain();
 }
 
-void Session::AddRole(const RoleData* r) {
-  if (!r) return;
-  switch (r->role) {
-    case Role::Mayor:
-      mayorRole = r;
-      return;
-    case Role::Doppelganger:
-      doppelgangerRole = r;
-      break;
-    case Role::Seer:
-      seerRole = r;
-      break;
-    case Role::FortuneTeller:
-      fortuneTellerRole = r;
-      break;
-    case Role::Apprentice:
-      apprenticeRole = r;
-      break;
-    case Role::Beholder:
-      beholderRole = r;
-      break;
-    case Role::Thing:
-      thingRole = r;
-      break;
-    case Role::Minion:
-      minionRole = r;
-      break;
-    case Role::Mason:
-      masonRoles.push_back(r);
-      break;
-    case Role::Werewolf:
-      werewolfRoles.push_back(r);
-      break;
-    case Role::MaleVillager:
-    case Role::FemaleVillager:
-      villagerRoles.push_back(r);
-      break;
-  }
-  playerRoles.push_back(r);
+void Session::AddRole(const RoleData* card) {
+  if (!card) return;
+  const int i = static_cast<int>(card->role);
+  const CardSlot slot = i >= 0 && i < kRoleCount ? kCardSlots[static_cast<size_t>(i)] : CardSlot{};
+  if (slot.card) this->*slot.card = card;
+  if (slot.cards) (this->*slot.cards).push_back(card);
+  if (slot.isPlayerCard) playerRoles.push_back(card);
+}
+
+const RoleData* Session::CardOf(Role role) const {
+  const int i = static_cast<int>(role);
+  const CardSlot slot = i >= 0 && i < kRoleCount ? kCardSlots[static_cast<size_t>(i)] : CardSlot{};
+  if (slot.card) return this->*slot.card;
+  if (slot.cards) return (this->*slot.cards).empty() ? nullptr : (this->*slot.cards).front();
+  for (const RoleData* card : playerRoles)
+    if (card->role == role) return card;
+  return nullptr;
 }
 
 void Session::PlayAgain() {
   // A Doppelganger joins the masons or the werewolves only for the night it copied them; the next
   // game starts with the cards as the setup added them.
-  if (doppelgangerRole) {
-    std::erase(masonRoles, doppelgangerRole);
-    std::erase(werewolfRoles, doppelgangerRole);
-  }
+  if (doppelgangerRole)
+    for (const CardSlot& slot : kCardSlots)
+      if (slot.joinedByCopy) std::erase(this->*slot.joinedByCopy, doppelgangerRole);
   magicWord.reset();
   LoadWordLists();
   mayorsSecretRole = nullptr;

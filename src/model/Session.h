@@ -73,7 +73,16 @@ class Session : public GameOptions {
   // Copies `settings` and reads the word lists from the records' built-in lists and custom-list
   // store, which it keeps for Play again (the records are the app context's and outlive games).
   void Initialize(const Settings& settings, AppRecords& records);
+  // Files a card where the role table says (model/RoleTable.h).
   void AddRole(const RoleData* roleData);
+  // The card of `role` a turn shows: the one its slot keeps, the first of its cards, or the first
+  // of the players' cards of that role; null when none is in play.
+  const RoleData* CardOf(Role role) const;
+  // Whether a card of `role` is in play: the turn test of a role with no test of its own.
+  template <Role role>
+  bool HasCardOf() const {
+    return CardOf(role) != nullptr;
+  }
   void PlayAgain();
   void AddLoss();
   void ResetLosses() { lossesInARow = 0; }

@@ -1,6 +1,7 @@
 // The Doppelganger's turn.
 #include "night/DoppelgangerState.h"
 
+#include "model/RoleTable.h"
 #include "model/Session.h"
 #include "night/GamePanel.h"
 #include "platform/Log.h"
@@ -25,40 +26,30 @@ Routine DoppelgangerState::Doppelganger() {
   EndTurn();
 }
 
+// What the Doppelganger does as each role, from the role table.
+static constexpr auto kCopies = ByRole([](const RoleFacts& r) { return r.copy; });
+
+// What the copied role's row says it does for the Doppelganger.
 Routine DoppelgangerState::ActAsCopiedRole() {
   const RoleData* copied = session->doppelgangerSecretRole;
-  switch (copied ? copied->role : Role::Mayor) {
-    case Role::Seer:
+  const int i = copied ? static_cast<int>(copied->role) : -1;
+  const DoppelgangerCopy copy =
+      i >= 0 && i < kRoleCount ? kCopies[static_cast<size_t>(i)] : DoppelgangerCopy{};
+  if (copy.joins) (session->*copy.joins).push_back(session->doppelgangerRole);
+  switch (copy.step) {
+    case DoppelgangerCopy::Step::Word:
       co_await Word();
       break;
-    case Role::FortuneTeller:
+    case DoppelgangerCopy::Step::Letters:
       co_await FortuneTellerPartialWord();
       break;
-    case Role::Apprentice:
+    case DoppelgangerCopy::Step::Apprentice:
       co_await ApprenticeStep();
       break;
-    case Role::Beholder:
-      co_await Message("dopp_beholder");
+    case DoppelgangerCopy::Step::Message:
+      co_await Message(copy.key);
       break;
-    case Role::Mason:
-      session->masonRoles.push_back(session->doppelgangerRole);
-      co_await Message("dopp_mason");
-      break;
-    case Role::Thing:
-      co_await Message("dopp_thing");
-      break;
-    case Role::Werewolf:
-      session->werewolfRoles.push_back(session->doppelgangerRole);
-      co_await Message("dopp_werewolf");
-      break;
-    case Role::Minion:
-      co_await Message("dopp_minion");
-      break;
-    case Role::MaleVillager:
-    case Role::FemaleVillager:
-      co_await Message("dopp_villager");
-      break;
-    default:
+    case DoppelgangerCopy::Step::None:
       log::Error("Doppelganger logic error");
       break;
   }

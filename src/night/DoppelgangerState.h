@@ -8,6 +8,7 @@ namespace hg {
 
 class DoppelgangerState : public GameState {
  public:
+  using GameState::GameState;
   float roleDelayTime = 10;
 
   void OnFirstFrame() override;
@@ -17,6 +18,11 @@ class DoppelgangerState : public GameState {
   Routine Doppelganger();
   Routine ActAsCopiedRole();
   Routine ApprenticeStep();
+};
+
+template <>
+struct NightStateOf<Role::Doppelganger> {
+  using Type = DoppelgangerState;
 };
 
 }  // namespace hg

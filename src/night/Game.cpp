@@ -25,7 +25,7 @@ void Game::OnCreate() {
 void Game::OnFirstFrame() {
   if (!started_) return;
   fsm = GetComponent<FiniteStateMachine>();
-  if (fsm) fsm->PushState(NightTurns().front().state);
+  if (fsm) fsm->PushState(kNightState);
 }
 
 Routine Game::PlayAudio(std::string key) {

@@ -3,6 +3,7 @@
 
 #include "model/GameClock.h"
 #include "model/GameTrace.h"
+#include "model/RoleTable.h"
 #include "model/Session.h"
 #include "night/Game.h"
 #include "night/GamePanel.h"
@@ -10,6 +11,13 @@
 #include "presentation/PartialWord.h"
 
 namespace hg {
+
+GameState::GameState(const GameStateDeps& deps)
+    : gamePanel(&deps.panel),
+      session(&deps.session),
+      gameRoot(&deps.game),
+      clock(&deps.clock),
+      settings(&deps.settings) {}
 
 Game& GameState::game() const {
   return *gameRoot;
@@ -118,23 +126,22 @@ Routine GameState::TapRole(std::string roleDelayKey, float roleDelayTime) {
   DestroyRoleButtons();
 }
 
+// A role whose row files all its cards together (masons, werewolves, each kind of villager) is
+// offered once, however many of its cards are in play.
+static constexpr unsigned kOfferedOnce = RolesWhere([](const RoleFacts& r) { return r.cards; });
+
 void GameState::SpawnRoleButtons() {
-  bool werewolfShown = false, masonShown = false, maleVillagerShown = false,
-       femaleVillagerShown = false;
+  unsigned offered = 0;
   for (const RoleData* card : session->playerRoles) {
-    bool* shown = card->role == Role::Werewolf         ? &werewolfShown
-                  : card->role == Role::Mason          ? &masonShown
-                  : card->role == Role::MaleVillager   ? &maleVillagerShown
-                  : card->role == Role::FemaleVillager ? &femaleVillagerShown
-                                                       : nullptr;
-    if (shown && *shown) continue;
+    const bool once = IsOneOf(card->role, kOfferedOnce);
+    if (once && IsOneOf(card->role, offered)) continue;
     if (card->role == Role::Doppelganger && currentRole && currentRole->role == Role::Doppelganger)
       continue;
     auto button = RoleButton::Spawn(*gamePanel->roleButtonTemplate, gamePanel->rolesPanel);
     button->SetRoleData(card);
     button->onClick.Add([this](RoleButton* b) { OnRoleButtonClicked(b); });
     roleButtons.push_back(std::move(button));
-    if (shown) *shown = true;
+    if (once) offered |= 1u << static_cast<int>(card->role);
   }
 }
 

@@ -20,19 +20,35 @@
 
 namespace hg {
 
+class Element;
 class Game;
 class GamePanel;
 class PlayTime;
 class Session;
+class Settings;
+
+// What every state of the game scene works with, handed to it when the scene factory makes it.
+struct GameStateDeps {
+  Session& session;  // the app records' session: the menu filled it, Play again reuses it
+  Game& game;        // the scene's root and clock: Play again builds new ones
+  PlayTime& clock;
+  GamePanel& panel;
+  Settings& settings;  // the live settings record (the game timer, the language) stays the menu's
+  Element* layout;     // the game screen's layout root
+};
+
+// The class of the state that plays the night turn of `role`, bound beside that class:
+// `template <> struct NightStateOf<Role::Seer> { using Type = SeerState; };`. The game scene makes
+// one for every row of the role table that names a state (model/RoleTable.h).
+template <Role role>
+struct NightStateOf;
 
 class GameState : public State {
  public:
+  explicit GameState(const GameStateDeps& deps);
+
   const RoleData* currentRole = nullptr;
   const RoleData* tappedRole = nullptr;
-  GamePanel* gamePanel = nullptr;
-  Session* session = nullptr;  // the app records' session, set by the scene factory
-  Game* gameRoot = nullptr;    // the scene's root and clock, set by the scene factory
-  PlayTime* clock = nullptr;
   std::vector<std::unique_ptr<RoleButton>> roleButtons;
 
   virtual Routine Wake(std::string key);
@@ -51,6 +67,12 @@ class GameState : public State {
   void OnEnableState() override;
 
  protected:
+  GamePanel* const gamePanel;
+  Session* const session;
+  Game* const gameRoot;
+  PlayTime* const clock;
+  Settings* const settings;
+
   Game& game() const;
   // Play K: start the narration of `key` and wait until it has finished.
   Routine Play(std::string key);

@@ -50,6 +50,11 @@ void MagicWordButton::SetTextColor(const Color& color) {
 
 // ---- MayorState ----
 
+MayorState::MayorState(const GameStateDeps& deps)
+    : GameState(deps),
+      magicWordButtonTemplate(Child(deps.layout, "magicWordButtonTemplate")),
+      magicWordChoicesPanel(Child(deps.layout, "magicWordChoicesPanel")) {}
+
 void MayorState::OnFirstFrame() {
   currentRole = session->mayorRole;
   StartRoutine(Mayor());

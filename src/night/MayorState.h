@@ -39,6 +39,8 @@ class MagicWordButton {
 
 class MayorState : public GameState {
  public:
+  // Takes its word panel and the template of its buttons from the layout.
+  explicit MayorState(const GameStateDeps& deps);
   Element* magicWordButtonTemplate = nullptr;
   Element* magicWordChoicesPanel = nullptr;
   float roleDelayTime = 10;
@@ -61,6 +63,11 @@ class MayorState : public GameState {
   // Makes `word` the magic word: the one word of this game that enters the played words.
   void TakeMagicWord(const std::string& word);
   std::optional<std::string> pickedWord_;
+};
+
+template <>
+struct NightStateOf<Role::Mayor> {
+  using Type = MayorState;
 };
 
 }  // namespace hg

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <set>
 
+#include "model/RoleTable.h"
+
 namespace hg {
 
 std::string TwoPlayerKey(const std::string& key) {
@@ -74,25 +76,23 @@ struct KeySets {
 
 KeySets EnumerateKeys() {
   KeySets k;
-  k.spoken = {
-      // Night.
-      "everyone_close", "mayor_wake", "mayor_roledelay", "mayor_tapword", "mayor_worddelay",
-      "mayor_word", "mayor_close", "dopp_wake", "dopp_hurry", "dopp_close", "seer_wake",
-      "seer_close", "fortune_wake", "fortune_close", "app_wake", "app_close", "beholder_wake",
-      "beholder_close", "mason_wake", "mason_close", "thing_wake", "thing_close", "werewolf_tap",
-      TwoPlayerKey("werewolf_tap"), "minion_wake", "minion_close",
-      // Day.
-      "everyone_wake", "everyone_younowhave", "everyone_figureout", "timer_1min", "timer_30sec",
-      "everyone_magicword", "everyone_outoftokens", "everyone_timeisup", "everyone_outoftime",
-      // Votes.
-      "everyone_timeisup_321vote"};
-  k.shownOnly = {// Messages shown for the role timer.
-                 "dopp_app_not_full", "dopp_app_not_seer", "dopp_app_not_fortune", "dopp_beholder",
-                 "dopp_mason", "dopp_thing", "dopp_werewolf", "dopp_minion", "dopp_villager",
-                 "app_mayor", "app_not_full", "app_not_seer", "app_not_fortune",
-                 // Captions with arguments and vote panels.
-                 "everyone_guesstime", "werewolf_find", "werewolf_team_win_condition",
-                 "village_team_win_condition", "DifficultyButton"};
+  // The roles' turns and what the Doppelganger is shown of a copied role.
+  for (const RoleFacts& role : kRoleTable) {
+    k.spoken.insert(role.spokenKeys.begin(), role.spokenKeys.end());
+    k.shownOnly.insert(role.shownKeys.begin(), role.shownKeys.end());
+    if (role.copy.step == DoppelgangerCopy::Step::Message) k.shownOnly.insert(role.copy.key);
+  }
+  k.spoken.insert({// Night.
+                   "everyone_close", TwoPlayerKey("werewolf_tap"),
+                   // Day.
+                   "everyone_wake", "everyone_younowhave", "everyone_figureout", "timer_1min",
+                   "timer_30sec", "everyone_magicword", "everyone_outoftokens", "everyone_timeisup",
+                   "everyone_outoftime",
+                   // Votes.
+                   "everyone_timeisup_321vote"});
+  k.shownOnly.insert({// Captions with arguments and vote panels.
+                      "everyone_guesstime", "werewolf_find", "werewolf_team_win_condition",
+                      "village_team_win_condition", "DifficultyButton"});
   for (int count : {1, 2}) {
     const std::string key = WerewolfKey(count);
     for (const char* suffix : {"_wake", "_hurry", "_close", "_tap"}) k.spoken.insert(key + suffix);
@@ -112,18 +112,18 @@ KeySets EnumerateKeys() {
   for (int n = 1; n <= kFailCount; ++n) k.spoken.insert(FailKey(n));
   for (const auto& [seconds, key] : DayTimeKeys()) k.spoken.insert(key);
 
-  // Every combination of the roles the hunts depend on.
+  // Every combination of the roles the hunts depend on: the werewolf count, each role whose row
+  // names a hunt input in play or not, and the two secret roles.
+  std::vector<bool HuntRoles::*> inputs;
+  for (const RoleFacts& role : kRoleTable)
+    if (role.hunt) inputs.push_back(role.hunt);
   std::vector<std::optional<Role>> secretRoles = {std::nullopt};
   for (int i = 0; i < kRoleCount; ++i) secretRoles.push_back(static_cast<Role>(i));
   for (int count : {1, 2}) {
-    for (int mask = 0; mask < 32; ++mask) {
+    for (unsigned mask = 0; mask < (1u << inputs.size()); ++mask) {
       HuntRoles r;
       r.werewolfCount = count;
-      r.seer = mask & 1;
-      r.fortuneTeller = mask & 2;
-      r.apprentice = mask & 4;
-      r.doppelganger = mask & 8;
-      r.minion = mask & 16;
+      for (size_t i = 0; i < inputs.size(); ++i) r.*inputs[i] = (mask >> i) & 1;
       for (const auto& mayor : secretRoles) {
         for (const auto& copy : secretRoles) {
           r.mayorsSecretRole = mayor;

@@ -1,39 +1,45 @@
-// The night order and which turns are in play.
+// The night order, drawn from the role table.
 #include "night/NightOrder.h"
 
+#include <array>
+
+#include "model/RoleTable.h"
 #include "model/Session.h"
 #include "platform/Log.h"
 
 namespace hg {
 
-constexpr NightTurn kNightTurns[] = {
-    {"NightState", nullptr},
-    {"MayorState", nullptr},
-    {"DoppelgangerState", &Session::IsDoppelgangerEnabled},
-    {"SeerState", &Session::IsSeerEnabled},
-    {"FortuneTellerState", &Session::IsFortuneTellerEnabled},
-    {"ApprenticeState", &Session::IsApprenticeEnabled},
-    {"BeholderState", &Session::IsBeholderEnabled},
-    // One mason alone has nobody to see.
-    {"MasonState", &Session::HasMasonsToSee},
-    {"ThingState", &Session::IsThingEnabled},
-    {"WerewolfState", &Session::IsWerewolfEnabled},
-    {"MinionState", &Session::IsMinionEnabled, true},
-};
+namespace {
 
-std::span<const NightTurn> NightTurns() {
-  return kNightTurns;
+constexpr size_t TurnCount() {
+  size_t n = 1;
+  for (const RoleFacts& r : kRoleTable) n += r.state ? 1 : 0;
+  return n;
 }
 
-static const NightTurn* Find(const std::string& state, size_t* index) {
-  const std::span<const NightTurn> turns = NightTurns();
-  for (size_t i = 0; i < turns.size(); ++i) {
-    if (state == turns[i].state) {
+constexpr std::array<NightTurn, TurnCount()> kNightTurns = [] {
+  std::array<NightTurn, TurnCount()> turns{};
+  turns[0] = {kNightState, nullptr};
+  size_t i = 1;
+  for (const RoleFacts& r : kRoleTable)
+    if (r.state) turns[i++] = {r.state, r.inPlay, r.followsPrevious};
+  return turns;
+}();
+
+const NightTurn* Find(const std::string& state, size_t* index) {
+  for (size_t i = 0; i < kNightTurns.size(); ++i) {
+    if (state == kNightTurns[i].state) {
       *index = i;
-      return &turns[i];
+      return &kNightTurns[i];
     }
   }
   return nullptr;
+}
+
+}  // namespace
+
+std::span<const NightTurn> NightTurns() {
+  return kNightTurns;
 }
 
 bool IsTurnInPlay(const std::string& state, const Session& session) {
@@ -43,7 +49,6 @@ bool IsTurnInPlay(const std::string& state, const Session& session) {
 }
 
 const char* NextTurn(const std::string& state, bool played) {
-  const std::span<const NightTurn> turns = NightTurns();
   size_t i = 0;
   if (!Find(state, &i)) {
     log::Error(state + " is not in the night order");
@@ -51,8 +56,8 @@ const char* NextTurn(const std::string& state, bool played) {
   }
   ++i;
   if (!played)
-    while (i < turns.size() && turns[i].followsPrevious) ++i;
-  return i < turns.size() ? turns[i].state : kDayState;
+    while (i < kNightTurns.size() && kNightTurns[i].followsPrevious) ++i;
+  return i < kNightTurns.size() ? kNightTurns[i].state : kDayState;
 }
 
 }  // namespace hg

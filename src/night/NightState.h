@@ -8,6 +8,7 @@ namespace hg {
 
 class NightState : public GameState {
  public:
+  using GameState::GameState;
   void OnFirstFrame() override;
 
  private:

@@ -9,22 +9,35 @@ namespace hg {
 
 class SeerState : public GameState {
  public:
+  using GameState::GameState;
   void OnFirstFrame() override;
 
  private:
   Routine Seer();
 };
 
+template <>
+struct NightStateOf<Role::Seer> {
+  using Type = SeerState;
+};
+
 class FortuneTellerState : public GameState {
  public:
+  using GameState::GameState;
   void OnFirstFrame() override;
 
  private:
   Routine FortuneTeller();
 };
 
+template <>
+struct NightStateOf<Role::FortuneTeller> {
+  using Type = FortuneTellerState;
+};
+
 class ApprenticeState : public GameState {
  public:
+  using GameState::GameState;
   void OnFirstFrame() override;
   // The Apprentice's step: the word, the letters or a message, by the Mayor's secret role and the
   // seers in play (the key argument is not used).
@@ -34,36 +47,65 @@ class ApprenticeState : public GameState {
   Routine Apprentice();
 };
 
+template <>
+struct NightStateOf<Role::Apprentice> {
+  using Type = ApprenticeState;
+};
+
 class BeholderState : public GameState {
  public:
+  using GameState::GameState;
   void OnFirstFrame() override;
 
  private:
   Routine Beholder();
 };
 
+template <>
+struct NightStateOf<Role::Beholder> {
+  using Type = BeholderState;
+};
+
 class MasonState : public GameState {
  public:
+  using GameState::GameState;
   void OnFirstFrame() override;
 
  private:
   Routine Mason();
 };
 
+template <>
+struct NightStateOf<Role::Mason> {
+  using Type = MasonState;
+};
+
 class ThingState : public GameState {
  public:
+  using GameState::GameState;
   void OnFirstFrame() override;
 
  private:
   Routine Thing();
 };
 
+template <>
+struct NightStateOf<Role::Thing> {
+  using Type = ThingState;
+};
+
 class MinionState : public GameState {
  public:
+  using GameState::GameState;
   void OnFirstFrame() override;
 
  private:
   Routine Minion();
+};
+
+template <>
+struct NightStateOf<Role::Minion> {
+  using Type = MinionState;
 };
 
 }  // namespace hg

@@ -11,6 +11,10 @@
 
 namespace hg {
 
+WerewolfState::WerewolfState(const GameStateDeps& deps) : GameState(deps) {
+  deps.panel.confirmButton->onClick.Add([this] { OnConfirmButtonClicked(); });
+}
+
 void WerewolfState::OnFirstFrame() {
   if (!TurnInPlay()) return;
   currentRole = session->werewolfRoles.front();

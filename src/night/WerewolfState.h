@@ -8,13 +8,13 @@
 namespace hg {
 
 class PartialWordCharacterButton;
-class Settings;
 
 class WerewolfState : public GameState {
  public:
+  // Takes the game screen's confirm button.
+  explicit WerewolfState(const GameStateDeps& deps);
   float hurryTime = 10;
   bool confirmButtonClicked = false;
-  Settings* settings = nullptr;
 
   void OnFirstFrame() override;
   void OnPartialWordCharacterButtonClicked(PartialWordCharacterButton* button);
@@ -23,6 +23,11 @@ class WerewolfState : public GameState {
  private:
   Routine Werewolf();
   Routine PickLetter(std::string key);
+};
+
+template <>
+struct NightStateOf<Role::Werewolf> {
+  using Type = WerewolfState;
 };
 
 }  // namespace hg

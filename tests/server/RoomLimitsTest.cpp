@@ -2,7 +2,9 @@
 // size and rate, rooms and failed joins per address, idle rooms, a missing hello, a reader that
 // stops reading, malformed messages, and who may open or re-create a room under a code.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <csignal>
 #include <thread>
 
 #include "RoomClient.h"
@@ -159,6 +161,31 @@ TEST(RoomLimitsTest, FailedJoinsFromAnAddressBlockItsJoins) {
   // Other addresses are not affected.
   RoomClient other;
   EXPECT_EQ(TypeOf(JoinRoom(server.port(), room.code, &other, {}, "127.0.0.8")), "joined");
+
+  // Phones rejoining with their seat tokens while their room is away (being re-created after a
+  // failover) are not guessing, however often they try.
+  HostedRoom gone;
+  ASSERT_TRUE(CreateRoom(server.port(), &gone));
+  RoomClient goneSeat;
+  const Json goneJoined = JoinRoom(server.port(), gone.code, &goneSeat);
+  ASSERT_TRUE(gone.host.Send({{"type", "end"}}));
+  EXPECT_TRUE(goneSeat.WaitClosed());
+  const Json retry = {{"v", 1}, {"type", "join"}, {"seatToken", goneJoined["seatToken"]}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(
+        CloseAfter(server.port(), "/room?code=" + gone.code, {retry.dump()}, "127.0.0.9").code,
+        4404);
+  }
+  RoomClient after;
+  EXPECT_EQ(TypeOf(JoinRoom(server.port(), room.code, &after, {}, "127.0.0.9")), "joined");
+  // A seat token of one room says nothing about another code.
+  const Json elsewhere = {{"v", 1}, {"type", "join"}, {"seatToken", joined["seatToken"]}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(
+        CloseAfter(server.port(), "/room?code=" + gone.code, {elsewhere.dump()}, "127.0.0.10").code,
+        4404);
+  }
+  EXPECT_EQ(CloseAfter(server.port(), "/room?code=" + room.code, {join}, "127.0.0.10").code, 4431);
 }
 
 TEST(RoomLimitsTest, IdleRoomsCloseAndBusyOnesStay) {
@@ -358,6 +385,37 @@ TEST(RoomLimitsTest, OnlyItsHostReCreatesARoomOnAnotherInstance) {
   EXPECT_EQ(TypeOf(host.Read()), "seat-joined");
   ASSERT_TRUE(host.Send({{"type", "send"}, {"to", {3}}, {"data", "your state again"}}));
   EXPECT_EQ(Data(again.Read()), "your state again");
+}
+
+TEST(RoomLimitsTest, AMissingOrShortRoomKeyStopsTheStart) {
+  TempDir dir;
+  const std::string shortKey = (dir.path() / "short.key").string();
+  WriteFile(shortKey, "too short\n");
+  const std::string database = (dir.path() / "l.sqlite3").string();
+  for (const auto& [key, said] : std::vector<std::pair<std::string, std::string>>{
+           {(dir.path() / "none.key").string(), "cannot read the room key"},
+           {shortKey, "the room key must hold at least 16 characters"}}) {
+    ServerProcess server;
+    std::string error;
+    EXPECT_FALSE(server.Start({"--room-key", key, "--db", database}, &error));
+    EXPECT_NE(error.find(said), std::string::npos) << error;
+  }
+}
+
+TEST(RoomLimitsTest, AStopWithOpenRoomsEndsCleanly) {
+  RoomServer server({});
+  ASSERT_TRUE(server.started());
+  HostedRoom room;
+  ASSERT_TRUE(CreateRoom(server.port(), &room));
+  RoomClient seats[3];
+  for (RoomClient& seat : seats)
+    ASSERT_EQ(TypeOf(JoinRoom(server.port(), room.code, &seat)), "joined");
+  ASSERT_TRUE(room.host.Send({{"type", "send"}, {"to", "all"}, {"data", "night falls"}}));
+  EXPECT_EQ(Data(seats[0].Read()), "night falls");
+  const int status = server.process().Kill(SIGTERM);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << server.process().Log();
+  EXPECT_TRUE(seats[1].WaitClosed());
+  EXPECT_TRUE(room.host.WaitClosed());
 }
 
 }  // namespace

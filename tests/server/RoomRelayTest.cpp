@@ -2,6 +2,7 @@
 // and rejoined; the host's messages reach exactly the seats it names, a seat's reach only the
 // host; the host and the seats come back to their places with their tokens.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include "RoomClient.h"
 #include "ServerProcess.h"
@@ -235,6 +236,46 @@ TEST_F(RoomRelayTest, TheHostEndsTheRoom) {
   EXPECT_EQ(JoinRoom(Port(), room.code, &late), Json());
   EXPECT_EQ(late.closeCode(), 4404);
   EXPECT_EQ(late.closeReason(), "no such room");
+}
+
+// A metric's value in the server's /metrics text, -1 when it is not there.
+long Metric(int port, const std::string& name) {
+  httplib::Client client("127.0.0.1", port);
+  const auto reply = client.Get("/metrics");
+  if (!reply || reply->status != 200) return -1;
+  const size_t at = reply->body.find("\n" + name + " ");
+  return at == std::string::npos ? -1 : std::atol(reply->body.c_str() + at + name.size() + 2);
+}
+
+TEST_F(RoomRelayTest, TheMetricsCountRoomsConnectionsAndMessagesButHoldNoneOfThem) {
+  const long messagesBefore = Metric(Port(), "hushgrove_room_messages_total");
+  const long deliveriesBefore = Metric(Port(), "hushgrove_room_deliveries_total");
+  ASSERT_GE(messagesBefore, 0);
+  HostedRoom room;
+  ASSERT_TRUE(CreateRoom(Port(), &room));
+  RoomClient seats[2];
+  for (RoomClient& seat : seats) ASSERT_EQ(TypeOf(JoinRoom(Port(), room.code, &seat)), "joined");
+  ASSERT_TRUE(room.host.Send({{"type", "send"}, {"to", "all"}, {"data", "the-secret-word"}}));
+  for (RoomClient& seat : seats) EXPECT_EQ(Data(seat.Read()), "the-secret-word");
+  EXPECT_GE(Metric(Port(), "hushgrove_rooms"), 1);
+  EXPECT_GE(Metric(Port(), "hushgrove_room_connections"), 3);
+  EXPECT_GE(Metric(Port(), "hushgrove_room_messages_total"), messagesBefore + 1);
+  EXPECT_GE(Metric(Port(), "hushgrove_room_deliveries_total"), deliveriesBefore + 2);
+  httplib::Client client("127.0.0.1", Port());
+  const auto metrics = client.Get("/metrics");
+  ASSERT_TRUE(metrics);
+  EXPECT_EQ(metrics->body.find("the-secret-word"), std::string::npos);
+  EXPECT_EQ(metrics->body.find(room.code), std::string::npos);
+  EXPECT_EQ(server_->Log().find("the-secret-word"), std::string::npos);
+}
+
+TEST_F(RoomRelayTest, APlainRequestForTheRoomIsRefusedWithItsReason) {
+  httplib::Client client("127.0.0.1", Port());
+  const auto reply = client.Get("/room?code=ABCDEF");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 400);
+  EXPECT_EQ(reply->body.rfind("The WebSocket handshake ", 0), 0u) << reply->body;
+  EXPECT_EQ(reply->get_header_value("Server"), "hushgrove-server");
 }
 
 }  // namespace

@@ -44,16 +44,31 @@ class RuntimeConfigTest : public ::testing::Test {
     if (!reply || reply->status != 200) return nullptr;
     return nlohmann::json::parse(reply->body, nullptr, false);
   }
-  // Rewrites the config, sends SIGHUP and waits (at most 2 s) until the server hands out `code`.
-  bool Reload(const std::string& text, const std::string& code) {
+  // How often the server has read its config again so far (its log says so each time).
+  int Reloads() {
+    const std::string log = server_.Log();
+    int count = 0;
+    for (size_t at = log.find("config "); at != std::string::npos;
+         at = log.find("config ", at + 1)) {
+      if (log.compare(at, 15, "config reloaded") == 0 ||
+          log.compare(at, 19, "config not reloaded") == 0)
+        ++count;
+    }
+    return count;
+  }
+  // Rewrites the config, sends SIGHUP and waits (at most 2 s) until the server has read it.
+  void Reload(const std::string& text) {
+    const int before = Reloads();
     WriteFile(configPath_, text);
     kill(server_.pid(), SIGHUP);
-    for (int i = 0; i < 200; ++i) {
-      const nlohmann::json served = Served();
-      if (served.is_object() && served["community"]["accessCode"] == code) return true;
+    for (int i = 0; i < 200 && Reloads() == before; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return false;
+    ASSERT_GT(Reloads(), before) << server_.Log();
+  }
+  std::string ServedCode() {
+    const nlohmann::json served = Served();
+    return served.is_object() ? served["community"].value("accessCode", "") : "";
   }
 
   TempDir dir_;
@@ -94,16 +109,18 @@ TEST_F(RuntimeConfigTest, AccessCodeRotatesOnSighupWithNoRefusedRequest) {
     }
   });
   // 1. The new code is accepted beside the old one; the app is still given the old one.
-  ASSERT_TRUE(Reload(Config("OldCode1", {"NewCode2"}), "OldCode1"));
+  Reload(Config("OldCode1", {"NewCode2"}));
+  EXPECT_EQ(ServedCode(), "OldCode1");
   EXPECT_EQ(Status("NewCode2"), 200);
   // 2. The app is given the new code; the old one, held by apps started before, still works.
-  ASSERT_TRUE(Reload(Config("NewCode2", {"OldCode1"}), "NewCode2"));
+  Reload(Config("NewCode2", {"OldCode1"}));
+  EXPECT_EQ(ServedCode(), "NewCode2");
   EXPECT_EQ(Status("OldCode1"), 200);
   static const std::string next = "NewCode2";
   heldCode = &next;  // the players' apps restart and take the new code
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   // 3. The old code is dropped.
-  ASSERT_TRUE(Reload(Config("NewCode2"), "NewCode2"));
+  Reload(Config("NewCode2"));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   stop = true;
   players.join();
@@ -120,16 +137,14 @@ TEST_F(RuntimeConfigTest, AccessCodeRotatesOnSighupWithNoRefusedRequest) {
 
 TEST_F(RuntimeConfigTest, UnusableConfigOnSighupKeepsThePreviousOne) {
   for (const char* text : {"{not json", R"({"community":{"accessCode":"X"}})", ""}) {
-    WriteFile(configPath_, text);
-    kill(server_.pid(), SIGHUP);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Reload(text);
     EXPECT_EQ(Status("OldCode1"), 200) << text;
-    ASSERT_TRUE(Served().is_object()) << text;
-    EXPECT_EQ(Served()["community"]["accessCode"], "OldCode1") << text;
+    EXPECT_EQ(ServedCode(), "OldCode1") << text;
   }
   EXPECT_NE(server_.Log().find("config not reloaded"), std::string::npos) << server_.Log();
   // And a good one afterwards is taken.
-  EXPECT_TRUE(Reload(Config("NewCode2"), "NewCode2"));
+  Reload(Config("NewCode2"));
+  EXPECT_EQ(ServedCode(), "NewCode2");
   EXPECT_EQ(Status("OldCode1"), 403);
 }
 

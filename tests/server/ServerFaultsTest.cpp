@@ -410,3 +410,73 @@ TEST(ServerFilesTest, RunningOutOfDescriptorsIsLoggedAndSurvived) {
 
 }  // namespace
 }  // namespace hg::server::testing
+
+namespace hg::server::testing {
+namespace {
+
+// Behind nginx every connection comes from nginx: with it named a trusted proxy, the per-address
+// cap counts the X-Real-IP it forwards (and the access log names that client); the operator's
+// endpoints answer only loopback or allowed clients, and a request a proxy forwarded counts as
+// its client's, never as the proxy's.
+TEST(ServerProxyTest, TrustedProxyForwardsTheClientAddress) {
+  Site site;
+  const std::string accessLog = (site.dir.path() / "access.log").string();
+  const struct {
+    bool trusted;
+    int served;  // of three connections held open from 127.0.0.1 at once
+  } setups[] = {{false, 2}, {true, 3}};
+  for (const auto& setup : setups) {
+    SCOPED_TRACE(setup.trusted ? "trusted proxy" : "no proxy");
+    std::vector<std::string> args = {
+        "--db", site.db,        "--web-root", site.web,           "--max-per-address",
+        "2",    "--access-log", accessLog,    "--operator-allow", "10.1.0.0/16"};
+    if (setup.trusted) args.insert(args.end(), {"--trusted-proxy", "127.0.0.1"});
+    ServerProcess server;
+    std::string error;
+    ASSERT_TRUE(server.Start(args, &error)) << error;
+    std::vector<std::unique_ptr<RawConnection>> held;
+    int served = 0;
+    for (int i = 0; i < 3; ++i) {
+      held.push_back(std::make_unique<RawConnection>());
+      ASSERT_TRUE(held.back()->Connect(server.port()));
+      held.back()->Send("GET /index.html HTTP/1.1\r\nHost: x\r\nX-Real-IP: 203.0.113." +
+                        std::to_string(i + 1) + "\r\n\r\n");
+      served += held.back()->Read(milliseconds(3000)).status == 200;
+    }
+    EXPECT_EQ(served, setup.served);
+    held.clear();
+
+    const struct {
+      const char* headers;
+      int status;
+    } operatorCases[] = {
+        {"", 200},
+        {"X-Real-IP: 203.0.113.9\r\n", 404},
+        {"X-Real-IP: 10.1.2.3\r\n", setup.trusted ? 200 : 404},
+        {"X-Forwarded-For: 10.1.2.3\r\n", 404},
+    };
+    for (const auto& c : operatorCases) {
+      const RawReply metrics = RawGet(server.port(), "/metrics", milliseconds(3000), c.headers);
+      EXPECT_EQ(metrics.status, c.status) << c.headers << " " << setup.trusted;
+      if (metrics.status == 200) {
+        EXPECT_NE(metrics.body.find("# TYPE hushgrove_requests_total counter"), std::string::npos);
+        EXPECT_NE(metrics.body.find("hushgrove_build_info{version=\"" HUSHGROVE_VERSION),
+                  std::string::npos);
+      }
+    }
+    EXPECT_EQ(
+        RawGet(server.port(), "/healthz", milliseconds(3000), "X-Real-IP: 203.0.113.9\r\n").status,
+        200);
+    server.Kill(SIGTERM);
+  }
+  std::ifstream in(accessLog);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Without the proxy trusted the header is the client's word only; with it, the client.
+  EXPECT_EQ(CountLines(text, "\"client\":\"203.0.113.1\""), 1u) << text;
+  // Untrusted: two pages, four metrics, one health check; trusted: the two metrics without
+  // X-Real-IP.
+  EXPECT_EQ(CountLines(text, "\"client\":\"127.0.0.1\""), 2u + 4u + 1u + 2u) << text;
+}
+
+}  // namespace
+}  // namespace hg::server::testing

@@ -114,12 +114,13 @@ BinaryRun RunServerBinary(const std::vector<std::string>& args, std::chrono::mil
   return run;
 }
 
-void ServerProcess::Kill(int signal) {
-  if (pid_ <= 0) return;
+int ServerProcess::Kill(int signal) {
+  if (pid_ <= 0) return 0;
   kill(pid_, signal);
   int status = 0;
   waitpid(pid_, &status, 0);
   pid_ = 0;
+  return status;
 }
 
 std::string ServerProcess::Log() const {

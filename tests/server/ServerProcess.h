@@ -36,7 +36,8 @@ class ServerProcess {
   // The line it printed on stdout.
   const std::string& AddressLine() const { return addressLine_; }
   // SIGKILL by default: the tests that need a clean stop send SIGTERM themselves.
-  void Kill(int signal = 9);
+  // Returns the wait status (0 when no process was running).
+  int Kill(int signal = 9);
   ~ServerProcess() { Kill(); }
 
   int port() const { return port_; }

@@ -7,6 +7,7 @@
 #include "backends/headless/HeadlessApp.h"
 #include "model/AppRecords.h"
 #include "model/ChosenWords.h"
+#include "model/RoleTable.h"
 #include "model/Session.h"
 #include "model/Settings.h"
 #include "model/wordlists/CustomListsDatastore.h"
@@ -67,6 +68,27 @@ TEST_F(SessionTest, RolesAreSortedByWhatTheyDo) {
   EXPECT_FALSE(session().magicWord.has_value());
   EXPECT_EQ(session().mayorsSecretRole, nullptr);
   EXPECT_EQ(session().playerRoles.size(), 7u);
+}
+
+// Each row of the role table: two cards of the role put it in play by its row's test (one mason
+// alone has nobody to see), the card a turn shows is one of them, and a new start clears them.
+TEST_F(SessionTest, EveryRolesCardsAreFoundWhereItsRowFilesThem) {
+  for (const RoleFacts& row : kRoleTable) {
+    Start({});
+    auto inPlay = [&] { return !row.inPlay || (session().*row.inPlay)(); };
+    EXPECT_FALSE(row.inPlay && inPlay()) << row.name;
+    const RoleData* first = Card(row.role);
+    const RoleData* second = Card(row.role);
+    session().AddRole(first);
+    session().AddRole(second);
+    EXPECT_TRUE(inPlay()) << row.name;
+    const RoleData* shown = session().CardOf(row.role);
+    EXPECT_TRUE(shown == first || shown == second) << row.name;
+    EXPECT_EQ(session().playerRoles.size(), row.isPlayerCard ? 2u : 0u) << row.name;
+    Start({});
+    EXPECT_EQ(session().CardOf(row.role), nullptr) << row.name;
+    EXPECT_TRUE(session().playerRoles.empty()) << row.name;
+  }
 }
 
 TEST_F(SessionTest, StartCopiesEverySettingTheGameReads) {
