@@ -54,8 +54,16 @@
   const appRoot = document.getElementById('app');
 
   // The staged files' content-hashed names by their plain ones (index.html carries the map), and
-  // the screens' pictures from the art bundle, as object URLs by sprite path.
-  const FILES = window.hushgroveFiles || {};
+  // the screens' pictures from the art bundle, as data URLs by sprite path (the site's policy
+  // allows pictures from the origin and data URLs only).
+  const FILES = (() => {
+    const block = document.getElementById('hg-files');
+    try {
+      return block ? JSON.parse(block.textContent) : {};
+    } catch (e) {
+      return {};
+    }
+  })();
   const file = (name) => FILES[name] || name;
   const art = new Map();
 
@@ -1260,7 +1268,7 @@
       console.warn('[hushgrove] the art bundle does not read');
     }
     for (const [path, svg] of Object.entries(pictures)) {
-      art.set(path, URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' })));
+      art.set(path, 'data:image/svg+xml,' + encodeURIComponent(svg));
     }
   }
 

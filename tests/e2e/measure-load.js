@@ -66,7 +66,7 @@ function gzipSize(file) {
     console.log(`  ${key.padEnd(7)} ${median(runs.map((r) => r[key])).toFixed(0)}   (${runs.map((r) => (r[key] || NaN).toFixed(0)).join(', ')})`);
   }
   // The staged files' hashed names, from the map in index.html.
-  const map = /window\.hushgroveFiles = (\{.*?\});/.exec(fs.readFileSync(path.join(web, 'index.html'), 'utf8'));
+  const map = /<script type="application\/json" id="hg-files">(.*?)<\/script>/.exec(fs.readFileSync(path.join(web, 'index.html'), 'utf8'));
   const names = map ? JSON.parse(map[1]) : {};
   let total = 0;
   console.log('gzipped sizes:');

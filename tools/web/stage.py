@@ -235,8 +235,9 @@ def main() -> int:
         art = inline_svg(splash / "characters.svg", "boot-characters") + inline_svg(
             splash / "logo.svg", "boot-logo")
     page = page.replace("<!-- splash art -->", art)
-    page = page.replace("<!-- hashed names -->", "<script>window.hushgroveFiles = " +
-                        json.dumps(names, separators=(",", ":")) + ";</script>")
+    # A data block, not a script: the site's policy allows no inline script.
+    page = page.replace("<!-- hashed names -->", '<script type="application/json" id="hg-files">' +
+                        json.dumps(names, separators=(",", ":")).replace("</", "<\\/") + "</script>")
     (out / "index.html").write_text(page, encoding="utf-8")
     (out / "manifest.webmanifest").write_text(
         rename((web / "manifest.webmanifest").read_text(encoding="utf-8")), encoding="utf-8")
