@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace hg::server {
@@ -105,8 +106,18 @@ CommandDefaults DefaultsFor(const std::string& binaryDir) {
     dataDir = "hushgrove-data";
   }
   defaults.databasePath = dataDir + "/community.sqlite3";
-  defaults.configPath = binaryDir + "/config.default.json";
-  defaults.seedPath = binaryDir + "/seed.json";
+  // Beside the binary (a build folder), else where the package puts them (/usr/bin and
+  // /usr/share/hushgrove).
+  std::string shared = binaryDir + "/config.default.json";
+  std::error_code ignored;
+  if (!std::filesystem::exists(shared, ignored) &&
+      std::filesystem::exists(binaryDir + "/../share/hushgrove/config.default.json", ignored)) {
+    shared = binaryDir + "/../share/hushgrove";
+  } else {
+    shared = binaryDir;
+  }
+  defaults.configPath = shared + "/config.default.json";
+  defaults.seedPath = shared + "/seed.json";
   return defaults;
 }
 

@@ -43,7 +43,8 @@ struct CommandDefaults {
   std::string seedPath;      // seed.json beside the binary
 };
 
-// The defaults for a binary in `binaryDir`, with the environment's data folder
+// The defaults for a binary in `binaryDir` (its config and seed beside it, or in
+// ../share/hushgrove/ as the package installs them), with the environment's data folder
 // ($HUSHGROVE_DATA_DIR, else $XDG_DATA_HOME/hushgrove, else ~/.local/share/hushgrove).
 CommandDefaults DefaultsFor(const std::string& binaryDir);
 

@@ -5,6 +5,7 @@
 #include "RoomService.h"
 
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/ip/address.hpp>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct Room {
 
   const std::string code;
   const std::string hostKey;  // SHA-256 of the host token that made it
-  const std::string address;  // the host's, counted against rooms per address
+  const std::string address;  // the host's limit key, counted against rooms per address
   std::atomic<int64_t> lastActive{Clock::now().time_since_epoch().count()};
 
   std::mutex mutex;
@@ -92,6 +93,21 @@ bool SeatNumber(const json& value, int low, int high, int* seat) {
 const json* Member(const json& object, const char* name) {
   const auto found = object.find(name);
   return found == object.end() ? nullptr : &*found;
+}
+
+// Whom the per-address limits count: an IPv4 address, or an IPv6 address's /64 network (one
+// subscriber's usual share, whose addresses are theirs to change at will).
+std::string LimitKey(const std::string& address) {
+  boost::system::error_code error;
+  const boost::asio::ip::address parsed = boost::asio::ip::make_address(address, error);
+  if (error || !parsed.is_v6()) return address;
+  const boost::asio::ip::address_v6 v6 = parsed.to_v6();
+  if (v6.is_v4_mapped()) {
+    return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, v6).to_string();
+  }
+  boost::asio::ip::address_v6::bytes_type bytes = v6.to_bytes();
+  std::fill(bytes.begin() + 8, bytes.end(), 0);
+  return boost::asio::ip::make_address_v6(bytes).to_string() + "/64";
 }
 
 bool CodeOf(const RoomConnection& connection, std::string* code) {
@@ -228,7 +244,7 @@ void RoomService::Create(RoomConnection& connection) {
   std::string code;
   {
     std::lock_guard lock(mutex_);
-    const auto counts = addresses_.find(connection.address());
+    const auto counts = addresses_.find(LimitKey(connection.address()));
     if (limits_.roomsPerAddress > 0 && counts != addresses_.end() &&
         counts->second.rooms >= limits_.roomsPerAddress) {
       return Refuse(connection, room_close::kTooManyRooms);
@@ -278,13 +294,14 @@ void RoomService::Host(RoomConnection& connection, const json& message) {
   std::shared_ptr<Room>& slot = rooms_[code];
   bool resumed = true;
   if (!slot) {
-    AddressCounts& counts = addresses_[connection.address()];
+    const std::string limitKey = LimitKey(connection.address());
+    AddressCounts& counts = addresses_[limitKey];
     if (limits_.roomsPerAddress > 0 && counts.rooms >= limits_.roomsPerAddress) {
       rooms_.erase(code);
       return Refuse(connection, room_close::kTooManyRooms);
     }
     ++counts.rooms;
-    slot = std::make_shared<Room>(code, hostKey, connection.address(), limits_.maxSeats);
+    slot = std::make_shared<Room>(code, hostKey, limitKey, limits_.maxSeats);
     for (auto& [seat, key] : known) slot->seats[static_cast<size_t>(seat)].key = key;
     resumed = false;
   } else if (!ConstantTimeEquals(slot->hostKey, hostKey)) {
@@ -345,8 +362,9 @@ void RoomService::Join(RoomConnection& connection, const json& message) {
         tokenField->get_ref<const std::string&>().size() > 64))) {
     return Refuse(connection, room_close::kMalformed);
   }
+  const std::string limitKey = LimitKey(connection.address());
   std::lock_guard lock(mutex_);
-  if (JoinsBlocked(connection.address(), Clock::now())) {
+  if (JoinsBlocked(limitKey, Clock::now())) {
     return Refuse(connection, room_close::kTooManyJoins);
   }
   // A seat token issued for this code shows the phone knew the code: rejoining while the host
@@ -355,7 +373,7 @@ void RoomService::Join(RoomConnection& connection, const json& message) {
       tokenField && key_.IsSeatToken(code, tokenField->get_ref<const std::string&>());
   const auto found = rooms_.find(code);
   if (found == rooms_.end()) {
-    if (!knowsCode) CountJoinFailure(connection.address());
+    if (!knowsCode) CountJoinFailure(limitKey);
     return connection.Close(room_close::kNoRoom);
   }
   Room& room = *found->second;
@@ -372,7 +390,7 @@ void RoomService::Join(RoomConnection& connection, const json& message) {
       }
     }
     if (seat == 0) {
-      if (!knowsCode) CountJoinFailure(connection.address());
+      if (!knowsCode) CountJoinFailure(limitKey);
       return connection.Close(room_close::kUnknownSeat);
     }
     previous = room.seats[static_cast<size_t>(seat)].connection.lock();

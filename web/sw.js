@@ -26,6 +26,10 @@ self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(APP_CACHE)
     .then((cache) => cache.addAll(APP_FILES.map((url) =>
       new Request(url, { cache: url === './' || url === 'manifest.webmanifest' ? 'no-cache' : 'default' }))))
+    // The deployment's values too, so that an offline start has them (a server without them,
+    // such as a static host, leaves the bundle's in force).
+    .then(() => caches.open(CONFIG_CACHE))
+    .then((cache) => cache.add(new Request('deployment.json', { cache: 'no-cache' })).catch(() => {}))
     .then(() => self.skipWaiting()));
 });
 

@@ -228,6 +228,16 @@ else
   [ "$served" = "$package_code" ] || fail "the installed server does not give the app its access code"
   kill -TERM "$package_pid"
   wait "$package_pid" || fail "the installed server did not stop cleanly"
+  # Run by hand (no --config, no --seed): the installed binary finds the package's own.
+  /usr/bin/hushgrove-server --version | grep -q . || fail "the installed binary has no --version"
+  /usr/bin/hushgrove-server --port 0 --db "$tmp/by-hand.sqlite3" >"$tmp/by-hand.out" 2>"$tmp/by-hand.log" &
+  by_hand_pid=$!
+  for _ in $(seq 100); do grep -q "is running" "$tmp/by-hand.out" 2>/dev/null && break; sleep 0.1; done
+  by_hand_port=$(sed -n 's|.*127.0.0.1:\([0-9]*\)/.*|\1|p' "$tmp/by-hand.out")
+  [ "$(curl -s "http://127.0.0.1:$by_hand_port/bridge.php?spw=$code&rm=search" | head -c 2)" = '[{' ] ||
+    fail "the installed binary run by hand does not serve its seed lists"
+  kill -TERM "$by_hand_pid"
+  wait "$by_hand_pid" || fail "the installed binary run by hand did not stop cleanly"
   access_log="/var/log/hushgrove/access-$package_port.log"
   grep -q '"/bridge.php"' "$access_log" || fail "the installed server's access log has no request"
   grep -q "$package_code" "$access_log" && fail "the installed server's access log holds the access code"

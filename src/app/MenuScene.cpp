@@ -103,10 +103,15 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
   states.push_back(EasterEggState::Create(engine, ui, root->logoImage, root->narration,
                                           services.audio, *services.files, services.keys,
                                           *services.random, *services.localization));
-  states.push_back(MainSettingsState::Create(engine, ui, settings, messagePanel,
-                                             *services.localization, services.keys));
-  states.push_back(
-      HelpState::Create(engine, ui, *services.files, *services.localization, services.keys));
+  auto* hub = MainSettingsState::Create(engine, ui, settings, messagePanel);
+  hub->localization = services.localization;
+  hub->keys = services.keys;
+  states.push_back(hub);
+  auto* help = HelpState::Create(engine, ui);
+  help->files = services.files;
+  help->localization = services.localization;
+  help->keys = services.keys;
+  states.push_back(help);
   // The settings screens walk back with the back key.
   auto withBackKey = [&](SettingsState* screen) {
     screen->keys = services.keys;
@@ -115,7 +120,9 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
   withBackKey(
       AudioSettingsState::Create(engine, ui, settings, services.speech, services.localization));
   withBackKey(TimersSettingsState::Create(engine, ui, settings));
-  withBackKey(OtherSettingsState::Create(engine, ui, settings, messagePanel, records.chosenWords));
+  auto* other = OtherSettingsState::Create(engine, ui, settings, messagePanel);
+  other->chosenWords = &records.chosenWords;
+  withBackKey(other);
   withBackKey(DifficultySettingsState::Create(engine, ui, settings));
   withBackKey(MayorChoiceSettingsState::Create(engine, ui, settings));
   withBackKey(RandomSayingsSettingsState::Create(engine, ui, settings));

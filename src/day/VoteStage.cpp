@@ -27,7 +27,7 @@ Routine DayState::VoteStage() {
     co_await WerewolfTeamFindVillageTeam();
     session->ResetLosses();
   }
-  if (GameTrace* trace = session ? session->trace : nullptr) trace->OnLosses(session->lossesInARow);
+  if (GameTrace* trace = TraceOf(session)) trace->OnLosses(session->lossesInARow);
   gamePanel->SetActiveButtons(false, false, false, true, true, true);
 }
 
@@ -56,7 +56,7 @@ void DayState::ShowHuntedCards(bool tappable, const std::vector<const RoleData*>
     if (!tappable) button->button()->SetInteractable(false);
     roleButtons.push_back(std::move(button));
   }
-  if (GameTrace* trace = session ? session->trace : nullptr)
+  if (GameTrace* trace = TraceOf(session))
     trace->OnRoles(RolesPanel::Vote, cards);
 }
 

@@ -22,19 +22,6 @@ Engine::~Engine() {
   if (g_current == this) g_current = previous_;
 }
 
-Engine::SingletonSlot& Engine::singletonSlot(const void* kind) {
-  for (SingletonSlot& slot : singletons_)
-    if (slot.kind == kind) return slot;
-  singletons_.push_back({kind, nullptr, nullptr});
-  return singletons_.back();
-}
-
-const Engine::SingletonSlot* Engine::findSingletonSlot(const void* kind) const {
-  for (const SingletonSlot& slot : singletons_)
-    if (slot.kind == kind) return &slot;
-  return nullptr;
-}
-
 Engine* Engine::Current() {
   return g_current;
 }

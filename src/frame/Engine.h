@@ -103,17 +103,6 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   UiTree& ui() { return ui_; }
 
-  // The registered single instance of each kind of scene-wide component (frame/Singleton.h), one
-  // per engine: two apps in one process do not see each other's.
-  // `kind` names the component's type (an address unique to it); there are a few kinds at most.
-  struct SingletonSlot {
-    const void* kind = nullptr;
-    Component* instance = nullptr;
-    std::shared_ptr<bool> alive;
-  };
-  SingletonSlot& singletonSlot(const void* kind);
-  const SingletonSlot* findSingletonSlot(const void* kind) const;
-
  private:
   void BuildScene(const std::string& name);
   void ReleaseDestroyed();
@@ -126,7 +115,6 @@ class Engine {
   std::vector<std::function<void()>> input_;
   RoutineScheduler routines_;
   UiTree ui_;
-  std::vector<SingletonSlot> singletons_;
   bool quitting_ = false;
   Engine* previous_ = nullptr;
 };

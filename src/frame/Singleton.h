@@ -13,9 +13,12 @@ template <class T>
 class Singleton : public Component {
  public:
   // The component registered on `engine`, or null when none is registered or it was destroyed.
+  // The engine's objects are its registry, so two engines never see each other's.
   static T* Instance(const Engine& engine) {
-    const Engine::SingletonSlot* slot = engine.findSingletonSlot(Kind());
-    return slot && slot->alive && *slot->alive ? static_cast<T*>(slot->instance) : nullptr;
+    for (const auto& o : engine.objects())
+      if (!o->destroyed())
+        if (T* t = o->template GetComponent<T>(); t && t->Singleton::registered_) return t;
+    return nullptr;
   }
 
   // Keep the registered object alive across scene loads (the layout may set it false).
@@ -24,24 +27,19 @@ class Singleton : public Component {
  protected:
   // Returns false when this object was a second instance and has destroyed itself.
   bool RegisterSingleton() {
-    Engine::SingletonSlot& slot = engine().singletonSlot(Kind());
-    if (slot.alive && *slot.alive && slot.instance != this) {
+    T* registered = Instance(engine());
+    if (registered && registered != this) {
       engine().Destroy(object());
       return false;
     }
-    slot.instance = this;
-    slot.alive = object()->aliveToken();
+    registered_ = true;
     if (dontDestroyOnLoad) object()->dontDestroyOnLoad = true;
     return true;
   }
   void OnCreate() override { RegisterSingleton(); }
 
  private:
-  // The engines' key for T: an address no other type shares (it holds nothing).
-  static const void* Kind() {
-    static const char kind = 0;
-    return &kind;
-  }
+  bool registered_ = false;
 };
 
 }  // namespace hg

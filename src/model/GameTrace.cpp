@@ -1,7 +1,11 @@
-// The game trace's names.
+// The game trace's listener lookup and names.
 #include "model/GameTrace.h"
 
 namespace hg {
+
+GameTrace* TraceOf(const Session* session) {
+  return session ? session->trace : nullptr;
+}
 
 const char* CaptionSlotName(CaptionSlot slot) {
   switch (slot) {

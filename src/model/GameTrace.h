@@ -26,6 +26,12 @@ struct ActiveButtons {
        difficulty = false;
 };
 
+class GameTrace;
+
+// The listener of `session`'s game, or null (no session, or none installed). One shared call
+// rather than the test at every report: the reports are many and the web bundle counts bytes.
+[[gnu::noinline]] GameTrace* TraceOf(const Session* session);
+
 class GameTrace {
  public:
   virtual ~GameTrace() = default;

@@ -29,7 +29,7 @@ void Game::OnFirstFrame() {
 }
 
 Routine Game::PlayAudio(std::string key) {
-  if (GameTrace* trace = session ? session->trace : nullptr) trace->OnNarration(key);
+  if (GameTrace* trace = TraceOf(session)) trace->OnNarration(key);
   if (narration.source)
     narration.source->volume = session->narrationEnabled ? session->narrationVolume * 0.1f : 0.0f;
   narration.deviceVoice = session->narratorVoice;

@@ -84,12 +84,12 @@ void GamePanel::BindCaption(Element* label, const std::string& key,
 }
 
 static void TraceCaption(const Session* session, CaptionSlot slot, const Element* label) {
-  if (GameTrace* trace = session ? session->trace : nullptr)
+  if (GameTrace* trace = TraceOf(session))
     trace->OnCaption(slot, label->textKey(), label->textArgs());
 }
 
 static void TraceHide(const Session* session, CaptionSlot slot) {
-  if (GameTrace* trace = session ? session->trace : nullptr) trace->OnHide(slot);
+  if (GameTrace* trace = TraceOf(session)) trace->OnHide(slot);
 }
 
 // ---- Portraits and captions ----
@@ -199,13 +199,13 @@ void GamePanel::SetMagicWord(const std::string& magicWord) {
   magicWordTextLeft.SetText(magicWord);
   magicWordTextRight.SetText(magicWord);
   if (partialWord) partialWord->SpawnCharacters(magicWord);
-  if (GameTrace* trace = session ? session->trace : nullptr) trace->OnMagicWord(magicWord);
+  if (GameTrace* trace = TraceOf(session)) trace->OnMagicWord(magicWord);
 }
 
 void GamePanel::ShowMagicWord() {
   magicWordTextLeft.textLabel->SetActive(true);
   magicWordTextRight.textLabel->SetActive(true);
-  if (GameTrace* trace = session ? session->trace : nullptr)
+  if (GameTrace* trace = TraceOf(session))
     trace->OnMagicWord(magicWordTextLeft.Text());
 }
 
@@ -238,14 +238,14 @@ void GamePanel::ShowMagicWordTimerPanel(int timer) {
   speedwordsPartialWord->SetActive(speedwords);
   magicWordTimerPanel->SetActive(true);
   if (speedwords && partialWord)
-    if (GameTrace* trace = session ? session->trace : nullptr)
+    if (GameTrace* trace = TraceOf(session))
       trace->OnPartialWord(partialWord->Revealed());
 }
 
 void GamePanel::UpdateTimer(int timer) {
   const std::string text = TimerText(timer);
   magicWordTimerText->SetText(text);
-  if (GameTrace* trace = session ? session->trace : nullptr) trace->OnTimer(text);
+  if (GameTrace* trace = TraceOf(session)) trace->OnTimer(text);
 }
 
 void GamePanel::HideMagicWordTimerPanel() {
@@ -287,7 +287,7 @@ void GamePanel::HideVotePanel() {
 void GamePanel::UpdateVoteTimer(int timer) {
   const std::string text = VoteTimerText(timer);
   voteTimerText->SetText(text);
-  if (GameTrace* trace = session ? session->trace : nullptr) trace->OnVoteTimer(text);
+  if (GameTrace* trace = TraceOf(session)) trace->OnVoteTimer(text);
 }
 
 // ---- Control buttons ----
@@ -306,7 +306,7 @@ void GamePanel::SetActiveButtons(bool pause, bool stop, bool whoops, bool main, 
   } else {
     difficultyButton->SetActive(false);
   }
-  if (GameTrace* trace = session ? session->trace : nullptr)
+  if (GameTrace* trace = TraceOf(session))
     trace->OnButtons({pause, stop, whoops, main, playAgain, difficulty});
 }
 

@@ -24,7 +24,7 @@ Game& GameState::game() const {
 }
 
 void GameState::OnEnableState() {
-  if (GameTrace* trace = session ? session->trace : nullptr) trace->OnState(name());
+  if (GameTrace* trace = TraceOf(session)) trace->OnState(name());
 }
 
 bool GameState::TurnInPlay() {
@@ -102,7 +102,7 @@ Routine GameState::Pause(const RoleData* role) {
 Routine GameState::TapRole(std::string roleDelayKey, float roleDelayTime) {
   SpawnRoleButtons();
   gamePanel->ShowRolesPanel();
-  if (GameTrace* trace = session ? session->trace : nullptr) {
+  if (GameTrace* trace = TraceOf(session)) {
     std::vector<const RoleData*> cards;
     for (const auto& b : roleButtons) cards.push_back(b->GetRoleData());
     trace->OnRoles(RolesPanel::Tap, cards);

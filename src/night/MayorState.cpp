@@ -68,7 +68,7 @@ Routine MayorState::Mayor() {
   gamePanel->HideSmallPortrait();
   gamePanel->HideSmallPortraitText();
   session->SetMagicWordChoices();
-  if (GameTrace* trace = session ? session->trace : nullptr)
+  if (GameTrace* trace = TraceOf(session))
     trace->OnCandidates(session->magicWordChoices);
   if (!AutoSelectMagicWord()) co_await WordPick();
   gamePanel->SetActiveButtons(true, true, false, false, false, false);

@@ -21,10 +21,14 @@ EasterEggState* EasterEggState::Create(Engine& engine, Element* ui, Element* dra
   s->panel = Child(ui, "easterEggPanel");
   if (audio) s->source = audio->CreateSource();
   s->LoadFragments(files);
-  BindClick(s->panel, "closeButton", [s] { s->ClosePanel(); });
-  dragArea->onPress.Add([s] { s->BeginDrag(); });
-  dragArea->onDrag.Add([s](float dx, float dy) { s->Dragging(dx, dy); });
+  s->BindInput(dragArea);
   return s;
+}
+
+void EasterEggState::BindInput(Element* dragArea) {
+  BindClick(panel, "closeButton", [this] { ClosePanel(); });
+  dragArea->onPress.Add([this] { BeginDrag(); });
+  dragArea->onDrag.Add([this](float dx, float dy) { Dragging(dx, dy); });
 }
 
 bool EasterEggState::LoadFragments(const Files& files) {

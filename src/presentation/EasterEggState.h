@@ -67,6 +67,9 @@ class EasterEggState : public State {
   Routine Speak(const std::string& clipName);
   const std::string& RandomOf(const std::vector<std::string>& clips) const;
   bool LoadFragments(const Files& files);
+  // The close button and the drag gesture (apart from Create: a lambda's type is named after its
+  // enclosing function, and the bundle keeps each name).
+  void BindInput(Element* dragArea);
 };
 
 }  // namespace hg

@@ -180,7 +180,7 @@ std::string PartialWord::Revealed() const {
 }
 
 void PartialWord::ReportIfShown() const {
-  GameTrace* trace = session ? session->trace : nullptr;
+  GameTrace* trace = TraceOf(session);
   if (trace && root->ActiveInHierarchy()) trace->OnPartialWord(Revealed());
 }
 

@@ -7,12 +7,8 @@
 
 namespace hg {
 
-HelpState* HelpState::Create(Engine& engine, Element* ui, const Files& files,
-                             const Localization& localization, Keys* keys) {
+HelpState* HelpState::Create(Engine& engine, Element* ui) {
   auto* s = CreateComponentObject<HelpState>(engine, "HelpState");
-  s->files = &files;
-  s->localization = &localization;
-  s->keys = keys;
   Element* panel = s->helpPanel = Child(ui, "helpPanel");
   s->helpText = Child(panel, "helpText");
   s->contentRectTransform = Child(panel, "helpContent");

@@ -18,12 +18,13 @@ class HelpState : public State {
   Element* helpText = nullptr;
   Element* contentRectTransform = nullptr;  // the scroll view holding the text
 
-  const Files* files = nullptr;                // the help texts
-  const Localization* localization = nullptr;  // whose selected locale picks the text
-  Keys* keys = nullptr;                        // its back key goes back
+  // Set by the factory: the help texts, the localization whose selected locale picks the text,
+  // and the back key (none: only the buttons go back).
+  const Files* files = nullptr;
+  const Localization* localization = nullptr;
+  Keys* keys = nullptr;
 
-  static HelpState* Create(Engine& engine, Element* ui, const Files& files,
-                           const Localization& localization, Keys* keys);
+  static HelpState* Create(Engine& engine, Element* ui);
 
   void OnEnableState() override;
   void OnDisableState() override;

@@ -7,12 +7,9 @@
 namespace hg {
 
 MainSettingsState* MainSettingsState::Create(Engine& engine, Element* ui, Settings& settings,
-                                             MessagePanel* messagePanel,
-                                             const Localization& localization, Keys* keys) {
+                                             MessagePanel* messagePanel) {
   auto* s = CreateComponentObject<MainSettingsState>(engine, "MainSettingsState");
   s->settings = &settings;
-  s->localization = &localization;
-  s->keys = keys;
   Element* panel = Child(ui, "settingsPanel");
   s->settingsPanel = s->canvasGroup = panel;
   s->editionsRectTransform = Child(panel, "editionsRow");

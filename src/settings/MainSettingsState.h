@@ -29,12 +29,13 @@ class MainSettingsState : public State {
       otherSettingsStringEvent;
 
   // Builds the screen from the menu layout.
-  const Localization* localization = nullptr;  // the edition row is shown in English only
-  Keys* keys = nullptr;                        // its back key goes back
+  // Set by the factory: the localization (the edition row is shown in English only) and the back
+  // key (none: only the button goes back).
+  const Localization* localization = nullptr;
+  Keys* keys = nullptr;
 
   static MainSettingsState* Create(Engine& engine, Element* ui, Settings& settings,
-                                   MessagePanel* messagePanel, const Localization& localization,
-                                   Keys* keys);
+                                   MessagePanel* messagePanel);
 
   void OnEnableState() override;
   void OnDisableState() override;

@@ -7,11 +7,9 @@
 namespace hg {
 
 OtherSettingsState* OtherSettingsState::Create(Engine& engine, Element* ui, Settings& settings,
-                                               MessagePanel* messagePanel,
-                                               ChosenWords& chosenWords) {
+                                               MessagePanel* messagePanel) {
   auto* s = CreateComponentObject<OtherSettingsState>(engine, "OtherSettingsState");
   s->settings = &settings;
-  s->chosenWords = &chosenWords;
   Element* panel = s->panel = Child(ui, "otherSettingsPanel");
   s->backButton = Child(panel, "backButton");
   s->mainButton = Child(panel, "mainButton");

@@ -12,10 +12,11 @@ class OtherSettingsState : public SettingsState {
   Element* deluxeOptionsButton = nullptr;
   Element* languageOptionsButton = nullptr;
   MessagePanel* messagePanel = nullptr;
-  ChosenWords* chosenWords = nullptr;  // the played words its reset button clears
+  ChosenWords* chosenWords =
+      nullptr;  // the played words its reset button clears, set by the factory
 
   static OtherSettingsState* Create(Engine& engine, Element* ui, Settings& settings,
-                                    MessagePanel* messagePanel, ChosenWords& chosenWords);
+                                    MessagePanel* messagePanel);
 
   void OnEnableState() override;
   void OnFirstFrame() override;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandLine.h"
+#include "ServerFixture.h"
 
 namespace hg::server {
 namespace {
@@ -27,6 +28,19 @@ TEST(CommandLineTest, DefaultsServeOnLoopback8080) {
   EXPECT_EQ(limits.maxHeaderFields, 100u);
   EXPECT_GT(limits.maxConnections, 0);
   EXPECT_GT(limits.maxConnectionsPerAddress, 0);
+}
+
+TEST(CommandLineTest, ConfigAndSeedBesideTheBinaryOrWhereThePackagePutsThem) {
+  testing::TempDir dir;
+  const std::string build = (dir.path() / "build").string();
+  const std::string bin = (dir.path() / "usr" / "bin").string();
+  testing::WriteFile(dir.path() / "build" / "config.default.json", "{}");
+  testing::WriteFile(dir.path() / "usr" / "bin" / "hushgrove-server", "");
+  testing::WriteFile(dir.path() / "usr" / "share" / "hushgrove" / "config.default.json", "{}");
+  EXPECT_EQ(DefaultsFor(build).configPath, build + "/config.default.json");
+  EXPECT_EQ(DefaultsFor(build).seedPath, build + "/seed.json");
+  EXPECT_EQ(DefaultsFor(bin).configPath, bin + "/../share/hushgrove/config.default.json");
+  EXPECT_EQ(DefaultsFor(bin).seedPath, bin + "/../share/hushgrove/seed.json");
 }
 
 TEST(CommandLineTest, FlagsSetTheirValues) {

@@ -63,9 +63,16 @@ bool RoomClient::Connect(int port, const std::string& target, const std::string&
   const tcp::endpoint server(asio::ip::make_address("127.0.0.1"), static_cast<uint16_t>(port));
   if (!Await([&](auto handler) { socket.async_connect(server, handler); }, kWait)) return false;
   ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
+  ws_.set_option(websocket::stream_base::decorator([headers = headers_](auto& request) {
+    for (const auto& [name, value] : headers) request.set(name, value);
+  }));
   const std::string host = "127.0.0.1:" + std::to_string(port);
   open_ = Await([&](auto handler) { ws_.async_handshake(host, target, handler); }, kWait);
   return open_;
+}
+
+void RoomClient::SetHeader(const std::string& name, const std::string& value) {
+  headers_.emplace_back(name, value);
 }
 
 bool RoomClient::SendText(const std::string& text) {

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace hg::server::testing {
 
@@ -25,6 +27,8 @@ class RoomClient {
 
   // Opens ws://127.0.0.1:port`target` from `source` (another loopback address) when given.
   bool Connect(int port, const std::string& target, const std::string& source = "");
+  // A header for the handshake (X-Real-IP, as a proxy would send it); before Connect.
+  void SetHeader(const std::string& name, const std::string& value);
   bool SendText(const std::string& text);
   bool SendBinary(const std::string& bytes);
   bool Send(const Json& message) { return SendText(message.dump()); }
@@ -47,6 +51,7 @@ class RoomClient {
 
   boost::asio::io_context io_{1};
   boost::beast::websocket::stream<boost::beast::tcp_stream> ws_{io_};
+  std::vector<std::pair<std::string, std::string>> headers_;
   bool open_ = false;
   bool timedOut_ = false;
   int closeCode_ = 0;  // 0: not closed by the server (yet)

@@ -39,10 +39,12 @@ struct Closed {
   std::string reason;
 };
 
-// Sends `messages` in turn on a connection to `target` and returns how the server closed it.
+// Sends `messages` in turn on a connection to `target` and returns how the server closed it;
+// `realIp`: the client a proxy on the source address names.
 Closed CloseAfter(int port, const std::string& target, const std::vector<std::string>& messages,
-                  const std::string& source = "") {
+                  const std::string& source = "", const std::string& realIp = "") {
   RoomClient client;
+  if (!realIp.empty()) client.SetHeader("X-Real-IP", realIp);
   if (!client.Connect(port, target, source)) return {-1, "no connection"};
   for (const std::string& message : messages) client.SendText(message);
   if (!client.WaitClosed()) return {-2, "not closed in time"};
@@ -416,6 +418,35 @@ TEST(RoomLimitsTest, AStopWithOpenRoomsEndsCleanly) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << server.process().Log();
   EXPECT_TRUE(seats[1].WaitClosed());
   EXPECT_TRUE(room.host.WaitClosed());
+}
+
+TEST(RoomLimitsTest, BehindAProxyTheForwardedClientAndItsIpv6NetworkAreCounted) {
+  RoomServer server({"--room-join-failures", "2", "--trusted-proxy", "127.0.0.20"});
+  ASSERT_TRUE(server.started());
+  HostedRoom room;
+  ASSERT_TRUE(CreateRoom(server.port(), &room));
+  const std::string guess = room.code == "222222" ? "333333" : "222222";
+  const std::string join = R"({"v":1,"type":"join"})";
+  const auto attempt = [&](const std::string& code, const std::string& client) {
+    return CloseAfter(server.port(), "/room?code=" + code, {join}, "127.0.0.20", client).code;
+  };
+  // Two addresses of one /64 network fail once each: that network is blocked.
+  EXPECT_EQ(attempt(guess, "2001:db8:1:2::10"), 4404);
+  EXPECT_EQ(attempt(guess, "2001:db8:1:2:aaaa::1"), 4404);
+  EXPECT_EQ(attempt(room.code, "2001:db8:1:2::99"), 4431);
+  // Neither the next network, nor the proxy's other clients, nor the proxy itself are.
+  EXPECT_EQ(attempt(guess, "2001:db8:1:3::10"), 4404);
+  EXPECT_EQ(attempt(guess, "192.0.2.7"), 4404);
+  EXPECT_EQ(attempt(guess, "192.0.2.8"), 4404);
+  RoomClient viaProxy, direct;
+  viaProxy.SetHeader("X-Real-IP", "192.0.2.9");
+  ASSERT_TRUE(viaProxy.Connect(server.port(), "/room?code=" + room.code, "127.0.0.20"));
+  ASSERT_TRUE(viaProxy.SendText(join));
+  EXPECT_EQ(TypeOf(viaProxy.Read()), "joined");
+  EXPECT_EQ(TypeOf(JoinRoom(server.port(), room.code, &direct, {}, "127.0.0.20")), "joined");
+  EXPECT_NE(server.process().Log().find("refused 4431 (too many join attempts from this address) "
+                                        "from 2001:db8:1:2::99"),
+            std::string::npos);
 }
 
 }  // namespace
