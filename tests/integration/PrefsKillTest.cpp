@@ -22,20 +22,32 @@
 namespace hg {
 namespace {
 
-// Runs `write` (which never returns) in a child process on the store at `path`, and kills it with
-// SIGKILL after 5 to 45 ms.
+// Runs `writer` (which never returns) in a child process on the store at `path`, and kills it with
+// SIGKILL 5 to 45 ms after the child has the store open. The clock starts then, not at the fork:
+// forking a sanitizer build on a busy machine can take longer than the whole window, and then no
+// round would ever write.
 void KillWhileWriting(const std::string& path, std::mt19937& rng,
-                      const std::function<void(Preferences&)>& write) {
+                      const std::function<void(Preferences&)>& writer) {
+  int opened[2];
+  ASSERT_EQ(pipe(opened), 0);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    close(opened[0]);
     SqlitePreferences prefs(path);
-    write(prefs);
+    const char byte = 1;
+    if (write(opened[1], &byte, 1) != 1) _exit(1);
+    writer(prefs);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(5 + rng() % 40));
+  close(opened[1]);
+  char byte = 0;
+  const bool started = read(opened[0], &byte, 1) == 1;  // end of file: the child is gone
+  close(opened[0]);
+  if (started) std::this_thread::sleep_for(std::chrono::milliseconds(5 + rng() % 40));
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
+  EXPECT_TRUE(started) << "the writer ended before it opened the store";
 }
 
 TEST(PrefsKillTest, KilledWritersNeverLeaveAHalfWrittenValue) {
