@@ -7,13 +7,14 @@
 //
 // The class of a row's state is bound beside the class (NightStateOf, night/GameState.h); the game
 // scene makes one for every row that names a state, so a row whose class is missing does not build.
+// Readers that look a role up while the app runs keep only the columns they read (ByRole,
+// RolesWhere, made when the program is built), so the app does not carry the whole table.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "model/Content.h"
@@ -64,6 +65,7 @@ struct RoleFacts {
   std::initializer_list<const char*> shownKeys;
 };
 
+// Short for the rows below.
 using DoppStep = DoppelgangerCopy::Step;
 
 inline constexpr RoleFacts kRoleTable[] = {
