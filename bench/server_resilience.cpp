@@ -6,7 +6,8 @@
 //   - closed loop: replies a second for the catalogue and for a static file of the same size
 //     from the same server (the catalogue's share of the file's rate);
 //   - 10,000 connections: 5,000 busy keep-alive clients, and 5,000 new connections made
-//     meanwhile, each timed from its connect to the first byte of its reply (errors, p50, p99).
+//     meanwhile one after another, each timed from its connect to the first byte of its reply
+//     (errors, p50, p99).
 // HUSHGROVE_BENCH_SECONDS (default 10) sets each run's length.
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -27,6 +28,7 @@
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/empty_body.hpp>
@@ -178,6 +180,10 @@ struct Tally {
   }
 };
 
+std::string Source(int i, int addresses) {
+  return "127.0.1." + std::to_string(1 + i % addresses);
+}
+
 // A connection from the loopback address `source` (127.0.0.x) to the server.
 asio::awaitable<bool> Connect(beast::tcp_stream& stream, const tcp::endpoint& server,
                               const std::string& source) {
@@ -255,25 +261,33 @@ asio::awaitable<void> ClosedLoopClient(tcp::endpoint server, std::string source,
   tally->Add(local);
 }
 
-// A new connection: from its connect to the first byte of its reply.
-asio::awaitable<void> NewConnection(tcp::endpoint server, std::string source, Tally* tally) {
-  auto executor = co_await asio::this_coro::executor;
-  beast::tcp_stream stream(executor);
-  const auto start = Clock::now();
-  if (!co_await Connect(stream, server, source)) {
-    ++tally->errors;
-    co_return;
+// New connections, one after another at an even pace from `from` until `count` were made, each
+// timed from its connect to the first byte of its reply; plain blocking sockets on a thread of
+// their own, as a phone opening the app would.
+void NewConnections(const tcp::endpoint& server, int count, Clock::time_point from,
+                    Clock::duration spacing, Tally* tally) {
+  std::vector<double> local;
+  const std::string request =
+      "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Encoding: gzip\r\n\r\n";
+  for (int i = 0; i < count; ++i) {
+    std::this_thread::sleep_until(from + spacing * i);
+    const auto start = Clock::now();
+    asio::io_context io;
+    tcp::socket socket(io);
+    error_code error;
+    socket.open(tcp::v4(), error);
+    if (!error) socket.bind(tcp::endpoint(asio::ip::make_address(Source(i, 50)), 0), error);
+    if (!error) socket.connect(server, error);
+    if (!error) asio::write(socket, asio::buffer(request), error);
+    char first = 0;
+    if (!error) socket.read_some(asio::buffer(&first, 1), error);
+    if (error) {
+      ++tally->errors;
+      continue;
+    }
+    local.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
-  const auto request = Request("/index.html");
-  error_code error;
-  co_await http::async_write(stream, request, Awaitable(error));
-  char first = 0;
-  if (!error) co_await stream.async_read_some(asio::buffer(&first, 1), Awaitable(error));
-  if (error) {
-    ++tally->errors;
-    co_return;
-  }
-  tally->Add({std::chrono::duration<double, std::milli>(Clock::now() - start).count()});
+  tally->Add(local);
 }
 
 // Runs what `spawn` puts on the client loops until `end` (plus two seconds for stragglers).
@@ -290,10 +304,6 @@ void RunClients(Clock::time_point end, Spawn spawn) {
   std::vector<std::thread> threads;
   for (auto& loop : loops) threads.emplace_back([loop = loop.get()] { loop->run(); });
   for (std::thread& thread : threads) thread.join();
-}
-
-std::string Source(int i, int addresses) {
-  return "127.0.1." + std::to_string(1 + i % addresses);
 }
 
 void BM_OpenLoopCatalogue(benchmark::State& state) {
@@ -361,27 +371,20 @@ void BM_TenThousandConnections(benchmark::State& state) {
     Tally fresh;
     const auto start = Clock::now();
     const auto end = start + std::chrono::seconds(seconds);
+    // The new ones in the second half of the run, once the busy ones are busy.
+    std::thread prober(NewConnections, server.Endpoint(), kNew,
+                       start + std::chrono::seconds(seconds) / 2,
+                       std::chrono::seconds(seconds) / 2 / kNew, &fresh);
     RunClients(end, [&](auto& loops) {
       // Within the per-address cap: 25 addresses of 200 busy clients each.
       for (int i = 0; i < kBusy; ++i) {
-        asio::co_spawn(*loops[static_cast<size_t>(i % (kLoadThreads - 1))],
+        asio::co_spawn(*loops[static_cast<size_t>(i % kLoadThreads)],
                        ClosedLoopClient(server.Endpoint(), "127.0.2." + std::to_string(1 + i % 25),
                                         "/index.html", end, &busy),
                        asio::detached);
       }
-      // The new ones spread over the second half of the run, once the busy ones are busy, on a
-      // client thread of their own: their times are the server's, not a busy client loop's.
-      for (int i = 0; i < kNew; ++i) {
-        auto& loop = *loops.back();
-        auto timer = std::make_shared<asio::steady_timer>(
-            loop, start + std::chrono::seconds(seconds) / 2 +
-                      std::chrono::seconds(seconds) / 2 * i / kNew);
-        timer->async_wait([timer, &loop, &server, &fresh, i](error_code) {
-          asio::co_spawn(loop, NewConnection(server.Endpoint(), Source(i, 50), &fresh),
-                         asio::detached);
-        });
-      }
     });
+    prober.join();
     busy.Report(state, seconds, "busy_");
     fresh.Report(state, seconds, "new_");
   }

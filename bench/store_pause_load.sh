@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Static files while the database hangs: one release hushgrove-server instance of the loopback
-# hosting stack (deploy/loopback-stack.sh, PostgreSQL) serves /index.html to wrk's keep-alive
+# Files while the database hangs: one release hushgrove-server instance of the loopback hosting
+# stack (deploy/loopback-stack.sh, PostgreSQL) serves a narration pack's manifest to wrk's keep-alive
 # clients for SECONDS, first with the database well, then with every PostgreSQL process stopped
 # (SIGSTOP) while other clients keep asking for lists. Prints wrk's reply times for both runs and
 # the p99 ratio.
@@ -17,7 +17,9 @@ source deploy/loopback-stack.sh
 direct="http://127.0.0.1:${ports[0]}"
 p99() { awk '$1 == "99%" { print $2 }' "$1"; }
 run() {
-  wrk -t 4 -c 200 -d "${seconds}s" --latency "$direct/index.html" >"$tmp/wrk-$1.log" 2>&1
+  # The stack's instances serve packs (nginx serves the app's files itself).
+  wrk -t 4 -c 200 -d "${seconds}s" --latency -H "X-Authorization: $auth" \
+    "$direct/api/asset-bundles/$game/en/manifest.json" >"$tmp/wrk-$1.log" 2>&1
   echo "$1: $(grep 'Requests/sec' "$tmp/wrk-$1.log" | xargs), p99 $(p99 "$tmp/wrk-$1.log"), $(grep -E 'Non-2xx|Socket errors' "$tmp/wrk-$1.log" | xargs)"
 }
 run healthy

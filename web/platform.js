@@ -38,12 +38,34 @@
     pageErrors: [], // uncaught errors and rejections, for tests in any browser
     startError: null, // why the start failed, with the stack where the browser gives one
   };
+  // What the core is doing (scene, states, clocks, routines), for a test that timed out.
+  api.state = () => {
+    try {
+      return M ? JSON.parse(M.UTF8ToString(M._hg_state())) : { started: false };
+    } catch (e) {
+      return { error: String(e && e.message || e) };
+    }
+  };
   window.hushgrove = api;
   window.addEventListener('error', (e) => api.pageErrors.push(e.message));
   window.addEventListener('unhandledrejection', (e) => api.pageErrors.push(String(e.reason && e.reason.message || e.reason)));
 
   let M = null; // the core's module once it runs
   const appRoot = document.getElementById('app');
+
+  // The staged files' content-hashed names by their plain ones (index.html carries the map), and
+  // the screens' pictures from the art bundle, as data URLs by sprite path (the site's policy
+  // allows pictures from the origin and data URLs only).
+  const FILES = (() => {
+    const block = document.getElementById('hg-files');
+    try {
+      return block ? JSON.parse(block.textContent) : {};
+    } catch (e) {
+      return {};
+    }
+  })();
+  const file = (name) => FILES[name] || name;
+  const art = new Map();
 
   // ---- Strings across the boundary ----
 
@@ -206,7 +228,7 @@
       s.color = tinted ? rgba(color) : '';
       return;
     }
-    const url = sprite ? `url("content/${sprite}")` : '';
+    const url = sprite ? `url("${art.get(sprite) || file('content/' + sprite)}")` : '';
     if (sprite && tinted) {
       // The art multiplied by the colour (and faded by its alpha), drawn behind the element's
       // content by the hg-tinted rule, at the size and place the element's classes give the art.
@@ -834,7 +856,7 @@
   }
 
   function audioLoadFile(id, url) {
-    clipLoaded(id, fetch(url).then((r) => {
+    clipLoaded(id, fetch(file(url)).then((r) => {
       if (!r.ok) throw new Error(String(r.status));
       return r.arrayBuffer();
     }).then(decode));
@@ -1156,7 +1178,7 @@
     render, log, newString, prefsGet, prefsSet, prefsDelete, httpSend, httpAbort, sha256,
     audioLoadFile, audioLoadPackClip, audioPlay, audioStop, audioVolume, audioOneShot, audioFree, packFetch,
     speechSpeak, speechPause, speechResume, speechCancel,
-    localeSaved, localeSave, openUrl, keepAwake, leave, setLanguage,
+    localeSaved, localeSave, localeFetch, openUrl, keepAwake, leave, setLanguage,
   };
 
   let lastFrame = 0;
@@ -1175,11 +1197,85 @@
     console.error('[hushgrove] ' + message);
   }
 
-  function start() {
-    const bundle = fetch('content-bundle.json').then((r) => {
-      if (!r.ok) throw new Error(`content: HTTP ${r.status}`);
+  // ---- Content ----
+  // The shared content and the art come before the start, with the content of the locale the
+  // core will most likely start in (the one chosen last time, else the browser's language), so a
+  // start needs no second round trip; the core asks for any other locale's when it is chosen.
+
+  function fetchText(name) {
+    return fetch(file(name)).then((r) => {
+      if (!r.ok) throw new Error(`${name}: HTTP ${r.status}`);
       return r.text();
     });
+  }
+
+  // The browser's own parser reads the bundles (see hg_content); the core gets them file by file.
+  function handOver(text) {
+    let files = null;
+    try {
+      files = JSON.parse(text);
+    } catch (e) {
+      return false; // the core reports the missing content
+    }
+    for (const [path, body] of Object.entries(files || {})) {
+      if (typeof body === 'string') withStrings([path, body], (p, b) => M._hg_content(p, b));
+    }
+    return true;
+  }
+
+  function likelyLocale() {
+    const staged = (code) => FILES[`content-${code}.json`] !== undefined;
+    const saved = localeSaved();
+    if (saved && staged(saved)) return saved;
+    for (const language of navigator.languages || [navigator.language || 'en']) {
+      if (staged(language)) return language;
+      const primary = language.split('-')[0];
+      if (staged(primary)) return primary;
+    }
+    return 'en';
+  }
+
+  // A locale's content fetched before the worker controlled the page is put in the worker's
+  // content cache by the page itself, so a language chosen online is there offline.
+  const CONTENT_CACHE = 'hushgrove-content';
+  function keepContent(name, text) {
+    if (!window.caches || (navigator.serviceWorker && navigator.serviceWorker.controller)) return;
+    const url = new URL(file(name), location.href).href;
+    caches.open(CONTENT_CACHE).then((cache) => cache.put(url,
+      new Response(text, { headers: { 'Content-Type': 'application/json' } })))
+      .catch((e) => console.info('[hushgrove] the texts are not kept offline: ' + e.message));
+  }
+
+  function fetchLocale(code) {
+    const name = `content-${code}.json`;
+    return fetchText(name).then((text) => {
+      keepContent(name, text);
+      return text;
+    });
+  }
+
+  function localeFetch(code) {
+    fetchLocale(code).then((text) => handOver(text), () => false).then((ok) => {
+      if (M) withStrings([code], (l) => M._hg_locale_content(l, ok ? 1 : 0));
+    });
+  }
+
+  function loadArt(text) {
+    let pictures = {};
+    try {
+      pictures = JSON.parse(text);
+    } catch (e) {
+      console.warn('[hushgrove] the art bundle does not read');
+    }
+    for (const [path, svg] of Object.entries(pictures)) {
+      art.set(path, 'data:image/svg+xml,' + encodeURIComponent(svg));
+    }
+  }
+
+  function start() {
+    const bundle = fetchText('content-bundle.json');
+    const pictures = fetchText('art.json').catch(() => '{}');
+    const locale = fetchLocale(likelyLocale()).catch(() => '');
     // This deployment's runtime values (access code, keys, service addresses) from the server:
     // they win over the bundle's, which stay in force when it gives none (a static host, offline
     // before a first answer was kept) or takes too long.
@@ -1189,23 +1285,19 @@
         .catch(() => null),
       new Promise((resolve) => { setTimeout(() => resolve(null), 5000); }),
     ]);
-    const core = window.createHushgrove({ hg: host, print: (t) => console.info(t), printErr: (t) => console.warn(t) });
-    Promise.all([bundle, core, decodesOpus(), served]).then(([text, module, opus, deployment]) => {
+    const core = window.createHushgrove({
+      hg: host, locateFile: (name) => file(name), print: (t) => console.info(t), printErr: (t) => console.warn(t),
+    });
+    Promise.all([bundle, core, decodesOpus(), pictures, locale, served])
+      .then(([text, module, opus, artText, localeText, deployment]) => {
       api.packFormat = opus ? 'opus' : 'mp3';
       M = module;
       M.hg = host;
       const languages = (navigator.languages || [navigator.language || '']).join(',');
       const seed = Number(params.get('seed')) || Math.floor(Math.random() * 0x7fffffff);
-      // The browser's own parser reads the bundle (see hg_content); the core gets it file by file.
-      let files = null;
-      try {
-        files = JSON.parse(text);
-      } catch (e) {
-        /* the core reports the missing content */
-      }
-      for (const [path, body] of Object.entries(files || {})) {
-        if (typeof body === 'string') withStrings([path, body], (p, b) => M._hg_content(p, b));
-      }
+      loadArt(artText);
+      handOver(text);
+      if (localeText) handOver(localeText);
       if (deployment) withStrings(['config/deployment.served.json', deployment], (p, b) => M._hg_content(p, b));
       const ok = withStrings([languages], (l) => M._hg_start(l, seed, api.timeScale, opus ? 1 : 0));
       if (!ok) throw new Error('the app could not start');

@@ -1,8 +1,9 @@
 // The composition root: the one owner of what is app-wide. An entry point (the web main, the
-// headless app, the simulator) builds one, installs the platform services through it, registers
-// the scenes with it, and the scene factories hand its parts down: the records (live settings,
-// custom-list store, content) to the screens and the session, the service clients to the screens
-// that call them. Lower layers never reach the context itself; they get the references they need.
+// headless app, the simulator) builds one over its platform services (through app/AppHost),
+// registers the scenes with it, and the scene factories hand its parts down: the services each
+// part uses, the records (live settings, custom-list store, played words, content) to the screens
+// and the session, the service clients to the screens that call them. Lower layers never reach the
+// context itself; they get the references they need.
 #pragma once
 
 #include <memory>

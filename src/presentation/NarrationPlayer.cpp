@@ -45,7 +45,7 @@ Routine NarrationPlayer::Read(const Engine& engine, std::string text) {
 Routine NarrationPlayer::Play(const Engine& engine, Localization* localization, std::string key,
                               bool logMissing) {
   if (muted && localization && localization->ClipsProgress() < 1) {
-    co_await Read(engine, localization->SpeechText(key));
+    co_await Read(engine, localization->GetString(key, {}));
     co_return;
   }
   if (localization && HasVoice(speech, deviceVoice)) {
@@ -70,7 +70,7 @@ Routine NarrationPlayer::Play(const Engine& engine, Localization* localization, 
     if (logMissing) log::Error("Could not play audio clip: " + key);
     // A line without its recording (a pack that did not arrive) stays as long as it takes to
     // read, so no prompt flashes past.
-    co_await Read(engine, localization ? localization->SpeechText(key) : key);
+    co_await Read(engine, localization ? localization->GetString(key, {}) : key);
     co_return;
   }
   source->Play();

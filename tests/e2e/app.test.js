@@ -35,8 +35,8 @@ forEachEngine((env) => {
 
   test('history back on the main screen goes to the page before the app; from the settings it stays',
     { todo: env.knownFault('historyBack') }, async () => {
-      // A page of the same origin before the app (any will do: the app's icon).
-      const page = await env.engine.open(env.server.url + 'icons/icon.svg', { size: PHONE });
+      // A page of the same origin before the app (any will do: the help page).
+      const page = await env.engine.open(env.server.url + 'help/en.html', { size: PHONE });
       await page.goto(env.server.url + '?nosw&timescale=20');
       await started(page);
       await shown(page, 'mainPanel').waitFor({ timeout: 60000 });
@@ -54,7 +54,7 @@ forEachEngine((env) => {
         history.back();
         return true;
       });
-      await page.waitForFunction(() => location.pathname.endsWith('/icons/icon.svg'), null, { timeout: 10000 });
+      await page.waitForFunction(() => location.pathname.endsWith('/help/en.html'), null, { timeout: 10000 });
       await page.close();
     });
 

@@ -65,10 +65,13 @@ function gzipSize(file) {
   for (const key of ['load', 'splash', 'main']) {
     console.log(`  ${key.padEnd(7)} ${median(runs.map((r) => r[key])).toFixed(0)}   (${runs.map((r) => (r[key] || NaN).toFixed(0)).join(', ')})`);
   }
+  // The staged files' hashed names, from the map in index.html.
+  const map = /<script type="application\/json" id="hg-files">(.*?)<\/script>/.exec(fs.readFileSync(path.join(web, 'index.html'), 'utf8'));
+  const names = map ? JSON.parse(map[1]) : {};
   let total = 0;
   console.log('gzipped sizes:');
-  for (const f of first.concat(['content-bundle.json', 'index.html'])) {
-    const n = gzipSize(path.join(web, f));
+  for (const f of first.concat(['content-bundle.json', 'content-en.json', 'art.json', 'index.html'])) {
+    const n = gzipSize(path.join(web, names[f] || f));
     if (first.includes(f)) total += n;
     console.log(`  ${f.padEnd(20)} ${kib(n)}`);
   }

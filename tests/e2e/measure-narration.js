@@ -29,6 +29,7 @@ async function firstVisitBytes(browser, url, { mp3 }) {
   const sizes = [];
   const byFile = new Map();
   context.on('requestfinished', (request) => {
+    if (/^(blob|data):/.test(request.url())) return; // the page's own pictures, no transfer
     // A page request the service worker answered from its cache is no transfer; the worker's own
     // requests are counted.
     sizes.push(request.response().then((r) => (r && r.fromServiceWorker() ? null : request.sizes())).then((s) => {

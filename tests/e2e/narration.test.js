@@ -97,7 +97,7 @@ forEachEngine((env) => {
     const arrived = await page.evaluate(() => Object.values(window.hushgrove.packs).every((s) => s === 'ready'));
     if (!arrived) {
       await shown(page, 'messagePanel').waitFor({ timeout: 10000 });
-      assert.match(await shown(page, 'message').textContent(), /Downloading the narration: \d+ %/);
+      assert.match(await shown(page, 'message').textContent(), /Downloading the narration: \d+\u00a0%/);
     }
     await playToTheEnd(page, { screenshots: false });
     assert.deepEqual(await errorsAndWarnings(page), [], 'no clip was lost to the load limit');
@@ -111,10 +111,10 @@ forEachEngine((env) => {
     const page = await openThrottled(0.25e6, '?nosw&timescale=10&seed=5');
     const progress = shown(page, 'narrationProgressText');
     await progress.waitFor({ timeout: 10000 });
-    assert.match(await progress.textContent(), /^Narration: \d+ %$/);
+    assert.match(await progress.textContent(), /^Narration: \d+\u00a0%$/);
     await shown(page, 'playButton').click();
     await shown(page, 'messagePanel').waitFor({ timeout: 10000 });
-    assert.match(await shown(page, 'message').textContent(), /^Downloading the narration: \d+ %$/);
+    assert.match(await shown(page, 'message').textContent(), /^Downloading the narration: \d+\u00a0%$/);
     assert.equal(await shown(page, 'cancelButton').textContent(), 'Play without narration');
     await shown(page, 'cancelButton').click();
     await shown(page, 'rolesPanel').locator('button:visible').first().waitFor({ timeout: 60000 });

@@ -5,9 +5,11 @@
 // every engine's page sees the same way.
 'use strict';
 
+const fs = require('node:fs');
+const path = require('node:path');
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { forEachEngine, startServer, started, pageErrors, openApp, coreLog, shown, mainScreen } = require('./harness');
+const { forEachEngine, startServer, started, pageErrors, openApp, coreLog, shown, mainScreen, ROOT } = require('./harness');
 const { playToTheEnd } = require('./play');
 
 forEachEngine((env) => {
@@ -50,6 +52,39 @@ forEachEngine((env) => {
     await page.close();
   });
 
+  test('a language chosen online is kept for offline play: its texts and its pack', async () => {
+    const server = await startServer();
+    const settingsCaption = (code) => JSON.parse(fs.readFileSync(
+      path.join(ROOT, 'content/strings', `${code}.json`), 'utf8')).main_settings;
+    let page;
+    try {
+      page = await openApp(env, '?timescale=20', { url: server.url, locale: 'en-US' });
+      await mainScreen(page);
+      await shown(page, 'settingsButton').click();
+      await shown(page, 'otherEditButton').click();
+      await shown(page, 'languageButton').click();
+      await shown(page, 'languageContent').getByText('Deutsch', { exact: true }).click();
+      await page.waitForFunction(() => window.hushgrove.packs.de === 'ready', null, { timeout: 30000 });
+      await shown(page, 'mainButton').click();
+      await shown(page, 'mainPanel').waitFor();
+    } finally {
+      await server.stop();
+    }
+
+    await page.reload();
+    await started(page);
+    await mainScreen(page);
+    assert.equal((await shown(page, 'settingsButton').textContent()).trim(), settingsCaption('de'));
+    await page.waitForFunction(() => window.hushgrove.packs.de && window.hushgrove.packs.de !== 'loading',
+      null, { timeout: 20000 });
+    assert.equal(await page.evaluate(() => window.hushgrove.packs.de), 'ready');
+    await shown(page, 'playButton').click({ timeout: 60000 });
+    await playToTheEnd(page, { screenshots: false });
+    assert.ok(await page.evaluate(() => window.hushgrove.narrationsStarted) > 3);
+    assert.deepEqual((await coreLog(page)).filter((l) => l.level === 'error'), []);
+    await page.close();
+  });
+
   test('a second visit plays with the network cut off: app, content and narration from the cache', async () => {
     const server = await startServer();
     let page;
@@ -65,7 +100,7 @@ forEachEngine((env) => {
       // the variant the page chose.
       const format = await page.evaluate(() => window.hushgrove.packFormat);
       const cached = (name) => page.evaluate(async (cacheName) =>
-        (await (await caches.open(cacheName)).keys()).map((r) => r.url.replace(/.*\//, '')).sort(), name);
+        (await (await caches.open(cacheName)).keys()).map((r) => r.url.replace(/.*\//, '').replace(/\.[0-9a-f]{10}\./, '.')).sort(), name);
       const settle = async (name, count) => {
         await page.waitForFunction(async (n) => (await (await caches.open(n[0])).keys()).length >= n[1],
           [name, count], { timeout: 60000 });
@@ -79,7 +114,7 @@ forEachEngine((env) => {
       await page.waitForFunction(() => window.hushgrove.narrationsStarted > 0, null, { timeout: 60000 });
       assert.deepEqual(await settle('hushgrove-tracks', 2), ['background1.mp3', 'daytime.mp3']);
       const fetchedTracks = await page.evaluate(() => performance.getEntriesByType('resource')
-        .filter((e) => /background\d+\.mp3$/.test(e.name)).length);
+        .filter((e) => /background\d+\.[0-9a-f]+\.mp3$/.test(e.name)).length);
       assert.equal(fetchedTracks, 1);
     } finally {
       await server.stop();

@@ -69,7 +69,7 @@ TEST(Faults, AClipThatNeverLoadsCountsAsMissingAfterFiveSecondsAndIsThenRead) {
   ASSERT_TRUE(run.StepUntilState("MayorState"));
   const double missing = run.TimeOf("log", "text", "Could not play audio clip: everyone_close");
   EXPECT_NEAR(missing, 5.0, 0.05);
-  const std::string caption = run.app().localization.SpeechText("everyone_close");
+  const std::string caption = run.app().localization.GetString("everyone_close", {});
   EXPECT_NEAR(run.TimeOf("state", "name", "MayorState"),
               missing + NarrationPlayer::ReadingTime(caption), 0.05);
 }

@@ -54,7 +54,7 @@ TEST(NarrationDownload, EveryLineWithoutItsClipWaitsItsReadingTime) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "Could not play audio clip: everyone_close"),
               c.reportsMissing ? 1 : 0)
         << c.what;
-    const std::string first = run.app().localization.SpeechText("everyone_close");
+    const std::string first = run.app().localization.GetString("everyone_close", {});
     EXPECT_EQ(run.Narration().at(0), "everyone_close") << c.what;
     EXPECT_NEAR(FirstLineSeconds(run), NarrationPlayer::ReadingTime(first), 0.1) << c.what;
   }
@@ -74,7 +74,7 @@ TEST(NarrationDownload, APauseHoldsALineWithoutItsClip) {
   run.StepSeconds(10);
   EXPECT_EQ(run.Narration().size(), 1u);
   game->UnpauseAudio();
-  const std::string first = run.app().localization.SpeechText("everyone_close");
+  const std::string first = run.app().localization.GetString("everyone_close", {});
   ASSERT_TRUE(run.StepUntil([&] { return run.Narration().size() > 1; }));
   EXPECT_NEAR(FirstLineSeconds(run), NarrationPlayer::ReadingTime(first) + 10, 0.1);
 }

@@ -23,19 +23,36 @@ namespace hg {
 namespace {
 
 // Runs `write` (which never returns) in a child process on the store at `path`, and kills it with
-// SIGKILL after 5 to 45 ms.
-void KillWhileWriting(const std::string& path, std::mt19937& rng,
-                      const std::function<void(Preferences&)>& write) {
+// SIGKILL 0 to 40 ms after its first whole write (`written` is called after each one). Counting
+// from the first write, not from the fork, keeps a slow machine from killing every child before
+// it wrote anything.
+void KillWhileWriting(
+    const std::string& path, std::mt19937& rng,
+    const std::function<void(Preferences&, const std::function<void()>&)>& write) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    close(fds[0]);
     SqlitePreferences prefs(path);
-    write(prefs);
+    bool told = false;
+    write(prefs, [&] {
+      if (told) return;
+      told = true;
+      const char byte = 1;
+      (void)!::write(fds[1], &byte, 1);
+    });
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(5 + rng() % 40));
+  close(fds[1]);
+  char byte = 0;
+  const bool wrote = read(fds[0], &byte, 1) == 1;
+  close(fds[0]);
+  if (wrote) std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 41));
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
+  ASSERT_TRUE(wrote) << "the writer ended before its first write";
 }
 
 TEST(PrefsKillTest, KilledWritersNeverLeaveAHalfWrittenValue) {
@@ -46,7 +63,7 @@ TEST(PrefsKillTest, KilledWritersNeverLeaveAHalfWrittenValue) {
   std::mt19937 rng(7);
   int lastSeen = -1;
   for (int round = 0; round < 20; ++round) {
-    KillWhileWriting(path, rng, [](Preferences& prefs) {
+    KillWhileWriting(path, rng, [](Preferences& prefs, const std::function<void()>& written) {
       Settings s;
       // Big enough that a torn write would be visible.
       for (int i = 0; i < 300; ++i)
@@ -54,11 +71,12 @@ TEST(PrefsKillTest, KilledWritersNeverLeaveAHalfWrittenValue) {
       for (int i = 0;; ++i) {
         s.selectedRoles = {i};
         Settings::Save(prefs, s);
+        written();
       }
     });
     SqlitePreferences prefs(path);
     ASSERT_TRUE(prefs.ok()) << "round " << round;
-    if (!prefs.HasKey("Settings")) continue;  // killed before the first commit
+    ASSERT_TRUE(prefs.HasKey("Settings")) << "a committed value was lost";
     Settings read;
     ASSERT_TRUE(Settings::Deserialize(prefs.GetString("Settings", ""), &read)) << "round " << round;
     ASSERT_EQ(read.enabledCustomLists.size(), 300u);
@@ -93,18 +111,20 @@ TEST(PrefsKillTest, KilledListSavesLeaveOldOrNewListsAndEveryNameUsable) {
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     std::filesystem::remove(path);
-    KillWhileWriting(path, rng, [&files](Preferences& prefs) {
+    KillWhileWriting(path, rng, [&files](Preferences& prefs, const std::function<void()>& written) {
       prefs.SetInt(LegacyCustomWordListImporter::importKey, 1);
       auto store = CustomListsDatastore::Load(prefs, files);
       for (int i = 0;; ++i) {
         store->SaveCustomList(NumberedList("List " + std::to_string(i), i), false);
         store->SaveCustomList(NumberedList("Edited", i), true);
+        written();
       }
     });
 
     SqlitePreferences prefs(path);
     ASSERT_TRUE(prefs.ok());
-    if (!prefs.HasKey(LegacyCustomWordListImporter::importKey)) continue;  // killed at once
+    ASSERT_TRUE(prefs.HasKey(LegacyCustomWordListImporter::importKey))
+        << "a committed value was lost";
     int errors = 0;
     auto previous = log::SetSink([&](LogLevel level, const std::string&) {
       if (level == LogLevel::Error) ++errors;

@@ -1,6 +1,8 @@
 // Layout names are checked where a scene is built: every element the menu's screens and the game
 // scene name is in the shipped layouts, and a layout with one element taken out is reported by
 // that name while the scene still builds and plays on.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -51,7 +53,9 @@ void PrintTo(const BrokenCase& c, std::ostream* os) {
 struct BrokenContent {
   explicit BrokenContent(const BrokenCase& c)
       : root(fs::temp_directory_path() /
-             ("hushgrove-layout-" + std::string(c.layout) + "-" + c.element)) {
+             // The process id keeps two test runs on one machine out of each other's copy.
+             ("hushgrove-layout-" + std::string(c.layout) + "-" + c.element + "-" +
+              std::to_string(::getpid()))) {
     fs::remove_all(root);
     fs::copy(DefaultContentRoot(), root, fs::copy_options::recursive);
     const fs::path file = root / "layouts" / (std::string(c.layout) + ".json");

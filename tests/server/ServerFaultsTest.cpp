@@ -445,6 +445,18 @@ TEST(ServerProxyTest, TrustedProxyForwardsTheClientAddress) {
     }
     EXPECT_EQ(served, setup.served);
     held.clear();
+    // One kept-alive connection for what follows, once the server has seen the others close
+    // and freed their places (the cap is two).
+    RawConnection operatorClient;
+    const Clock::time_point closed = Clock::now();
+    int first = -1;
+    while (first != 200 && Clock::now() - closed < seconds(3)) {
+      ASSERT_TRUE(operatorClient.Connect(server.port()));
+      operatorClient.Send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n");
+      first = operatorClient.Read(milliseconds(3000)).status;
+      if (first != 200) std::this_thread::sleep_for(milliseconds(20));
+    }
+    ASSERT_EQ(first, 200);
 
     const struct {
       const char* headers;
@@ -456,7 +468,8 @@ TEST(ServerProxyTest, TrustedProxyForwardsTheClientAddress) {
         {"X-Forwarded-For: 10.1.2.3\r\n", 404},
     };
     for (const auto& c : operatorCases) {
-      const RawReply metrics = RawGet(server.port(), "/metrics", milliseconds(3000), c.headers);
+      operatorClient.Send(std::string("GET /metrics HTTP/1.1\r\nHost: x\r\n") + c.headers + "\r\n");
+      const RawReply metrics = operatorClient.Read(milliseconds(3000));
       EXPECT_EQ(metrics.status, c.status) << c.headers << " " << setup.trusted;
       if (metrics.status == 200) {
         EXPECT_NE(metrics.body.find("# TYPE hushgrove_requests_total counter"), std::string::npos);
@@ -464,18 +477,17 @@ TEST(ServerProxyTest, TrustedProxyForwardsTheClientAddress) {
                   std::string::npos);
       }
     }
-    EXPECT_EQ(
-        RawGet(server.port(), "/healthz", milliseconds(3000), "X-Real-IP: 203.0.113.9\r\n").status,
-        200);
+    operatorClient.Send("GET /healthz HTTP/1.1\r\nHost: x\r\nX-Real-IP: 203.0.113.9\r\n\r\n");
+    EXPECT_EQ(operatorClient.Read(milliseconds(3000)).status, 200);
     server.Kill(SIGTERM);
   }
   std::ifstream in(accessLog);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // Without the proxy trusted the header is the client's word only; with it, the client.
+  // Untrusted, X-Real-IP is the client's word only and the peer is logged; trusted, the client
+  // it names: three pages, one refused metrics and one health check.
+  EXPECT_EQ(CountLines(text, "\"path\":\"/index.html\",\"status\":200,"), 2u + 3u) << text;
   EXPECT_EQ(CountLines(text, "\"client\":\"203.0.113.1\""), 1u) << text;
-  // Untrusted: two pages, four metrics, one health check; trusted: the two metrics without
-  // X-Real-IP.
-  EXPECT_EQ(CountLines(text, "\"client\":\"127.0.0.1\""), 2u + 4u + 1u + 2u) << text;
+  EXPECT_EQ(CountLines(text, "\"client\":\"203.0.113."), 3u + 2u) << text;
 }
 
 }  // namespace

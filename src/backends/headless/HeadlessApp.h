@@ -1,6 +1,6 @@
-// Everything a test or the simulator needs to run the core without a screen: the frame loop, the
-// headless services installed as the platform, a captured log, and input helpers that act as a
-// player would (tap a named control, type, press back).
+// Everything a test or the simulator needs to run the core without a screen: the headless services,
+// the app host over them (context, engine, frame pump), a captured log, and input helpers that act
+// as a player would (tap a named control, type, press back).
 #pragma once
 
 #include <functional>

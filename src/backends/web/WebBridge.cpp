@@ -61,6 +61,9 @@ EM_JS(void, js_speech_resume, (), { Module.hg.speechResume(); });
 EM_JS(void, js_speech_cancel, (), { Module.hg.speechCancel(); });
 EM_JS(char*, js_locale_saved, (), { return Module.hg.newString(Module.hg.localeSaved()); });
 EM_JS(void, js_locale_save, (const char* code), { Module.hg.localeSave(UTF8ToString(code)); });
+EM_JS(void, js_locale_fetch, (const char* locale), {
+  Module.hg.localeFetch(UTF8ToString(locale));
+});
 EM_JS(void, js_set_language, (const char* code), { Module.hg.setLanguage(UTF8ToString(code)); });
 
 EM_JS(void, js_open_url, (const char* url), { Module.hg.openUrl(UTF8ToString(url)); });

@@ -43,6 +43,9 @@ void js_speech_speak(int utterance, const char* text, const char* voice, double 
 void js_speech_pause();
 void js_speech_resume();
 void js_speech_cancel();
+// A locale's own content (its string tables, its help): the page fetches it, hands its files over
+// with hg_content and answers with hg_locale_content.
+void js_locale_fetch(const char* locale);
 // The locale the user chose last time (null when none) and storing a new choice.
 char* js_locale_saved();
 void js_locale_save(const char* code);

@@ -156,15 +156,57 @@ void WebLocalization::AdvancePack(const std::string& locale, Pack& pack) {
                 HeadersJson(manifest).c_str());
 }
 
+bool WebLocalization::HasTables(const std::string& code) const {
+  std::string text;
+  return files_->ReadContent("strings/" + code + ".json", &text);
+}
+
+WebLocalization::Tables WebLocalization::TablesOf(const std::string& code) {
+  if (HasTables(code)) return Tables::Ready;
+  auto [it, added] = tableFetches_.try_emplace(code, Tables::Waiting);
+  if (added) js_locale_fetch(code.c_str());
+  return it->second;
+}
+
+void WebLocalization::OnLocaleContent(const std::string& locale, bool ok) {
+  auto it = tableFetches_.find(locale);
+  if (it == tableFetches_.end()) return;
+  if (ok && HasTables(locale)) {
+    it->second = Tables::Ready;
+    return;
+  }
+  log::Warning("The texts of " + locale + " could not be loaded");
+  it->second = Tables::Failed;
+}
+
 void WebLocalization::Tick() {
   if (!initialized_) {
     // The content arrives with the start of the core, after this service was made.
-    LoadLocales();
-    selected_ = PickStartLocale();
+    if (locales_.empty()) LoadLocales();
+    if (locales_.empty()) return;
+    if (startLocale_.empty()) startLocale_ = PickStartLocale();
+    const Tables tables = TablesOf(startLocale_);
+    if (tables == Tables::Waiting) return;
+    if (tables == Tables::Failed) {
+      // Offline with another locale's texts at hand (the page's guess): start in that one.
+      tableFetches_.erase(startLocale_);
+      for (const Locale& l : locales_)
+        if (HasTables(l.code)) startLocale_ = l.code;
+    }
+    selected_ = startLocale_;
     LoadTable(selected_);
     js_set_language(selected_.c_str());
     initialized_ = true;
     packs_[selected_];
+  }
+  if (!pendingLocale_.empty() && IsAvailable(pendingLocale_) && pendingLocale_ != selected_) {
+    // A switch waits for the locale's texts; one that cannot get them keeps the current locale.
+    const Tables tables = TablesOf(pendingLocale_);
+    if (tables == Tables::Waiting) return;
+    if (tables == Tables::Failed) {
+      tableFetches_.erase(pendingLocale_);  // asked for again on the next choice
+      pendingLocale_.clear();
+    }
   }
   if (!pendingLocale_.empty()) {
     std::string code;

@@ -1,5 +1,7 @@
-// Localization in the browser. String tables come from the content the page loaded before the
-// core started, so the service is ready on its first tick. A locale's narration pack is fetched
+// Localization in the browser. A locale's string tables come in its own content file: the page
+// hands over the one of the likely start locale with the shared content, before the core starts,
+// so the service is usually ready on its first tick; any other is fetched when its locale is
+// chosen, and the choice takes effect once it is there. A locale's narration pack is fetched
 // when the locale becomes selected, after the first screen is up: the Ogg Opus variant
 // (manifest.opus.json + clips.opus.bin) where the page found that the browser decodes Opus, else
 // the MP3 one (manifest.json + clips.bin). A clip load waits for the pack and for the page to
@@ -57,6 +59,8 @@ class WebLocalization : public Localization {
   void OnPackManifest(const std::string& locale, Failure failure, const std::string& text);
   void OnPackData(const std::string& locale, Failure failure);
   void OnPackProgress(const std::string& locale, double received, double total);
+  // The page handed over a locale's content files (ok) or could not fetch them.
+  void OnLocaleContent(const std::string& locale, bool ok);
 
  private:
   struct Entry {
@@ -77,6 +81,12 @@ class WebLocalization : public Localization {
     std::shared_ptr<ClipLoad> load;
     bool requested = false;
   };
+  // Whether a locale's string tables are there: Waiting asks the page for them (once).
+  enum class Tables { Waiting, Ready, Failed };
+  Tables TablesOf(const std::string& code);
+  bool HasTables(const std::string& code) const;
+  std::map<std::string, Tables> tableFetches_;
+  std::string startLocale_;
   void LoadLocales();
   bool LoadTable(const std::string& code);
   std::string PickStartLocale() const;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/AppHost.h"
@@ -19,6 +20,7 @@
 #include "backends/web/WebPreferences.h"
 #include "backends/web/WebSpeech.h"
 #include "backends/web/WebUi.h"
+#include "frame/FiniteStateMachine.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 
@@ -67,12 +69,22 @@ using hg::g_pendingContent;
 
 extern "C" {
 
-// One file of the content bundle, handed over before the start. The page parses the bundle
+// One file of the content bundles, handed over before the start (the shared content and the
+// likely start locale's) or when a locale's own content arrives. The page parses the bundles
 // itself: WebKit's optimizing WebAssembly tier now and then made the core's parse of the whole
 // bundle (173 KB in one hot loop, compiled while it ran) fail on intact bytes.
 EMSCRIPTEN_KEEPALIVE void hg_content(const char* path, const char* text) {
+  if (g_app) {
+    g_app->files.AddContent(path ? path : "", text ? text : "");
+    return;
+  }
   if (!g_pendingContent) g_pendingContent = new hg::WebFiles();
   g_pendingContent->AddContent(path ? path : "", text ? text : "");
+}
+
+// A locale's content asked for by js_locale_fetch: its files were handed over (ok) or not.
+EMSCRIPTEN_KEEPALIVE void hg_locale_content(const char* locale, int ok) {
+  if (g_app) g_app->localization.OnLocaleContent(locale ? locale : "", ok != 0);
 }
 
 // Starts the core with the content handed over: `languages` the browser's preferred languages
@@ -221,6 +233,37 @@ EMSCRIPTEN_KEEPALIVE void hg_pack_data(const char* locale, int failure) {
 // The browser is online again: packs that did not arrive are fetched again.
 EMSCRIPTEN_KEEPALIVE void hg_online() {
   if (g_app) g_app->localization.RetryClips();
+}
+
+// What the core is doing, for a test that timed out: the frame, the clocks, the scene, the state
+// on top of each state machine, the running routines and the narration's download. JSON; the
+// text stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* hg_state() {
+  static std::string text;
+  if (!g_app) return "{}";
+  hg::WebApp& app = *g_app;
+  nlohmann::json j;
+  j["frame"] = app.host.engine.time().frameCount;
+  j["time"] = app.host.engine.time().time;
+  j["timeScale"] = app.timeScale;
+  j["scene"] = app.host.engine.activeScene();
+  nlohmann::json states = nlohmann::json::array();
+  for (const auto& o : app.host.engine.objects()) {
+    if (o->destroyed()) continue;
+    if (const auto* fsm = o->GetComponent<hg::FiniteStateMachine>()) {
+      const hg::State* top = fsm->CurrentState();
+      states.push_back(o->name() + ": " + (top ? top->name() : "(none)"));
+    }
+  }
+  j["states"] = states;
+  j["routines"] = app.host.engine.routines().Count();
+  j["localizationReady"] = app.localization.IsInitialized();
+  j["locale"] = app.localization.SelectedLocale();
+  j["clipsProgress"] = app.localization.ClipsProgress();
+  j["loadingClips"] = app.localization.LoadingClips();
+  j["pressedPointers"] = app.pressedPointers;
+  text = j.dump();
+  return text.c_str();
 }
 
 // The page is being hidden for good (tab closed, app switched away on a phone): quit, so the

@@ -130,11 +130,11 @@ class Locator {
   }
 
   waitShown({ timeout = 30000 } = {}) {
-    return poll(() => this.isShown(), { timeout, what: `${this.what} to be shown` });
+    return this.page.reported(poll(() => this.isShown(), { timeout, what: `${this.what} to be shown` }));
   }
 
   waitHidden({ timeout = 30000 } = {}) {
-    return poll(async () => !(await this.isShown()), { timeout, what: `${this.what} to be hidden` });
+    return this.page.reported(poll(async () => !(await this.isShown()), { timeout, what: `${this.what} to be hidden` }));
   }
 
   // The names a Playwright test knows, for the same things.
@@ -234,7 +234,45 @@ class Page {
   }
 
   waitFor(fn, arg, { timeout = 30000, interval = 100 } = {}) {
-    return poll(() => this.evaluate(fn, arg), { timeout, interval, what: `${fn}`.slice(0, 160) });
+    return this.reported(poll(() => this.evaluate(fn, arg), { timeout, interval, what: `${fn}`.slice(0, 160) }));
+  }
+
+  // A wait that timed out leaves what the page showed and what the core was doing: a screenshot,
+  // the core's log, the page's errors and the core's state go to test-artifacts/timeouts/, and
+  // the state and the log's last lines are added to the error.
+  async reported(waiting) {
+    try {
+      return await waiting;
+    } catch (e) {
+      if (!/^timed out/.test(e.message)) throw e;
+      const dir = path.join(__dirname, '..', '..', '..', 'test-artifacts', 'timeouts');
+      const name = `${this.engine}-${new Date().toISOString().replace(/[:.]/g, '-')}`;
+      let report = {};
+      try {
+        fs.mkdirSync(dir, { recursive: true });
+        report = await this.evaluate(() => ({
+          url: location.href,
+          state: window.hushgrove && window.hushgrove.state ? window.hushgrove.state() : null,
+          started: window.hushgrove && window.hushgrove.started,
+          startError: window.hushgrove && window.hushgrove.startError,
+          pageErrors: window.hushgrove ? window.hushgrove.pageErrors : [],
+          log: window.hushgrove ? window.hushgrove.logs.map((l) => `${l.level}: ${l.text}`) : [],
+          shown: [...document.querySelectorAll('[data-name]')].filter((el) => el.getClientRects().length > 0 &&
+            !el.closest('[hidden]')).map((el) => el.dataset.name).slice(0, 200),
+        }));
+        fs.writeFileSync(path.join(dir, `${name}.json`), JSON.stringify(report, null, 1));
+        fs.writeFileSync(path.join(dir, `${name}.png`), await this.adapter.screenshot());
+      } catch (failure) {
+        report.reportError = failure.message;
+      }
+      e.message += `\n  core state: ${JSON.stringify(report.state)}` +
+        `${report.startError ? `\n  start error: ${report.startError}` : ''}` +
+        `\n  last log lines: ${JSON.stringify((report.log || []).slice(-8))}` +
+        `\n  page errors: ${JSON.stringify(report.pageErrors || [])}` +
+        `${report.reportError ? `\n  (report incomplete: ${report.reportError})` : ''}` +
+        `\n  saved as test-artifacts/timeouts/${name}.{json,png}`;
+      throw e;
+    }
   }
 
   goto(url) {

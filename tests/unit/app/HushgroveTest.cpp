@@ -48,7 +48,7 @@ TEST_F(HushgroveTest, MenuNarrationEndsWithItsClipAndAMissingClipIsReadSilently)
   app.localization.missingClips.insert("male_nothing");
   const int errorsBefore = app.LogCount(LogLevel::Error);
   RoutineHandle silent = root->StartRoutine(root->PlayAudio("nothing"));
-  const float reading = NarrationPlayer::ReadingTime(app.localization.SpeechText("nothing"));
+  const float reading = NarrationPlayer::ReadingTime(app.localization.GetString("nothing", {}));
   app.RunFor(reading - 0.1f);
   EXPECT_FALSE(silent.Finished());
   app.RunFor(0.2f);
@@ -58,7 +58,7 @@ TEST_F(HushgroveTest, MenuNarrationEndsWithItsClipAndAMissingClipIsReadSilently)
   app.localization.stallClipLoads = true;
   RoutineHandle stalled = root->StartRoutine(root->PlayAudio("easter_egg"));
   const float limit = root->narration.clipLoadTimeLimit +
-                      NarrationPlayer::ReadingTime(app.localization.SpeechText("easter_egg"));
+                      NarrationPlayer::ReadingTime(app.localization.GetString("easter_egg", {}));
   app.RunFor(limit - 0.2f);
   EXPECT_FALSE(stalled.Finished());
   app.RunFor(0.4f);
