@@ -8,6 +8,23 @@
 
 namespace hg {
 
+int PassRound::Current() const {
+  const int looked = deal_->looked < 0 ? 0 : deal_->looked;
+  return deal_->IsDealt() && looked < static_cast<int>(deal_->players.size()) ? looked : -1;
+}
+
+const DealtPlayer* PassRound::Shown() const {
+  const int seat = Current();
+  return held_ && seat >= 0 ? &deal_->players[static_cast<size_t>(seat)] : nullptr;
+}
+
+bool PassRound::Next() {
+  held_ = false;
+  if (Done()) return false;
+  deal_->looked = Current() + 1;
+  return true;
+}
+
 std::vector<std::string> TableNames(const std::vector<std::string>& remembered, int count,
                                     const std::function<std::string(int seat)>& fallback) {
   std::vector<std::string> names;

@@ -32,6 +32,30 @@ struct Deal {
   bool IsDealt() const { return !players.empty() && mayor >= 0; }
 };
 
+// The pass-the-phone round over a deal: one player at a time holds to see their own card and
+// lets go to hide it, then the phone goes on to the next. Only how far the round has come is kept
+// in the deal (`looked`); what is on screen is not, so a round taken up again (Back, a reload)
+// starts with no card shown.
+class PassRound {
+ public:
+  explicit PassRound(Deal& deal) : deal_(&deal) {}
+  // The seat whose turn it is; -1 once everyone has seen their role.
+  int Current() const;
+  bool Done() const { return Current() < 0; }
+  // Holding shows the current player's card, letting go hides it; no hold once the round is done.
+  void Hold() { held_ = !Done(); }
+  void Release() { held_ = false; }
+  // The one card on screen, or null.
+  const DealtPlayer* Shown() const;
+  bool ShownIsMayor() const { return Shown() && deal_->mayor == Current(); }
+  // Hides the card and hands the phone to the next player; false once the round is done.
+  bool Next();
+
+ private:
+  Deal* deal_;
+  bool held_ = false;
+};
+
 // The names of a table of `count` players: the remembered ones, trimmed; `fallback(seat)` (seat
 // from 1) where none is remembered or it is blank.
 std::vector<std::string> TableNames(const std::vector<std::string>& remembered, int count,

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <set>
 
 #include "backends/headless/HeadlessApp.h"
@@ -154,6 +156,56 @@ TEST(DealTest, TheSwitchAndTheNamesAreStoredOnlyOnceUsed) {
   EXPECT_TRUE(loaded.playerNames.empty());
   EXPECT_FALSE(Settings::Deserialize(R"({"dealRoles":"yes"})", &loaded));
   EXPECT_FALSE(Settings::Deserialize(R"({"playerNames":[1]})", &loaded));
+}
+
+// One player at a time, at most one card on screen, and a round taken up again shows nothing.
+TEST(DealTest, ThePassRoundShowsOnlyTheHeldCardOfThePlayerWhoseTurnItIs) {
+  Random random(5);
+  Deal deal;
+  ASSERT_TRUE(DealRoles({"Anna", "Ben", "Cleo"}, kSix, random, 1, &deal));
+  enum Step { Hold, Release, Next, Reopen };
+  struct Case {
+    Step step;
+    int current;  // the seat whose turn it is after the step
+    int shown;    // the seat whose card is on screen, -1 for none
+    bool mayor;   // "You are also the Mayor" shown
+  };
+  const Case cases[] = {
+      {Release, 0, -1, false}, {Hold, 0, 0, false},   {Release, 0, -1, false}, {Hold, 0, 0, false},
+      {Next, 1, -1, false},    {Hold, 1, 1, true},    {Reopen, 1, -1, false},  {Next, 2, -1, false},
+      {Next, -1, -1, false},   {Hold, -1, -1, false}, {Next, -1, -1, false},
+  };
+  auto round = std::make_unique<PassRound>(deal);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    switch (c.step) {
+      case Hold:
+        round->Hold();
+        break;
+      case Release:
+        round->Release();
+        break;
+      case Next:
+        EXPECT_EQ(round->Next(), i != std::size(cases) - 1) << i;  // the last has nobody to go to
+        break;
+      case Reopen:
+        round = std::make_unique<PassRound>(deal);
+        break;
+    }
+    EXPECT_EQ(round->Current(), c.current) << i;
+    EXPECT_EQ(round->Done(), c.current < 0) << i;
+    const DealtPlayer* shown = round->Shown();
+    EXPECT_EQ(shown ? shown - deal.players.data() : -1, c.shown) << i;
+    EXPECT_EQ(round->ShownIsMayor(), c.mayor) << i;
+  }
+  EXPECT_EQ(deal.looked, 3);
+
+  Deal none;  // nothing dealt: nothing to pass round
+  PassRound empty(none);
+  empty.Hold();
+  EXPECT_TRUE(empty.Done());
+  EXPECT_EQ(empty.Shown(), nullptr);
+  EXPECT_FALSE(empty.Next());
 }
 
 class SessionDealTest : public ::testing::Test {
