@@ -37,4 +37,6 @@ cd tests/e2e
 if [ ! -d node_modules/selenium-webdriver ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   npm ci --no-audit --no-fund
 fi
-node --test --test-concurrency=1 --test-reporter=spec ./*.test.js
+# HUSHGROVE_E2E_FILES (a space list, e.g. "community.test.js game.test.js") runs some files only.
+# shellcheck disable=SC2086
+node --test --test-concurrency=1 --test-reporter=spec ${HUSHGROVE_E2E_FILES:-./*.test.js}

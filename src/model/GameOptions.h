@@ -40,6 +40,9 @@ struct GameOptions {
   // The device voice that narrates, by name; empty for the built-in pack (as in a record stored
   // before there was a choice).
   std::string narratorVoice;
+  // The roles are dealt on this phone and passed round (model/Deal.h); off, as in a record stored
+  // before the table could play without the box.
+  bool dealRoles = false;
 };
 
 }  // namespace hg

@@ -57,7 +57,24 @@ void Session::Initialize(const Settings& s, AppRecords& records) {
     if (slot.cards) (this->*slot.cards).clear();
   }
   mayorsSecretRole = nullptr;
+  deal = {};
   PlayAgain();
+}
+
+bool Session::DealCards(const std::vector<std::string>& names, std::optional<int> pickedMayor) {
+  deal = {};
+  if (!records_) return false;
+  std::vector<Role> cards;
+  for (const RoleData* card : playerRoles) cards.push_back(card->role);
+  return DealRoles(names, cards, records_->random, pickedMayor, &deal);
+}
+
+const RoleData* Session::DealtMayorCard() const {
+  if (!dealRoles || !deal.IsDealt()) return nullptr;
+  const int card = deal.players[static_cast<size_t>(deal.mayor)].card;
+  return card >= 0 && static_cast<size_t>(card) < playerRoles.size()
+             ? playerRoles[static_cast<size_t>(card)]
+             : nullptr;
 }
 
 void Session::AddRole(const RoleData* card) {
@@ -90,6 +107,12 @@ void Session::PlayAgain() {
   mayorsSecretRole = nullptr;
   doppelgangerSecretRole = nullptr;
   sessionDifficulty = difficulty;
+  if (deal.IsDealt()) {
+    std::vector<std::string> names;
+    for (const DealtPlayer& p : deal.players) names.push_back(p.name);
+    const int picked = deal.pickedMayor;
+    DealCards(names, picked >= 0 ? std::optional<int>(picked) : std::nullopt);
+  }
 }
 
 void Session::AddLoss() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/Content.h"
+#include "model/Deal.h"
 #include "model/Enums.h"
 #include "model/GameOptions.h"
 
@@ -51,6 +52,8 @@ class Session : public GameOptions {
   std::string speedwordsCharacter;
   Difficulty sessionDifficulty = Difficulty::Easy;
   WordsByDifficulty wordLists;
+  // The roles dealt on this phone when the game deals them (`dealRoles`); empty otherwise.
+  Deal deal;
 
   bool IsMayorEnabled() const { return mayorRole != nullptr; }
   bool IsDoppelgangerEnabled() const { return doppelgangerRole != nullptr; }
@@ -83,6 +86,12 @@ class Session : public GameOptions {
   bool HasCardOf() const {
     return CardOf(role) != nullptr;
   }
+  // Deals the player cards added so far to `names` with the records' random (model/Deal.h), the
+  // Mayor at random or the seat `pickedMayor`; false, and no deal, when they cannot be dealt.
+  bool DealCards(const std::vector<std::string>& names, std::optional<int> pickedMayor = {});
+  // The card the Mayor holds according to the deal; null without one.
+  const RoleData* DealtMayorCard() const;
+  // Starts the next game with the same cards; a dealt game is dealt anew to the same players.
   void PlayAgain();
   void AddLoss();
   void ResetLosses() { lossesInARow = 0; }

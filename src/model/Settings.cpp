@@ -150,6 +150,19 @@ void Settings::SetNarratorVoice(const std::string& value) {
   onNarratorVoiceChanged.Raise();
 }
 
+void Settings::SetDealRoles(bool value) {
+  dealRoles = value;
+  onDealRolesChanged.Raise();
+}
+
+void Settings::SetPlayerName(int seat, const std::string& value) {
+  if (seat < 0) return;
+  if (playerNames.size() <= static_cast<size_t>(seat))
+    playerNames.resize(static_cast<size_t>(seat) + 1);
+  playerNames[static_cast<size_t>(seat)] = value;
+  onPlayerNamesChanged.Raise();
+}
+
 void Settings::SetLanguageCode(const std::string& value,
                                const std::vector<BuiltinListData>& builtinLists) {
   if (value == languageCode) return;
@@ -203,6 +216,7 @@ std::string Settings::Serialize() const {
   ojson j;
   ForEachSettingsField([&](const auto& field) {
     const auto& value = this->*field.member;
+    if (field.storedWhenSet && value == std::decay_t<decltype(value)>{}) return;
     if constexpr (std::is_enum_v<std::decay_t<decltype(value)>>)
       j[field.name] = static_cast<int>(value);
     else

@@ -33,6 +33,8 @@ class Settings : public GameOptions {
   // model/SettingsFields.h gives every field its stored name and place.
   std::vector<int> selectedRoles;
   std::string languageCode;
+  // The players' names by seat, as the table last gave them (a seat may be empty or missing).
+  std::vector<std::string> playerNames;
   // Whose losses in a row the record shows and resets (not stored): the records' session, set by
   // the records; none in a record of its own.
   Session* session = nullptr;
@@ -46,7 +48,7 @@ class Settings : public GameOptions {
       onColorCodeWordsEnabledChanged, onRandomWordNotesChanged, onRandomCongratsChanged,
       onRandomFailChanged, onFortuneTellerLettersChanged, onLettersAutoIncreaseEnabledChanged,
       onLanguageCodeChanged, onLossesInARowChanged, onLettersNextGameChanged,
-      onNarratorVoiceChanged;
+      onNarratorVoiceChanged, onDealRolesChanged, onPlayerNamesChanged;
   Event<const std::string&, bool> onEnabledBuiltinListsChanged, onEnabledCustomListsChanged;
 
   // Setters (every one raises its event, also when nothing changed, except SetLanguageCode).
@@ -77,6 +79,9 @@ class Settings : public GameOptions {
   void SetLettersAutoIncreaseEnabled(bool value);
   void SetLossesInARow(int value);
   void SetNarratorVoice(const std::string& value);
+  void SetDealRoles(bool value);
+  // The name of `seat` (from 0) as typed; seats before it that have none are kept empty.
+  void SetPlayerName(int seat, const std::string& value);
   // A new language enables the default lists of that language among `builtinLists`.
   void SetLanguageCode(const std::string& value, const std::vector<BuiltinListData>& builtinLists);
 

@@ -7,6 +7,10 @@
 // The order of the rows is the order of the members in the stored text "Settings"; that text must
 // stay readable by earlier versions, so rows are never reordered or renamed. Reading a stored text
 // keeps a value outside its range as stored: only setters and Usable* apply the range.
+//
+// A row marked `storedWhenSet` is written only when it differs from its type's empty value (false,
+// an empty list), which is also its default: a record that never used it stores the same text as
+// before the row existed.
 #pragma once
 
 #include <string>
@@ -57,11 +61,14 @@ struct SettingsField {
   const char* name;
   T Owner::*member;
   FieldRange range = {};
+  bool storedWhenSet = false;
 };
 template <class Owner, class T>
 SettingsField(const char*, T Owner::*) -> SettingsField<Owner, T>;
 template <class Owner, class T>
 SettingsField(const char*, T Owner::*, FieldRange) -> SettingsField<Owner, T>;
+template <class Owner, class T>
+SettingsField(const char*, T Owner::*, FieldRange, bool) -> SettingsField<Owner, T>;
 
 inline constexpr auto kSettingsFields = std::make_tuple(
     SettingsField{"edition", &GameOptions::edition, {0, kEditionCount - 1, OutOfRange::Default}},
@@ -99,7 +106,10 @@ inline constexpr auto kSettingsFields = std::make_tuple(
     SettingsField{"enabledCustomLists", &GameOptions::enabledCustomLists},
     SettingsField{"selectedRoles", &Settings::selectedRoles},
     SettingsField{"languageCode", &Settings::languageCode},
-    SettingsField{"narratorVoice", &GameOptions::narratorVoice});
+    SettingsField{"narratorVoice", &GameOptions::narratorVoice},
+    SettingsField{"dealRoles", &GameOptions::dealRoles, {}, true},
+    // The names of the table's players by seat, remembered between games.
+    SettingsField{"playerNames", &Settings::playerNames, {}, true});
 
 // Calls `visit(field)` for every row, in stored order.
 template <class Visit>

@@ -64,12 +64,17 @@ Routine MayorState::Mayor() {
   gamePanel->ShowSmallPortrait(session->mayorRole);
   gamePanel->ShowSmallPortraitText("mayor_wake", 100);
   co_await Play("mayor_wake");
-  co_await TapRole("mayor_roledelay", roleDelayTime);
+  // With the roles dealt on this phone the app knows the Mayor's card: nothing to tap.
+  if (const RoleData* dealt = session->DealtMayorCard()) {
+    tappedRole = dealt;
+    session->mayorsSecretRole = dealt;
+  } else {
+    co_await TapRole("mayor_roledelay", roleDelayTime);
+  }
   gamePanel->HideSmallPortrait();
   gamePanel->HideSmallPortraitText();
   session->SetMagicWordChoices();
-  if (GameTrace* trace = TraceOf(session))
-    trace->OnCandidates(session->magicWordChoices);
+  if (GameTrace* trace = TraceOf(session)) trace->OnCandidates(session->magicWordChoices);
   if (!AutoSelectMagicWord()) co_await WordPick();
   gamePanel->SetActiveButtons(true, true, false, false, false, false);
   co_await Word("mayor_word");

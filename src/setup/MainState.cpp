@@ -487,6 +487,16 @@ Routine MainState::LoadGame() {
       }
     }
   }
+  // Dealing on this phone: the remembered names, the Mayor at random (the pass-the-phone round
+  // shows each player their card).
+  if (settings->dealRoles) {
+    Localization* strings = localization;
+    records_->session.DealCards(
+        TableNames(settings->playerNames, settings->playerCount, [strings](int seat) {
+          const std::string number = std::to_string(seat);
+          return strings ? strings->GetString("deal_player_name", {number}) : number;
+        }));
+  }
   co_await WaitSeconds{0.5f};
   std::shared_ptr<SceneLoad> load = engine().LoadSceneAsync("Game");
   co_await WaitUntil{[load] { return load->isDone; }};

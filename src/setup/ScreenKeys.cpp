@@ -8,7 +8,7 @@ std::vector<std::string> AllScreenKeys() {
           "main_player_count", "main_difficulty", "main_game_timer", "main_play", "main_speedwords",
           "main_settings", "main_confirm", "main_loading", "main_no_words", "VolumeNotification",
           "narrator_voice_missing", "narration_loading", "button_play_without_narration",
-          "main_narration_progress", "narration_unavailable_offline",
+          "main_narration_progress", "narration_unavailable_offline", "deal_player_name",
           "narration_unavailable_server", "menu_logo",
           // Shared buttons and the message panel.
           "button_back", "button_main", "button_ok", "button_cancel", "button_close",

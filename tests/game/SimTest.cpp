@@ -52,6 +52,12 @@ TEST(Scenarios, BadFieldsAreNamed) {
        "actions.vote[1].press: must be \"VoteNow\""},
       {R"({"actions": {"pause": [{"at": 3}]}})", "actions.pause[0]: needs \"at\" and \"for\""},
       {R"({"pause": [{"at": 3, "for": "long"}]})", "pause[0].for: must be a number of seconds"},
+      {R"({"deal": []})", "deal: must be an object"},
+      {R"({"deal": {"dealer": "Anna"}})", "deal.dealer: unknown field"},
+      {R"({"deal": {"players": "Anna"}})", "deal.players: must be an array of texts"},
+      {R"({"deal": {"mayor": -1}})", "deal.mayor: must be at least 0"},
+      {R"({"deal": {"mayor": true}})", "deal.mayor: must be a whole number"},
+      {R"({"deal": {"seed": "7"}})", "deal.seed: must be a whole number"},
   };
   for (const Case& c : cases) {
     sim::Scenario s;
@@ -84,6 +90,89 @@ TEST(Scenarios, FieldsAreRead) {
   EXPECT_EQ(s.votes[0].after, sim::kDefaultAfter);
   ASSERT_EQ(s.pauses.size(), 1u);
   EXPECT_EQ(s.pauses[0].duration, 2);
+}
+
+TEST(Scenarios, ADealTurnsTheSwitchOn) {
+  sim::Scenario s;
+  std::string error;
+  ASSERT_TRUE(sim::ParseScenario(R"({"deal": {"players": ["Anna", ""], "mayor": 1, "seed": 7}})",
+                                 &s, &error))
+      << error;
+  ASSERT_TRUE(s.deal);
+  EXPECT_TRUE(s.settings.dealRoles);
+  EXPECT_EQ(s.deal->players, (std::vector<std::string>{"Anna", ""}));
+  EXPECT_EQ(s.deal->mayorSeat, 1);
+  EXPECT_EQ(s.deal->seed, 7u);
+  ASSERT_TRUE(sim::ParseScenario(R"({"deal": {"mayor": "Ben"}})", &s, &error)) << error;
+  EXPECT_EQ(s.deal->mayorName, "Ben");
+  ASSERT_TRUE(sim::ParseScenario("{}", &s, &error)) << error;
+  EXPECT_FALSE(s.deal);
+  EXPECT_FALSE(s.settings.dealRoles);
+}
+
+// With the roles dealt on the phone the Mayor is still woken and still picks the word, but taps
+// no card: the night plays on with the card the deal gave them.
+TEST(Simulator, ADealtMayorTapsNoCardAndTheNightUsesTheDeal) {
+  struct Case {
+    const char* deal;
+    const char* mayor;  // the Mayor's name, when the scenario picks one
+  };
+  const Case cases[] = {
+      {R"({"players": ["Anna", "Ben", "Cleo"], "seed": 7})", nullptr},
+      {R"({"players": ["Anna", "Ben", "Cleo"], "seed": 8})", nullptr},
+      {R"({"players": ["Anna", "Ben", "Cleo"], "mayor": "Ben"})", "Ben"},
+      {R"({"players": ["Anna", "", "Cleo"], "mayor": 1})", "Player 2"},
+  };
+  for (const Case& c : cases) {
+    GameRun run(Scenario(std::string(R"({"deal": )") + c.deal + "}"));
+    ASSERT_EQ(run.Play(), 0) << c.deal << ": " << run.error;
+    const std::vector<json> deals = run.Of("deal");
+    ASSERT_EQ(deals.size(), 1u) << c.deal;
+    const std::vector<std::string> names = deals[0]["players"];
+    const std::vector<std::string> roles = deals[0]["roles"];
+    const std::string mayor = deals[0]["mayor"];
+    ASSERT_EQ(roles.size(), 3u);
+    std::vector<std::string> sorted = roles;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"MaleVillager", "Seer", "Werewolf"})) << c.deal;
+    if (c.mayor) EXPECT_EQ(mayor, c.mayor) << c.deal;
+    const size_t seat =
+        static_cast<size_t>(std::find(names.begin(), names.end(), mayor) - names.begin());
+    ASSERT_LT(seat, names.size()) << c.deal;
+
+    const std::vector<std::string> mayorNarration = run.NarrationIn("MayorState");
+    EXPECT_EQ(mayorNarration.front(), "mayor_wake") << c.deal;
+    EXPECT_NE(std::find(mayorNarration.begin(), mayorNarration.end(), "mayor_tapword"),
+              mayorNarration.end())
+        << c.deal;
+    EXPECT_EQ(std::find(mayorNarration.begin(), mayorNarration.end(), "mayor_roledelay"),
+              mayorNarration.end())
+        << c.deal;
+    for (const json& e : run.In("MayorState")) EXPECT_NE(e["ev"], "roles") << c.deal;
+    EXPECT_TRUE(run.Pushed("DayState")) << c.deal;
+    const Session& session = run.session();
+    ASSERT_NE(session.mayorsSecretRole, nullptr) << c.deal;
+    EXPECT_EQ(RoleName(session.mayorsSecretRole->role), roles[seat]) << c.deal;
+  }
+}
+
+TEST(Simulator, ADealThatCannotBeMadeStopsTheGameWithAReason) {
+  struct Case {
+    const char* deal;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"players": ["Anna", "Ben", "Cleo"], "mayor": "Zed"})",
+       "deal.mayor: nobody at the table is called Zed"},
+      {R"({"players": ["Anna", "Ben", "Cleo", "Dan"]})", "deal: 4 players cannot be dealt 3 cards"},
+      {R"({"players": ["Anna", "Ben", "Cleo"], "mayor": 3})",
+       "deal.mayor: seat 3 but the table has 3 players"},
+  };
+  for (const Case& c : cases) {
+    GameRun run(Scenario(std::string(R"({"deal": )") + c.deal + "}"));
+    EXPECT_EQ(run.Play(), 1) << c.deal;
+    EXPECT_EQ(run.error, c.error) << c.deal;
+  }
 }
 
 TEST(Simulator, ActionsThatDoNotFitTheGameStopItWithAReason) {

@@ -221,6 +221,27 @@ bool ReadActions(Reader& r, const json& j, Scenario* s) {
   return !j.contains("pause") || ReadPauses(r, j["pause"], "actions.pause", &s->pauses);
 }
 
+bool ReadDeal(Reader& r, const json& j, DealSetup* out) {
+  if (!r.Object(j, "deal", {"players", "mayor", "seed"})) return false;
+  if (j.contains("players") && !r.Texts(j["players"], "deal.players", &out->players)) return false;
+  if (j.contains("mayor")) {
+    const json& m = j["mayor"];
+    if (m.is_string()) {
+      out->mayorName = m.get<std::string>();
+    } else {
+      int seat;
+      if (!r.Int(m, "deal.mayor", 0, &seat)) return false;
+      out->mayorSeat = seat;
+    }
+  }
+  if (j.contains("seed")) {
+    int seed;
+    if (!r.Int(j["seed"], "deal.seed", 0, &seed)) return false;
+    out->seed = static_cast<uint64_t>(seed);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ParseScenario(const std::string& text, Scenario* out, std::string* error) {
@@ -238,7 +259,7 @@ bool ParseScenario(const std::string& text, Scenario* out, std::string* error) {
   }
   if (!r.Object(j, "",
                 {"description", "settings", "roles", "words", "chosenWords", "lossesInARow",
-                 "actions", "pause"}))
+                 "actions", "pause", "deal"}))
     return done(false);
   if (j.contains("settings") && !ReadSettings(r, j["settings"], &s.settings)) return done(false);
   if (j.contains("roles")) {
@@ -279,6 +300,12 @@ bool ParseScenario(const std::string& text, Scenario* out, std::string* error) {
     return done(false);
   if (j.contains("actions") && !ReadActions(r, j["actions"], &s)) return done(false);
   if (j.contains("pause") && !ReadPauses(r, j["pause"], "pause", &s.pauses)) return done(false);
+  if (j.contains("deal")) {
+    DealSetup deal;
+    if (!ReadDeal(r, j["deal"], &deal)) return done(false);
+    s.deal = std::move(deal);
+    s.settings.dealRoles = true;
+  }
   return done(true);
 }
 

@@ -11,11 +11,16 @@
 //                "DayState": {"press": "Correct", "after": 3},
 //                "vote": [{"press": "Whoops"}, {"press": "VoteNow"}],
 //                "pause": [{"at": 20, "for": 5}]}}
+// "deal": {"players": ["Anna", "Ben", "Cleo", "Dan"], "mayor": "Ben", "seed": 7} deals the cards
+// on the phone (it turns settings.dealRoles on): "players" the names by seat (an empty one reads
+// "Player N"; as many as the player count when absent), "mayor" the picked Mayor by name or seat
+// (at random when absent), "seed" reseeds the random before the deal (the run's seed otherwise).
 // Every action may carry "after" (seconds once its control accepts input, default 0.5). "pause"
 // may also stand at the top level.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +62,13 @@ struct PauseAction {
   float duration = 0;
 };
 
+struct DealSetup {
+  std::vector<std::string> players;
+  std::optional<std::string> mayorName;
+  std::optional<int> mayorSeat;
+  std::optional<uint64_t> seed;
+};
+
 struct Scenario {
   Settings settings;
   std::vector<Role> roles;
@@ -69,6 +81,7 @@ struct Scenario {
   DayAction day;
   std::vector<VoteAction> votes;  // one per hunt, in order
   std::vector<PauseAction> pauses;
+  std::optional<DealSetup> deal;
 };
 
 // Reads a scenario; false with a one-line reason naming the bad field.

@@ -156,6 +156,42 @@ void SimRunner::SetUpSession() {
   const RoleData* mayor = content.mayorRoleData[edition];
   records.session.AddRole(mayor ? mayor : content.AddCard(settings.edition, Role::Mayor));
   for (Role role : scenario_.roles) records.session.AddRole(card(role));
+  if (scenario_.deal) DealCards(*scenario_.deal);
+}
+
+void SimRunner::DealCards(const DealSetup& setup) {
+  AppRecords& records = app_->context.records;
+  Localization& localization = app_->localization;
+  const int count =
+      setup.players.empty() ? records.settings.playerCount : static_cast<int>(setup.players.size());
+  const std::vector<std::string> names = TableNames(setup.players, count, [&](int seat) {
+    return localization.GetString("deal_player_name", {std::to_string(seat)});
+  });
+  std::optional<int> mayor = setup.mayorSeat;
+  if (setup.mayorName) {
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == *setup.mayorName) mayor = static_cast<int>(i);
+    if (!mayor) {
+      dealError_ = "deal.mayor: nobody at the table is called " + *setup.mayorName;
+      return;
+    }
+  }
+  if (mayor && static_cast<size_t>(*mayor) >= names.size()) {
+    dealError_ = "deal.mayor: seat " + std::to_string(*mayor) + " but the table has " +
+                 std::to_string(names.size()) + " players";
+    return;
+  }
+  if (setup.seed) records.random.Seed(*setup.seed);
+  if (!records.session.DealCards(names, mayor)) {
+    dealError_ = "deal: " + std::to_string(names.size()) + " players cannot be dealt " +
+                 std::to_string(records.session.playerRoles.size()) + " cards";
+    return;
+  }
+  if (!Event()) return;
+  std::vector<std::string> roles;
+  for (const DealtPlayer& p : records.session.deal.players) roles.push_back(RoleName(p.role));
+  Emit("deal", Field("players", Texts(names)) + Field("roles", Texts(roles)) +
+                   Field("mayor", Text(names[static_cast<size_t>(records.session.deal.mayor)])));
 }
 
 void SimRunner::Start() {
@@ -199,6 +235,10 @@ int SimRunner::Play(std::string* error) {
 }
 
 SimRunner::Status SimRunner::Step(std::string* error) {
+  if (!dealError_.empty()) {
+    *error = dealError_;
+    return Status::Failed;
+  }
   if (!Drive(error)) return Status::Failed;
   app_->Step();
   if (ended_) return Status::Ended;

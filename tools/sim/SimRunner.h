@@ -76,6 +76,7 @@ class SimRunner : public GameTrace {
  private:
   struct Impl;
   void SetUpSession();
+  void DealCards(const DealSetup& setup);
   int Play(std::string* error);
   bool Drive(std::string* error);
   double Now() const;
@@ -92,6 +93,7 @@ class SimRunner : public GameTrace {
   double lastEvent_ = 0;
   double playStart_ = 0;  // engine time when the current game began to be played
   bool ended_ = false;
+  std::string dealError_;  // why the scenario's deal could not be made
 };
 
 }  // namespace hg::sim
