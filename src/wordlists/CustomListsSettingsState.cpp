@@ -16,6 +16,8 @@ void CustomListsSettingsState::OnCreate() {
   editButton->onClick.Add([this] { OnEditButtonClicked(); });
   doneButton->onClick.Add([this] { OnDoneButtonClicked(); });
   doneButton->SetActive(false);
+  undoButton->onClick.Add([this] { OnUndoButtonClicked(); });
+  undoBar->SetActive(false);
 }
 
 void CustomListsSettingsState::OnUpdate() {
@@ -30,8 +32,10 @@ void CustomListsSettingsState::OnEnableState() {
 
 void CustomListsSettingsState::OnDisableState() {
   SettingsState::OnDisableState();
-  // Edit mode belongs to one visit, however the screen is left (back, new list, main).
+  // Edit mode belongs to one visit, however the screen is left (back, new list, main); so does
+  // the offer to undo a delete.
   OnDoneButtonClicked();
+  HideUndo();
 }
 
 void CustomListsSettingsState::OnFirstFrame() {
@@ -129,8 +133,17 @@ void CustomListsSettingsState::OnCustomListDeleteButtonClicked(WordListButton* w
   const std::shared_ptr<WordListData> record = wordListButton->GetWordListData();
   if (!record || !customListsDatastore) return;
   const std::string key = record->ListKey();
-  if (settings && settings->IsCustomListEnabled(*record)) settings->ToggleCustomList(*record);
+  const std::vector<std::string>& keys = customListsDatastore->listKeys;
+  const bool enabled = settings && settings->IsCustomListEnabled(*record);
+  deleted_ = {record, static_cast<size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin()),
+              enabled};
+  if (enabled) settings->ToggleCustomList(*record);
   customListsDatastore->DeleteCustomList(*record);
+  // The list goes at once; the bar offers it back for a few seconds.
+  undoText->BindText("custom_deleted", {record->listname});
+  undoBar->SetActive(true);
+  StopRoutine(undoTimer_);
+  undoTimer_ = StartRoutine(HideUndoLater());
   checkmarkButtons.erase(key);
   auto it = customListButtons.find(key);
   if (it != customListButtons.end()) {
@@ -145,6 +158,39 @@ void CustomListsSettingsState::OnCustomListDeleteButtonClicked(WordListButton* w
     editButton->SetInteractable(false);
     emptyText->SetActive(true);
   }
+}
+
+Routine CustomListsSettingsState::HideUndoLater() {
+  co_await WaitSeconds{kUndoSeconds};
+  HideUndo();
+}
+
+void CustomListsSettingsState::HideUndo() {
+  StopRoutine(undoTimer_);
+  undoBar->SetActive(false);
+  deleted_ = {};
+}
+
+void CustomListsSettingsState::OnUndoButtonClicked() {
+  const Deleted d = deleted_;
+  HideUndo();
+  if (!d.record || !customListsDatastore) return;
+  if (!customListsDatastore->RestoreCustomList(d.record, d.position)) {
+    if (messagePanel) ShowOk(messagePanel, "list_save_failed");
+    return;
+  }
+  if (d.enabled && settings && !settings->IsCustomListEnabled(*d.record))
+    settings->ToggleCustomList(*d.record);
+  // Entries are added at the end of the content: rebuild them so the list is back in its place.
+  const bool editing = doneButton->active();
+  for (auto& [key, button] : customListButtons) {
+    button->element->SetActive(false);
+    retired_.push_back(std::move(button));
+  }
+  customListButtons.clear();
+  checkmarkButtons.clear();
+  SpawnCustomListButtons();
+  if (editing) OnEditButtonClicked();
 }
 
 void CustomListsSettingsState::OnBackButtonClicked() {

@@ -24,6 +24,10 @@ class CustomListsSettingsState : public SettingsState {
   Element* editButton = nullptr;
   Element* doneButton = nullptr;
   Element* emptyText = nullptr;  // how to make a list, while there is none
+  Element* undoBar = nullptr;    // after a delete, for kUndoSeconds: the name and Undo
+  Element* undoText = nullptr;
+  Element* undoButton = nullptr;
+  static constexpr float kUndoSeconds = 5.0f;
   MessagePanel* messagePanel = nullptr;
   EditCustomListSettingsState* editCustomListSettingsState = nullptr;
   std::map<std::string, std::unique_ptr<WordListButton>> customListButtons;
@@ -45,9 +49,20 @@ class CustomListsSettingsState : public SettingsState {
   void OnCustomListEditButtonClicked(WordListButton* wordListButton);
   void OnCustomListDeleteButtonClicked(WordListButton* wordListButton);
   void OnEnabledCustomListsChanged(const std::string& listKey, bool isEnabled);
+  void OnUndoButtonClicked();
 
  private:
   std::vector<std::unique_ptr<WordListButton>> retired_;  // deleted, released next update
+  // The last deleted list while its Undo is offered: the record, its place and whether it was on.
+  struct Deleted {
+    std::shared_ptr<WordListData> record;
+    size_t position = 0;
+    bool enabled = false;
+  };
+  Deleted deleted_;
+  RoutineHandle undoTimer_;
+  Routine HideUndoLater();
+  void HideUndo();
 };
 
 }  // namespace hg

@@ -98,6 +98,9 @@ std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot,
   custom->editButton = Child(custom->panel, "editModeButton");
   custom->doneButton = Child(custom->panel, "doneButton");
   custom->emptyText = Child(custom->panel, "customListsEmptyText");
+  custom->undoBar = Child(custom->panel, "customListsUndoBar");
+  custom->undoText = Child(custom->panel, "customListsUndoText");
+  custom->undoButton = Child(custom->panel, "undoButton");
   custom->messagePanel = messagePanel;
   custom->editCustomListSettingsState = editor;
 

@@ -145,6 +145,50 @@ TEST_F(WordListScreensTest, EditModeDeletesAtOnceAndEndsWithTheLastList) {
   app.Step();
 }
 
+// A delete offers Undo for five seconds: Undo puts the list back in its place, on again if it
+// was on; after the five seconds, or on leaving, the delete stays.
+TEST_F(WordListScreensTest, UndoAfterDeleteBringsTheListBackForFiveSeconds) {
+  auto a = SaveList("Alpha", "0");
+  SaveList("Beta", "1");
+  SaveList("Gamma", "2");
+  settings().ToggleCustomList(*a);
+  Open("CustomListsSettingsState");
+  EXPECT_FALSE(app.IsShown("customListsUndoBar"));
+  ASSERT_TRUE(app.Tap("editModeButton"));
+  ASSERT_TRUE(app.Tap(Entry("customListContent", "Alpha")->Find("deleteButton")));
+  EXPECT_EQ(ShownLists("customListContent"), (Names{"Beta", "Gamma"}));
+  EXPECT_FALSE(app.memoryPrefs.HasKey("Alpha-0"));
+  ASSERT_TRUE(app.IsShown("customListsUndoBar"));
+  EXPECT_EQ(app.FindShown("customListsUndoText")->textKey(), "custom_deleted");
+  EXPECT_EQ(app.FindShown("customListsUndoText")->textArgs(), Names{"Alpha"});
+  app.Step(60 * 4);
+  ASSERT_TRUE(app.Tap("undoButton"));
+  EXPECT_FALSE(app.IsShown("customListsUndoBar"));
+  EXPECT_EQ(ShownLists("customListContent"), (Names{"Alpha", "Beta", "Gamma"}));
+  EXPECT_EQ(store->listKeys, (Names{"Alpha-0", "Beta-1", "Gamma-2"}));
+  EXPECT_EQ(settings().enabledCustomLists, Names{"Alpha-0"});
+  EXPECT_TRUE(Checked("customListContent", "Alpha"));
+  EXPECT_TRUE(app.IsShown("deleteButton")) << "still in edit mode";
+  auto reloaded = CustomListsDatastore::Load(app.memoryPrefs, app.files);
+  EXPECT_EQ(reloaded->listKeys, (Names{"Alpha-0", "Beta-1", "Gamma-2"}));
+
+  // A second delete replaces the first one's offer; five seconds later the bar is gone for good.
+  ASSERT_TRUE(app.Tap(Entry("customListContent", "Beta")->Find("deleteButton")));
+  ASSERT_TRUE(app.Tap(Entry("customListContent", "Gamma")->Find("deleteButton")));
+  EXPECT_EQ(app.FindShown("customListsUndoText")->textArgs(), Names{"Gamma"});
+  app.Step(60 * 5 + 2);
+  EXPECT_FALSE(app.IsShown("customListsUndoBar"));
+  EXPECT_EQ(store->listKeys, (Names{"Alpha-0"}));
+
+  // Leaving ends the offer too.
+  ASSERT_TRUE(app.Tap(Entry("customListContent", "Alpha")->Find("deleteButton")));
+  app.Tap("backButton");
+  app.Tap("customListsButton");
+  EXPECT_FALSE(app.IsShown("customListsUndoBar"));
+  EXPECT_TRUE(store->listKeys.empty());
+  app.Step();
+}
+
 TEST_F(WordListScreensTest, DoneAndLeavingEndEditMode) {
   SaveList("Alpha", "0");
   Open("CustomListsSettingsState");

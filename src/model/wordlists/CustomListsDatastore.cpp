@@ -196,6 +196,23 @@ void CustomListsDatastore::DeleteCustomList(const WordListData& wordListData) {
   }
 }
 
+bool CustomListsDatastore::RestoreCustomList(std::shared_ptr<WordListData> wordListData,
+                                             size_t position) {
+  if (!wordListData) return false;
+  const std::string key = wordListData->ListKey();
+  if (IsListKeyInUse(key) || prefs_.HasKey(key)) return false;
+  if (!prefs_.SetString(key, wordListData->Serialize())) return false;
+  const auto at =
+      listKeys.begin() + static_cast<std::ptrdiff_t>(std::min(position, listKeys.size()));
+  listKeys.insert(at, key);
+  customLists[key] = std::move(wordListData);
+  if (Save()) return true;
+  listKeys.erase(std::find(listKeys.begin(), listKeys.end(), key));
+  customLists.erase(key);
+  prefs_.DeleteKey(key);
+  return false;
+}
+
 WordListData* CustomListsDatastore::GetCustomList(const std::string& listKey) const {
   auto it = customLists.find(listKey);
   return it == customLists.end() ? nullptr : it->second.get();

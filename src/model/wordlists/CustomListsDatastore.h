@@ -49,6 +49,9 @@ class CustomListsDatastore {
   // written (memory then stays as stored).
   bool AddCustomLists(const std::vector<std::shared_ptr<WordListData>>& records);
   void DeleteCustomList(const WordListData& wordListData);
+  // Puts a deleted list back at `position` in the index (the undo of a delete): the list, then
+  // the index. False (nothing changed) when its key is stored already or a write fails.
+  bool RestoreCustomList(std::shared_ptr<WordListData> wordListData, size_t position);
   int ListCount() const { return static_cast<int>(customLists.size()); }
 
   // The record stored under the key, or null.
