@@ -1,6 +1,7 @@
 // SQLite access with prepared statements and bound parameters only.
 #include "SqliteListStore.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace hg::server {
@@ -60,6 +61,9 @@ class Statement {
   sqlite3_stmt* statement_ = nullptr;
 };
 
+// How long opening (check, migration, seed) waits for another process holding the file.
+constexpr int kOpeningWait = 30000;
+
 }  // namespace
 
 std::unique_ptr<ListStore> SqliteListStore::OpenFile(const std::string& path,
@@ -86,7 +90,10 @@ std::unique_ptr<ListStore> SqliteListStore::OpenFile(const std::string& path,
   std::unique_ptr<SqliteListStore> store(new SqliteListStore(db, path));
   // WAL lets the "lists" command write while a running server reads; the busy time-out lets
   // either wait for the other's short transactions instead of failing.
-  sqlite3_busy_timeout(db, static_cast<int>(timeouts.statement.count()));
+  // Opening waits longer: instances started together queue behind the one that migrates and
+  // seeds a new file, which takes seconds; requests later wait the statement time-out only.
+  store->statementWait_ = static_cast<int>(timeouts.statement.count());
+  sqlite3_busy_timeout(db, std::max(store->statementWait_, kOpeningWait));
   std::lock_guard lock(store->mutex_);
   if (sqlite3_db_readonly(db, "main") == 1) {
     *error = "cannot write the database " + path + ": it is read-only for this user";
@@ -94,9 +101,16 @@ std::unique_ptr<ListStore> SqliteListStore::OpenFile(const std::string& path,
   }
   // A damaged file could still answer part of its lists: check it whole before serving any.
   std::string verdict;
+  int checked = SQLITE_ERROR;
   {
     Statement check(db, "PRAGMA quick_check");
-    if (check.ok() && sqlite3_step(check.get()) == SQLITE_ROW) verdict = check.Text(0);
+    if (check.ok()) checked = sqlite3_step(check.get());
+    if (checked == SQLITE_ROW) verdict = check.Text(0);
+  }
+  if (checked == SQLITE_BUSY || checked == SQLITE_LOCKED) {
+    // Held by another process for longer than the wait: in use, not damaged.
+    *error = "the database " + path + " is busy (another process holds it): " + sqlite3_errmsg(db);
+    return nullptr;
   }
   if (verdict != "ok") {
     *error = "the database " + path + " is damaged (" +
@@ -107,6 +121,7 @@ std::unique_ptr<ListStore> SqliteListStore::OpenFile(const std::string& path,
   if (!store->ExecLocked("PRAGMA journal_mode=WAL;", error) || !store->Migrate(error)) {
     return nullptr;
   }
+  sqlite3_busy_timeout(db, store->statementWait_);
   return store;
 }
 
@@ -177,6 +192,13 @@ int SqliteListStore::SchemaVersion() {
 bool SqliteListStore::SeedIfEmpty(const CommunityMeta& meta, std::vector<CommunityList>* lists,
                                   std::string* error) {
   std::lock_guard lock(mutex_);
+  // Seeding is part of opening: it waits as long for another opener's seed.
+  sqlite3_busy_timeout(db_, std::max(statementWait_, kOpeningWait));
+  struct WaitAgain {
+    sqlite3* db;
+    int wait;
+    ~WaitAgain() { sqlite3_busy_timeout(db, wait); }
+  } waitAgain{db_, statementWait_};
   if (!ExecLocked("BEGIN IMMEDIATE;", error)) return false;
   // Another process may have seeded while this one read the file.
   CommunityMeta present;

@@ -44,6 +44,7 @@ class SqliteListStore : public ListStore {
 
   sqlite3* db_;
   const std::string path_;
+  int statementWait_ = 2000;  // ms a statement waits for another process's lock
   std::mutex mutex_;
 };
 
