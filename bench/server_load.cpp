@@ -7,7 +7,6 @@
 // HUSHGROVE_BENCH_LOAD_THREADS (default 8).
 #include <benchmark/benchmark.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,8 +37,7 @@
 
 #include "ListStore.h"
 #include "generated_lists.h"
-
-extern char** environ;
+#include "server_process.h"
 
 namespace {
 
@@ -91,31 +89,10 @@ struct ServerUnderLoad {
     if (const int threads = EnvNumber("HUSHGROVE_BENCH_SERVER_THREADS", 0); threads > 0) {
       args.insert(args.end(), {"--threads", std::to_string(threads)});
     }
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (spawned != 0) return;
-    FILE* output = fdopen(pipeFds[0], "r");
-    char line[256] = {};
-    if (fgets(line, sizeof line, output)) {
-      std::sscanf(line, "Hushgrove is running at http://%*[^:]:%d/", &port);
-    }
-    fclose(output);
+    port = hg::bench::SpawnServer(std::move(args), &pid);
   }
   ~ServerUnderLoad() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
+    hg::bench::StopServer(pid);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
   }

@@ -11,7 +11,6 @@
 // HUSHGROVE_BENCH_SECONDS (default 10) sets each run's length.
 #include <benchmark/benchmark.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -44,8 +43,7 @@
 
 #include "ListStore.h"
 #include "generated_lists.h"
-
-extern char** environ;
+#include "server_process.h"
 
 namespace {
 
@@ -112,31 +110,10 @@ struct Server {
                                      (dir / "web").string(),
                                      "--max-connections",
                                      "12000"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (spawned != 0) return;
-    FILE* output = fdopen(pipeFds[0], "r");
-    char line[256] = {};
-    if (fgets(line, sizeof line, output)) {
-      std::sscanf(line, "Hushgrove is running at http://%*[^:]:%d/", &port);
-    }
-    fclose(output);
+    port = hg::bench::SpawnServer(std::move(args), &pid);
   }
   ~Server() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
+    hg::bench::StopServer(pid);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
   }
