@@ -60,6 +60,26 @@ function readingTime(text) {
   return 0.5 + 0.06 * Buffer.byteLength(text, 'utf8');
 }
 
+// Records when each animation frame starts (window.__frames), beside the app's own frames.
+function recordFrames(page) {
+  return page.evaluate(() => {
+    window.__frames = [];
+    const tick = (now) => {
+      window.__frames.push(now);
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+    return true;
+  });
+}
+
+// The length of the frame in which something seen at `time` was drawn (at least a 60 Hz frame).
+function frameAround(frames, time) {
+  let i = frames.length - 1;
+  while (i > 0 && frames[i] > time) --i;
+  return i > 0 ? Math.max(frames[i] - frames[i - 1], FRAME_MS) : FRAME_MS;
+}
+
 forEachEngine((env) => {
   test('a pack cut off mid-download is said, and a game without it shows every night prompt for its reading time', async () => {
     const front = await cuttingProxy(env.server.url.replace(/\/$/, ''));
@@ -71,6 +91,7 @@ forEachEngine((env) => {
       assert.equal(await shown(page, 'narrationProgressText').text(), 'Narration unavailable: offline');
 
       await recordCaptions(page);
+      await recordFrames(page);
       // Play asks for the pack again: it is downloading, then cut off again.
       await shown(page, 'playButton').click();
       await poll(async () => (await shown(page, 'message').text()) === 'Narration unavailable: offline',
@@ -82,8 +103,11 @@ forEachEngine((env) => {
       const captions = await captionsShown(page);
       assert.ok(captions.length >= 5, `captions seen: ${JSON.stringify(captions)}`);
       // Each one on screen at least its reading time, give or take the two frames in which the
-      // page draws its arrival and its departure.
-      const short = captions.filter((c) => c.ms + 2 * FRAME_MS < (readingTime(c.text) / SCALE) * 1000);
+      // page draws its arrival and its departure: under a time scale one frame runs the core's
+      // time since the frame before, so a busy machine's long frames blur both ends by as much.
+      const frames = await page.evaluate(() => window.__frames);
+      const short = captions.filter((c) =>
+        c.ms + frameAround(frames, c.since) + frameAround(frames, c.until) < (readingTime(c.text) / SCALE) * 1000);
       assert.deepEqual(short, []);
       assert.equal(await page.evaluate(() => window.hushgrove.narrationsStarted), 0);
       const errors = (await coreLog(page)).filter((l) => l.level === 'error');

@@ -75,7 +75,7 @@ function recordCaptions(page) {
 async function captionsShown(page) {
   const rec = await page.evaluate(() => window.__captions);
   return rec.done.filter((c) => !rec.taps.some((t) => t >= c.since && t <= c.until))
-    .map((c) => ({ name: c.name, text: c.text, ms: c.until - c.since }));
+    .map((c) => ({ name: c.name, text: c.text, ms: c.until - c.since, since: c.since, until: c.until }));
 }
 
 module.exports = { clickFirstShown, playToTheEnd, recordCaptions, captionsShown };
