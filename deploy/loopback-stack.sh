@@ -19,7 +19,8 @@ as_postgres() {
 }
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for file in "$tmp"/instance*.pid; do [ -f "$file" ] && kill "$(cat "$file")" 2>/dev/null; done
+  # (|| true: under set -e a kill of an instance already gone would end the trap, and the run, with 1)
+  for file in "$tmp"/instance*.pid; do [ -f "$file" ] && kill "$(cat "$file")" 2>/dev/null || true; done
   [ -f "$tmp/nginx.pid" ] && kill "$(cat "$tmp/nginx.pid")" 2>/dev/null || true
   [ -d "$tmp/pg" ] && as_postgres "$pg_bin/pg_ctl" -D "$tmp/pg" -m immediate -s stop 2>/dev/null || true
   rm -rf "$tmp"
