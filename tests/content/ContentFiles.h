@@ -105,6 +105,18 @@ inline KeyList ReadKeyList() {
   return keys;
 }
 
+// A word list's text split at its commas, as stored (no trimming).
+inline std::vector<std::string> SplitWords(const std::string& text) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = text.find(',', start);
+    words.push_back(text.substr(start, comma - start));
+    if (comma == std::string::npos) return words;
+    start = comma + 1;
+  }
+}
+
 // The argument numbers a message uses: every "{" followed by a number and "}" or ",". A select
 // branch may start with a placeholder ("true {{1}}"), so "{{" is not skipped; the tables hold no
 // literal braces.

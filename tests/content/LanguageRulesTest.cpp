@@ -9,17 +9,6 @@
 namespace hg::contentcheck {
 namespace {
 
-std::vector<std::string> SplitWords(const std::string& text) {
-  std::vector<std::string> words;
-  size_t start = 0;
-  for (;;) {
-    const size_t comma = text.find(',', start);
-    words.push_back(text.substr(start, comma - start));
-    if (comma == std::string::npos) return words;
-    start = comma + 1;
-  }
-}
-
 // The letters of the eight languages that make a syllable (y is one in Polish and English).
 bool IsVowel(const std::string& codePoint) {
   static const std::set<std::string> vowels = [] {

@@ -13,17 +13,6 @@ namespace {
 
 constexpr size_t kMinimumWords[4] = {60, 60, 40, 20};  // Easy, Medium, Hard, Ridiculous
 
-std::vector<std::string> Split(const std::string& text) {
-  std::vector<std::string> words;
-  size_t start = 0;
-  for (;;) {
-    const size_t comma = text.find(',', start);
-    words.push_back(text.substr(start, comma - start));
-    if (comma == std::string::npos) return words;
-    start = comma + 1;
-  }
-}
-
 class BuiltinLists : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,7 +50,7 @@ TEST_F(BuiltinLists, EveryDifficultyHasEnoughCleanWords) {
   for (const BuiltinListData& l : content->builtinLists) {
     ASSERT_EQ(l.wordLists.size(), 4u) << l.locale << " " << l.listName;
     for (int d = 0; d < 4; ++d) {
-      const std::vector<std::string> words = Split(l.wordLists[d]);
+      const std::vector<std::string> words = SplitWords(l.wordLists[d]);
       const std::string where =
           l.locale + " " + l.listName + " " + DifficultyName(kDifficulties[d]);
       EXPECT_GE(words.size(), kMinimumWords[d]) << where;
@@ -86,7 +75,7 @@ TEST_F(BuiltinLists, NamesAreWordsOfTheirListAndMarkTheCapitalisedOnes) {
     for (const BuiltinListData* l : ListsOf(code)) {
       std::set<std::string> words;
       for (const std::string& text : l->wordLists)
-        for (const std::string& w : Split(text)) words.insert(w);
+        for (const std::string& w : SplitWords(text)) words.insert(w);
       // Without marks the first-letter rule would read every German noun as a name.
       ASSERT_TRUE(l->MarksNames()) << code << " " << l->listName << " has no \"names\"";
       for (const std::string& n : *l->names)
@@ -105,7 +94,7 @@ TEST_F(BuiltinLists, NamesAreWordsOfTheirListAndMarkTheCapitalisedOnes) {
 TEST_F(BuiltinLists, GermanNounsAreCapitalised) {
   for (const BuiltinListData* l : ListsOf("de"))
     for (const std::string& text : l->wordLists)
-      for (const std::string& w : Split(text))
+      for (const std::string& w : SplitWords(text))
         EXPECT_FALSE(std::islower(static_cast<unsigned char>(w[0])))
             << l->listName << ": \"" << w << "\"";
 }
@@ -118,7 +107,7 @@ TEST_F(BuiltinLists, DefaultsSupplyBothProperAndCommonNounsAtEveryDifficulty) {
       size_t proper = 0, common = 0;
       for (const BuiltinListData* l : ListsOf(code)) {
         if (!l->isDefault) continue;
-        for (const std::string& w : Split(l->wordLists[d])) (l->IsName(w) ? proper : common)++;
+        for (const std::string& w : SplitWords(l->wordLists[d])) (l->IsName(w) ? proper : common)++;
       }
       const std::string where = code + " " + DifficultyName(kDifficulties[d]);
       EXPECT_GE(proper, 5u) << where << ": too few proper nouns";
