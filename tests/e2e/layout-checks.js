@@ -244,8 +244,9 @@ async function layoutFindings() {
     }
   }
 
-  // ---- Text: fits its box, no word broken, contrast, not over its icon ----
+  // ---- Text: fits its box, no word broken, contrast, not over its icon, another text or a control ----
 
+  const freeTexts = []; // texts outside any control: {el, what, boxes (the parts a player sees)}
   const walker = document.createTreeWalker(app, NodeFilter.SHOW_TEXT);
   const range = document.createRange();
   for (let t = walker.nextNode(); t; t = walker.nextNode()) {
@@ -270,6 +271,10 @@ async function layoutFindings() {
       if (problem) { cut = problem; break; }
     }
     if (cut) findings.push(`${what}: ${cut}`);
+    if (!control) {
+      const boxes = rects.map((q) => clipped(el, q).visible).filter((q) => area(q) > 0);
+      freeTexts.push({ el, what, boxes });
+    }
 
     if (!el.closest('.user-text')) {
       const text = t.textContent;
@@ -316,6 +321,21 @@ async function layoutFindings() {
           break;
         }
       }
+    }
+  }
+
+  // A text drawn over another text or over a control can be read as neither.
+  const hits = (boxes, box) => boxes.some((q) => area(intersection(q, box)) > 4);
+  for (let i = 0; i < freeTexts.length; i++) {
+    const a = freeTexts[i];
+    for (let j = i + 1; j < freeTexts.length; j++) {
+      const b = freeTexts[j];
+      if (a.el === b.el) continue;
+      if (b.boxes.some((box) => hits(a.boxes, box))) findings.push(`${a.what} overlaps ${b.what}`);
+    }
+    for (const { el, box } of seen) {
+      if (el.contains(a.el) || a.el.contains(el)) continue;
+      if (hits(a.boxes, box)) findings.push(`${a.what} lies over ${nameOf(el)}`);
     }
   }
   return findings;

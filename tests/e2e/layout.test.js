@@ -1,4 +1,5 @@
-// The layout audit: every screen a table sees, at the phone, landscape and tablet sizes, in English,
+// The layout audit: every screen a table sees, at the phone, landscape and tablet sizes, at 200 %
+// zoom (a 360x640 phone at 180x320 CSS px) and with the browser's text at 200 %, in English,
 // German and the locale with the longest texts, checked by layout-checks.js (placement, fit, words,
 // overlap, icons, contrast, target size) and by axe-core (no serious or critical violation).
 // Screenshots of the matrix go to test-artifacts/layout/<locale>/, the findings of a locale to
@@ -14,8 +15,11 @@ const path = require('node:path');
 const { forEachEngine, ROOT, ARTIFACTS, openApp, started, pageErrors, shown, mainScreen } = require('./harness');
 const { layoutFindings } = require('./layout-checks');
 
-const VIEWPORTS = [[320, 568], [360, 640], [390, 844], [430, 932], [844, 390], [768, 1024], [1024, 768]]
+const VIEWPORTS = [[320, 568], [360, 640], [390, 844], [430, 932], [844, 390], [768, 1024], [1024, 768], [180, 320]]
   .map(([width, height]) => ({ width, height }));
+// The sizes also checked with the browser's text at twice its usual size (a player's large text).
+const LARGE_TEXT = 2;
+const LARGE_TEXT_VIEWPORTS = [VIEWPORTS[1], VIEWPORTS[4]];
 const OUT = path.join(ARTIFACTS, 'layout');
 const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const table = (code) => JSON.parse(fs.readFileSync(path.join(ROOT, 'content/strings', `${code}.json`), 'utf8'));
@@ -101,13 +105,18 @@ async function axeFindings(page) {
 async function auditScreen(page, locale, screen, findings) {
   const dir = path.join(OUT, locale);
   fs.mkdirSync(dir, { recursive: true });
-  for (const vp of VIEWPORTS) {
+  const cells = VIEWPORTS.map((vp) => ({ vp, text: 1 }))
+    .concat(LARGE_TEXT_VIEWPORTS.map((vp) => ({ vp, text: LARGE_TEXT })));
+  for (const { vp, text } of cells) {
+    if (text !== 1) await page.textScale(text);
     await resize(page, vp);
     await settle(page);
-    const cell = `${screen} ${vp.width}x${vp.height} ${locale}`;
+    const size = `${vp.width}x${vp.height}${text === 1 ? '' : `-text${text * 100}`}`;
+    const cell = `${screen} ${size} ${locale}`;
     for (const f of await run(page, layoutFindings)) findings.push(`${cell}: ${f}`);
-    if (vp === VIEWPORTS[1]) for (const f of await axeFindings(page)) findings.push(`${cell}: ${f}`);
-    await capture(page, dir, `${screen}-${vp.width}x${vp.height}`);
+    if (vp === VIEWPORTS[1] && text === 1) for (const f of await axeFindings(page)) findings.push(`${cell}: ${f}`);
+    await capture(page, dir, `${screen}-${size}`);
+    if (text !== 1) await page.textScale(1);
   }
   await resize(page, VIEWPORTS[2]);
 }

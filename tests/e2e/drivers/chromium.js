@@ -15,6 +15,7 @@ function chromiumPath() {
 }
 
 function adapterFor(context, page) {
+  let cdp = null; // kept open: what a session set may end with it
   return {
     raw: page,
     evaluate: (expr) => page.evaluate(expr),
@@ -28,6 +29,12 @@ function adapterFor(context, page) {
     url: () => page.url(),
     screenshot: () => page.screenshot(),
     resize: (size) => page.setViewportSize(size),
+    // The browser's default text size as a factor of its usual 16 px (a player's large-text
+    // setting); what the page sizes in rem or em follows it.
+    textScale: async (factor) => {
+      cdp = cdp || await context.newCDPSession(page);
+      await cdp.send('Page.setFontSizes', { fontSizes: { standard: Math.round(16 * factor), fixed: Math.round(13 * factor) } });
+    },
     close: () => context.close(),
   };
 }

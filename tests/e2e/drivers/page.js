@@ -308,6 +308,12 @@ class Page {
     return this.adapter.resize(size);
   }
 
+  // The browser's default text size as a factor of the usual one (a player's large-text setting).
+  textScale(factor) {
+    if (!this.adapter.textScale) throw new Error(`${this.engine} cannot scale the text`);
+    return this.adapter.textScale(factor);
+  }
+
   async screenshot(dir, name) {
     fs.mkdirSync(dir, { recursive: true });
     fs.writeFileSync(path.join(dir, `${this.engine}-${name}.png`), await this.adapter.screenshot());
