@@ -362,7 +362,15 @@
     return `${node.text}|${el.clientWidth}x${el.clientHeight}|${parent ? parent.clientWidth + 'x' + parent.clientHeight : ''}|${around}`;
   }
 
+  // Fitting one text can move the boxes of others (a caption that shrinks gives the cards room, a
+  // scroll bar that comes or goes narrows a grid): a text whose box moved meanwhile is fitted again,
+  // a few passes at most.
   function fitText() {
+    for (let pass = 0; pass < 3 && fitPass(); pass++);
+  }
+
+  // Fits the texts whose box or words changed since they were last fitted; false when there were none.
+  function fitPass() {
     const todo = [];
     for (const node of fitNodes) {
       if (!node.el.isConnected) {
@@ -393,9 +401,21 @@
       }
       node.fitKey = fitKey(node);
     }
+    return todo.length > 0;
   }
   window.addEventListener('resize', () => { fitAll = true; });
   if (document.fonts) document.fonts.ready.then(() => { fitAll = true; });
+  // The player's text size (the browser's default size, which rem follows) can change while the
+  // app runs, without a resize: a box 1rem wide tells.
+  const textProbe = document.createElement('div');
+  textProbe.className = 'hg-text-probe';
+  document.body.appendChild(textProbe);
+  new ResizeObserver(() => {
+    const scale = textProbe.getBoundingClientRect().width / 16;
+    if (scale > 0) document.documentElement.style.setProperty('--text-scale', String(scale));
+    fitAll = true;
+    if (M) fitText();
+  }).observe(textProbe);
 
   // A button without a text of its own (a toggle drawn as a picture) is named by the caption
   // beside it, so that assistive technology can say what it switches.

@@ -101,6 +101,20 @@ async function axeFindings(page) {
   });
 }
 
+// The main screen shows at least one whole row of role cards (not just the buttons below them):
+// the first row inside both the cards' scroll view and the window, as the screen opens.
+function cardRowFinding() {
+  const scroll = [...document.querySelectorAll('[data-name="roleScroll"]')].find((e) => e.offsetParent);
+  const cards = scroll ? [...scroll.querySelectorAll('.role-card')].filter((e) => e.offsetParent) : [];
+  if (!cards.length) return ['roleScroll: no role card shown'];
+  const view = scroll.getBoundingClientRect();
+  const rows = cards.map((c) => c.getBoundingClientRect());
+  const firstRow = rows.filter((r) => Math.abs(r.top - rows[0].top) < 1);
+  const whole = (r) => r.top >= Math.max(view.top, 0) - 1 && r.bottom <= Math.min(view.bottom, window.innerHeight) + 1;
+  return firstRow.every(whole) ? [] : [`roleScroll: the first row of cards is not whole on screen ` +
+    `(cards ${Math.round(rows[0].top)}..${Math.round(rows[0].bottom)}, view ${Math.round(view.top)}..${Math.round(view.bottom)})`];
+}
+
 // Checks the screen shown now at every size; the findings are kept, keyed by cell.
 async function auditScreen(page, locale, screen, findings) {
   const dir = path.join(OUT, locale);
@@ -114,6 +128,7 @@ async function auditScreen(page, locale, screen, findings) {
     const size = `${vp.width}x${vp.height}${text === 1 ? '' : `-text${text * 100}`}`;
     const cell = `${screen} ${size} ${locale}`;
     for (const f of await run(page, layoutFindings)) findings.push(`${cell}: ${f}`);
+    if (screen === 'main') for (const f of await run(page, cardRowFinding)) findings.push(`${cell}: ${f}`);
     if (vp === VIEWPORTS[1] && text === 1) for (const f of await axeFindings(page)) findings.push(`${cell}: ${f}`);
     await capture(page, dir, `${screen}-${size}`);
     if (text !== 1) await page.textScale(1);
