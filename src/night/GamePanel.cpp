@@ -205,8 +205,7 @@ void GamePanel::SetMagicWord(const std::string& magicWord) {
 void GamePanel::ShowMagicWord() {
   magicWordTextLeft.textLabel->SetActive(true);
   magicWordTextRight.textLabel->SetActive(true);
-  if (GameTrace* trace = TraceOf(session))
-    trace->OnMagicWord(magicWordTextLeft.Text());
+  if (GameTrace* trace = TraceOf(session)) trace->OnMagicWord(magicWordTextLeft.Text());
 }
 
 void GamePanel::HideMagicWord() {
@@ -238,8 +237,7 @@ void GamePanel::ShowMagicWordTimerPanel(int timer) {
   speedwordsPartialWord->SetActive(speedwords);
   magicWordTimerPanel->SetActive(true);
   if (speedwords && partialWord)
-    if (GameTrace* trace = TraceOf(session))
-      trace->OnPartialWord(partialWord->Revealed());
+    if (GameTrace* trace = TraceOf(session)) trace->OnPartialWord(partialWord->Revealed());
 }
 
 void GamePanel::UpdateTimer(int timer) {

@@ -85,6 +85,13 @@ bool CheckMember(Reader& r, const json& v, const std::string& path, const std::v
     if (!e.is_string()) return r.Fail(path, "must be an array of texts");
   return true;
 }
+bool CheckMember(Reader& r, const json& v, const std::string& path,
+                 const std::map<std::string, int>*, FieldRange) {
+  if (!v.is_object()) return r.Fail(path, "must be an object of whole numbers");
+  for (const json& e : v)
+    if (!e.is_number_integer()) return r.Fail(path, "must be an object of whole numbers");
+  return true;
+}
 bool CheckMember(Reader& r, const json& v, const std::string& path, const std::vector<int>*,
                  FieldRange) {
   if (!v.is_array()) return r.Fail(path, "must be an array of whole numbers");
@@ -222,7 +229,11 @@ bool ReadActions(Reader& r, const json& j, Scenario* s) {
 }
 
 bool ReadDeal(Reader& r, const json& j, DealSetup* out) {
-  if (!r.Object(j, "deal", {"players", "mayor", "seed"})) return false;
+  if (!r.Object(j, "deal", {"players", "mayor", "seed", "phones"})) return false;
+  if (j.contains("phones")) {
+    if (!j["phones"].is_boolean()) return r.Fail("deal.phones", "must be true or false");
+    out->phones = j["phones"].get<bool>();
+  }
   if (j.contains("players") && !r.Texts(j["players"], "deal.players", &out->players)) return false;
   if (j.contains("mayor")) {
     const json& m = j["mayor"];
