@@ -115,6 +115,21 @@ function cardRowFinding() {
     `(cards ${Math.round(rows[0].top)}..${Math.round(rows[0].bottom)}, view ${Math.round(view.top)}..${Math.round(view.bottom)})`];
 }
 
+// A game screen wider than the window is tall uses its width evenly: what it shows (texts and
+// controls) leaves no more than a quarter of the screen's width empty on one side.
+function balanceFinding() {
+  const game = [...document.querySelectorAll('[data-name="gameScreen"]')].find((e) => e.offsetParent);
+  if (!game || window.innerWidth <= window.innerHeight) return [];
+  const parts = [...game.querySelectorAll('button, .hg-text')].filter((e) => e.offsetParent && e.checkVisibility({ checkOpacity: true }))
+    .map((e) => e.getBoundingClientRect()).filter((r) => r.width > 0 && r.height > 0);
+  if (!parts.length) return [];
+  const box = game.getBoundingClientRect();
+  const left = Math.min(...parts.map((r) => r.left)) - box.left;
+  const right = box.right - Math.max(...parts.map((r) => r.right));
+  const empty = Math.max(left, right) / box.width;
+  return empty > 0.25 ? [`gameScreen: ${Math.round(empty * 100)} % of the width empty on the ${left > right ? 'left' : 'right'}`] : [];
+}
+
 // Checks the screen shown now at every size; the findings are kept, keyed by cell.
 async function auditScreen(page, locale, screen, findings) {
   const dir = path.join(OUT, locale);
@@ -129,6 +144,7 @@ async function auditScreen(page, locale, screen, findings) {
     const cell = `${screen} ${size} ${locale}`;
     for (const f of await run(page, layoutFindings)) findings.push(`${cell}: ${f}`);
     if (screen === 'main') for (const f of await run(page, cardRowFinding)) findings.push(`${cell}: ${f}`);
+    for (const f of await run(page, balanceFinding)) findings.push(`${cell}: ${f}`);
     if (vp === VIEWPORTS[1] && text === 1) for (const f of await axeFindings(page)) findings.push(`${cell}: ${f}`);
     await capture(page, dir, `${screen}-${size}`);
     if (text !== 1) await page.textScale(1);
