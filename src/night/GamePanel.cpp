@@ -55,6 +55,18 @@ void GamePanel::BindLayout(UiDocument& layout) {
   voteTimeRemainingText = find("voteTimeRemainingText");
   voteMessageText = find("voteMessageText");
   voteRoles = find("voteRoles");
+  answerTokenButtonTemplate = find("answerTokenButtonTemplate");
+  answerTokensPanel = find("answerTokensPanel");
+  answerTokenButtons = find("answerTokenButtons");
+  undoTokenButton = find("undoTokenButton");
+  playerButtonTemplate = find("playerButtonTemplate");
+  votePickPanel = find("votePickPanel");
+  votePlayers = find("votePlayers");
+  voteSkipButton = find("voteSkipButton");
+  dealtRoleTemplate = find("dealtRoleTemplate");
+  dealtRolesPanel = find("dealtRolesPanel");
+  winnerText = find("winnerText");
+  dealtRoles = find("dealtRoles");
   pauseButton = find("pauseButton");
   resumeButton = find("resumeButton");
   stopButton = find("stopButton");
@@ -205,8 +217,7 @@ void GamePanel::SetMagicWord(const std::string& magicWord) {
 void GamePanel::ShowMagicWord() {
   magicWordTextLeft.textLabel->SetActive(true);
   magicWordTextRight.textLabel->SetActive(true);
-  if (GameTrace* trace = TraceOf(session))
-    trace->OnMagicWord(magicWordTextLeft.Text());
+  if (GameTrace* trace = TraceOf(session)) trace->OnMagicWord(magicWordTextLeft.Text());
 }
 
 void GamePanel::HideMagicWord() {
@@ -238,8 +249,7 @@ void GamePanel::ShowMagicWordTimerPanel(int timer) {
   speedwordsPartialWord->SetActive(speedwords);
   magicWordTimerPanel->SetActive(true);
   if (speedwords && partialWord)
-    if (GameTrace* trace = TraceOf(session))
-      trace->OnPartialWord(partialWord->Revealed());
+    if (GameTrace* trace = TraceOf(session)) trace->OnPartialWord(partialWord->Revealed());
 }
 
 void GamePanel::UpdateTimer(int timer) {

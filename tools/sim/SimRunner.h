@@ -16,8 +16,10 @@
 #include "model/GameTrace.h"
 
 namespace hg {
+class Element;
 class Game;
-}
+class GamePanel;
+}  // namespace hg
 
 namespace hg::sim {
 
@@ -79,6 +81,8 @@ class SimRunner : public GameTrace {
   void DealCards(const DealSetup& setup);
   int Play(std::string* error);
   bool Drive(std::string* error);
+  bool DriveTokens(GamePanel& panel, std::string* error);
+  bool PressAfter(Element* e, float after, double* since);
   double Now() const;
   // Marks an event; true when it is to be written (a sink is installed).
   bool Event();
