@@ -140,9 +140,18 @@ bool ReadRoleTap(Reader& r, const json& j, const std::string& path, bool withPic
 bool ReadVote(Reader& r, const json& j, const std::string& path, VoteAction* out) {
   if (!r.Object(j, path, {"press", "after", "point"})) return false;
   if (j.contains("point")) {
-    if (!j["point"].is_string() || j["point"].get<std::string>().empty())
-      return r.Fail(path + ".point", "must be a player's name or \"skip\"");
-    out->point = j["point"].get<std::string>();
+    const json& p = j["point"];
+    if (p.is_object()) {
+      if (!r.Object(p, path + ".point", {"role"}) || !p.contains("role"))
+        return r.Fail(path + ".point", "must be a player's name, \"skip\" or {\"role\": name}");
+      Role role;
+      if (!r.RoleName(p["role"], path + ".point.role", &role)) return false;
+      out->pointRole = role;
+    } else if (!p.is_string() || p.get<std::string>().empty()) {
+      return r.Fail(path + ".point", "must be a player's name, \"skip\" or {\"role\": name}");
+    } else {
+      out->point = p.get<std::string>();
+    }
   }
   if (j.contains("press")) {
     const json& p = j["press"];

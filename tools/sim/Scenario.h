@@ -18,8 +18,8 @@
 // (at random when absent), "seed" reseeds the random before the deal (the run's seed otherwise).
 // "tokens" taps the Mayor's answer-token buttons (settings.answerTokens on) in order: a kind by its
 // key, "times" taps of it (default 1), or one undo. "point" names who the table pointed at in a
-// dealt game once a hunt's vote is over ("skip" to point as without the phone); a dealt game whose
-// vote names nobody skips.
+// dealt game once a hunt's vote is over ("skip" to point as without the phone), or {"role":
+// "Seer"} the first player dealt that card; a dealt game whose vote names nobody skips.
 // Every action may carry "after" (seconds once its control accepts input, default 0.5). "pause"
 // may also stand at the top level.
 #pragma once
@@ -71,6 +71,7 @@ struct VoteAction {
   VotePress press = VotePress::None;
   float after = kDefaultAfter;
   std::optional<std::string> point;  // a player's name, or kSkipPoint
+  std::optional<Role> pointRole;     // the first player holding this card
 };
 
 struct PauseAction {

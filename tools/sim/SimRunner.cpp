@@ -410,19 +410,25 @@ bool SimRunner::Drive(std::string* error) {
       const VoteAction* vote = s.hunt >= 0 && s.hunt < static_cast<int>(scenario_.votes.size())
                                    ? &scenario_.votes[static_cast<size_t>(s.hunt)]
                                    : nullptr;
-      const std::string point = vote && vote->point ? *vote->point : kSkipPoint;
+      const bool byRole = vote && vote->pointRole;
+      const std::string point = byRole                ? RoleName(*vote->pointRole)
+                                : vote && vote->point ? *vote->point
+                                                      : kSkipPoint;
       const float after = vote ? vote->after : kDefaultAfter;
       Element* target = nullptr;
-      if (point == kSkipPoint) {
+      if (!byRole && point == kSkipPoint) {
         target = panel->voteSkipButton;
       } else {
         const Deal& deal = app_->context.records.session.deal;
-        for (size_t seat = 0; seat < deal.players.size() && !target; ++seat)
-          if (deal.players[seat].name == point && seat < panel->votePlayers->children().size())
+        for (size_t seat = 0; seat < deal.players.size() && !target; ++seat) {
+          const bool chosen = byRole ? deal.players[seat].role == *vote->pointRole
+                                     : deal.players[seat].name == point;
+          if (chosen && seat < panel->votePlayers->children().size())
             target = panel->votePlayers->children()[seat].get();
+        }
         if (!target) {
-          *error = "actions.vote[" + std::to_string(s.hunt) +
-                   "].point: nobody at the table is called " + point;
+          *error = "actions.vote[" + std::to_string(s.hunt) + "].point: nobody at the table " +
+                   (byRole ? "holds " : "is called ") + point;
           return false;
         }
       }
@@ -525,6 +531,24 @@ void SimRunner::OnRoles(RolesPanel panel, const std::vector<const RoleData*>& ca
 
 void SimRunner::OnLosses(int value) {
   if (Event()) Emit("losses", Field("value", std::to_string(value)));
+}
+
+void SimRunner::OnToken(const std::string& kind, int given, int left) {
+  if (Event())
+    Emit("token", Field("kind", Text(kind)) + Field("given", std::to_string(given)) +
+                      Field("left", std::to_string(left)));
+}
+
+void SimRunner::OnPointed(int seat) {
+  const Deal& deal = app_->context.records.session.deal;
+  const std::string who = seat >= 0 && static_cast<size_t>(seat) < deal.players.size()
+                              ? deal.players[static_cast<size_t>(seat)].name
+                              : kSkipPoint;
+  if (Event()) Emit("pointed", Field("player", Text(who)));
+}
+
+void SimRunner::OnWinner(const std::string& team) {
+  if (Event()) Emit("winner", Field("team", Text(team)));
 }
 
 }  // namespace hg::sim

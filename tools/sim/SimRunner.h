@@ -1,7 +1,7 @@
 // Plays one game scene headlessly from a scenario and reports what a player would see and hear,
 // one JSON object per line: {"t": seconds since the game scene started, "frame": N, "ev": kind,
 // ...fields}. The kinds: state, narration, caption, hide, buttons, candidates, magicWord,
-// partialWord, timer, voteTimer, roles, losses, scene, log.
+// partialWord, timer, voteTimer, roles, losses, token, pointed, winner, scene, log.
 //
 // The run ends when the vote stage has put up the end buttons, or after 30 simulated seconds
 // without an event (the scenario's actions have run out and nothing happens any more).
@@ -74,6 +74,9 @@ class SimRunner : public GameTrace {
   void OnVoteTimer(const std::string& text) override;
   void OnRoles(RolesPanel panel, const std::vector<const RoleData*>& cards) override;
   void OnLosses(int value) override;
+  void OnToken(const std::string& kind, int given, int left) override;
+  void OnPointed(int seat) override;
+  void OnWinner(const std::string& team) override;
 
  private:
   struct Impl;
