@@ -49,6 +49,8 @@ class DayState : public GameState {
   std::optional<int> pointed;
 
  private:
+  // The day's timer on every player's phone; -1 once the day is over.
+  void ShowDayOnPhones(int secondsLeft);
   // Show and play K: caption K, narration K waited for, caption hidden.
   Routine ShowAndPlay(std::string key);
   Routine OneMinuteRemaining();
