@@ -17,6 +17,7 @@ const { layoutFindings } = require('./layout-checks');
 
 const VIEWPORTS = [[320, 568], [360, 640], [390, 844], [430, 932], [844, 390], [768, 1024], [1024, 768], [180, 320]]
   .map(([width, height]) => ({ width, height }));
+const ZOOMED = VIEWPORTS[7]; // a 360x640 phone at 200 % zoom
 // The sizes also checked with the browser's text at twice its usual size (a player's large text).
 const LARGE_TEXT = 2;
 const LARGE_TEXT_VIEWPORTS = [VIEWPORTS[1], VIEWPORTS[4]];
@@ -130,6 +131,19 @@ function balanceFinding() {
   return empty > 0.25 ? [`gameScreen: ${Math.round(empty * 100)} % of the width empty on the ${left > right ? 'left' : 'right'}`] : [];
 }
 
+// A role's name on a card wide enough for it (90 CSS px and more) is set at 16 px or more (a
+// single word longer than the card is then fitted to it, as every text is).
+function nameSizeFinding() {
+  const out = [];
+  for (const name of document.querySelectorAll('.role-card-name > .hg-text')) {
+    const card = name.closest('.role-card');
+    if (!name.offsetParent || !card || card.getBoundingClientRect().width < 90) continue;
+    const size = parseFloat(getComputedStyle(name.parentElement).fontSize);
+    if (size < 16 - 0.01) out.push(`nameText "${name.textContent}": ${size.toFixed(1)} px on a card ${Math.round(card.getBoundingClientRect().width)} px wide`);
+  }
+  return out.slice(0, 3);
+}
+
 // Checks the screen shown now at every size; the findings are kept, keyed by cell.
 async function auditScreen(page, locale, screen, findings) {
   const dir = path.join(OUT, locale);
@@ -145,7 +159,9 @@ async function auditScreen(page, locale, screen, findings) {
     for (const f of await run(page, layoutFindings)) findings.push(`${cell}: ${f}`);
     if (screen === 'main') for (const f of await run(page, cardRowFinding)) findings.push(`${cell}: ${f}`);
     for (const f of await run(page, balanceFinding)) findings.push(`${cell}: ${f}`);
-    if (vp === VIEWPORTS[1] && text === 1) for (const f of await axeFindings(page)) findings.push(`${cell}: ${f}`);
+    for (const f of await run(page, nameSizeFinding)) findings.push(`${cell}: ${f}`);
+    // axe-core at the phone's size and at 200 % zoom, where the screens scroll as a whole.
+    if ((vp === VIEWPORTS[1] || vp === ZOOMED) && text === 1) for (const f of await axeFindings(page)) findings.push(`${cell}: ${f}`);
     await capture(page, dir, `${screen}-${size}`);
     if (text !== 1) await page.textScale(1);
   }
