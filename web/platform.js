@@ -497,7 +497,10 @@
       } else {
         const back = node.returnFocus;
         node.returnFocus = null;
-        if (back && isShownNow(back) && !document.activeElement.closest('[role="dialog"]')) back.focus();
+        // Unless the player has put the focus elsewhere since (a focused button that was hidden
+        // still holds it until the browser's next check).
+        const now = document.activeElement;
+        if (back && isShownNow(back) && (!now || now === document.body || el.contains(now))) back.focus();
       }
     }
   }
