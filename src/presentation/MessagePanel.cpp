@@ -35,9 +35,17 @@ void MessagePanel::Hide() {
 }
 
 // Runs before the screens' updates (the panel is made before them), so a back step taken here is
-// not seen by the screen behind.
+// not seen by the screen behind. The rest of a press that closed the box is the box's too: a key
+// held for a few frames would otherwise go on to walk the screen behind back.
 void MessagePanel::OnUpdate() {
-  if (!keys || !IsShown() || !keys->TakeBackStep()) return;
+  if (!keys) return;
+  if (backPressTaken_) {
+    backPressTaken_ = keys->IsHeld(Key::Back);
+    if (backPressTaken_) keys->TakeBackStep();
+    return;
+  }
+  if (!IsShown() || !keys->TakeBackStep()) return;
+  backPressTaken_ = true;
   if (cancelButton->active())
     cancelButton->Click();
   else if (notice_)

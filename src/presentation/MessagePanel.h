@@ -43,6 +43,7 @@ class MessagePanel : public Component {
  private:
   std::string key_;
   bool notice_ = false;
+  bool backPressTaken_ = false;  // a back press the box took, until it is released
   std::vector<Event<>::Id> okListeners_;
   std::vector<Event<>::Id> cancelListeners_;
 };

@@ -344,7 +344,7 @@ TEST_F(NavigationTest, TheBackKeyClosesAMessageBoxLikeItsCancelAndNeverReachesTh
     if (c.opener) app.Tap(c.opener);
     ASSERT_TRUE(app.RunUntil([this] { return app.IsShown("messagePanel"); }, 5));
     ASSERT_EQ(app.Find("message")->textKey(), c.key);
-    PressBack();
+    PressBack(3);  // held for a few frames, as a key is
     EXPECT_EQ(app.IsShown("messagePanel"), !c.closes);
     EXPECT_EQ(Current(), c.screen);
     if (!c.closes) {
