@@ -121,7 +121,7 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
   };
   withBackKey(
       AudioSettingsState::Create(engine, ui, settings, services.speech, services.localization));
-  withBackKey(TimersSettingsState::Create(engine, ui, settings));
+  withBackKey(TimersSettingsState::Create(engine, ui, settings, records.content().tokenKinds));
   auto* other = OtherSettingsState::Create(engine, ui, settings, messagePanel);
   other->chosenWords = &records.chosenWords;
   withBackKey(other);
