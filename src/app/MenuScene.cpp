@@ -63,6 +63,7 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
   messagePanel->message = Child(messagePanel->panel, "message");
   messagePanel->okButton = Child(messagePanel->panel, "okButton");
   messagePanel->cancelButton = Child(messagePanel->panel, "cancelButton");
+  messagePanel->keys = services.keys;
   Element* loadingPanel = Child(ui, "loadingPanel");
   auto* pulse = rootObject->AddComponent<LoadingIndicator>();
   pulse->mark = Child(loadingPanel, "loadingIndicator");
