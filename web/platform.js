@@ -283,7 +283,13 @@
     const base = el === appRoot ? 'hg-root' : `hg-${type}`;
     const classes = `${base}${cssClass ? ' ' + cssClass : ''}${isTemplate ? ' hg-template' : ''}` +
       `${sprite ? ' hg-sprite' : ''}${sprite && tinted ? ' hg-tinted' : ''}`;
-    if (changed(node, 'class', classes)) el.className = classes;
+    if (changed(node, 'class', classes)) {
+      el.className = classes;
+      // A button of class "choice" is one of several to pick from; "chosen" marks the picked one.
+      if (type === 'button' && el.classList.contains('choice')) {
+        el.setAttribute('aria-pressed', el.classList.contains('chosen') ? 'true' : 'false');
+      }
+    }
     el.hidden = !active;
     setShown(node, active && !isTemplate);
     if (type === 'input') {
