@@ -289,6 +289,7 @@
       if (type === 'button' && el.classList.contains('choice')) {
         el.setAttribute('aria-pressed', el.classList.contains('chosen') ? 'true' : 'false');
       }
+      if (type === 'button' && el.classList.contains('row-action')) undescribed.add(node);
     }
     el.hidden = !active;
     setShown(node, active && !isTemplate);
@@ -419,12 +420,28 @@
     }
   }
 
+  // A button of class "row-action" (a row's Listen) is described by its row's first caption (the
+  // name of what it acts on), so that a list of them does not read as the same button repeated.
+  const undescribed = new Set();
+  function describeButtons() {
+    for (const node of undescribed) {
+      const el = node.el;
+      if (!el.isConnected || !el.parentElement) continue;
+      const caption = [...el.parentElement.querySelectorAll('.hg-label')].find((c) => !el.contains(c));
+      if (!caption) continue;
+      undescribed.delete(node);
+      if (!caption.id) caption.id = `hg-label-${caption.dataset.hgId}`;
+      el.setAttribute('aria-describedby', caption.id);
+    }
+  }
+
   function render(json) {
     const changes = JSON.parse(json);
     for (const id of changes.r) remove(id);
     for (const rec of changes.c) apply(rec);
     if (changes.c.length || changes.r.length || fitAll) {
       nameButtons();
+      describeButtons();
       fitText();
     }
     if (pendingScroll.size) {

@@ -51,7 +51,12 @@ forEachEngine((env) => {
     assert.equal(await shown(page, 'voiceCountText').textContent(), `1 of ${english} voices`);
     assert.equal(await page.locator('[data-name="voiceRow"]').count(), 1);
 
-    // Its preview says the sample with that voice and chooses nothing.
+    // Its preview is told apart from the others by the voice's name, says the sample with that
+    // voice and chooses nothing.
+    assert.equal(await page.evaluate(() => {
+      const b = [...document.querySelectorAll('[data-name="voicePreviewButton"]')].find((e) => e.offsetParent);
+      return document.getElementById(b.getAttribute('aria-describedby')).textContent;
+    }), WANTED);
     await page.locator('[data-name="voiceRow"]').find('[data-name="voicePreviewButton"]').click();
     // (The page hands the device one sentence at a time.)
     await page.waitForFunction((n) => window.__device.said.map((s) => s.text).join(' ') === n, SAMPLE);
