@@ -510,6 +510,11 @@ Routine MainState::LoadGame() {
           const std::string number = std::to_string(seat);
           return strings ? strings->GetString("deal_player_name", {number}) : number;
         }));
+    if (tableRoom && tableRoom->HasPlayers() && records_->session.deal.IsDealt()) {
+      TableMoment dealt;
+      dealt.phase = TableMoment::Phase::Deal;
+      tableRoom->Show(records_->session.deal, dealt);
+    }
   }
   co_await WaitSeconds{0.5f};
   std::shared_ptr<SceneLoad> load = engine().LoadSceneAsync("Game");
