@@ -143,12 +143,8 @@ void NarratorVoiceSettingsState::Draw() {
 
 void NarratorVoiceSettingsState::MarkChosen() {
   const std::string& chosen = settings->narratorVoice;
-  builtinButton->SetClass(chosen.empty() ? "button list-button voice-choice choice chosen"
-                                         : "button list-button voice-choice choice");
-  for (size_t i = 0; i < shown_; ++i)
-    rows_[i].button->SetClass(RowVoice(i).name == chosen
-                                  ? "button list-button voice-choice choice chosen"
-                                  : "button list-button voice-choice choice");
+  builtinButton->SetChecked(chosen.empty());
+  for (size_t i = 0; i < shown_; ++i) rows_[i].button->SetChecked(RowVoice(i).name == chosen);
 }
 
 void NarratorVoiceSettingsState::Choose(const std::string& voiceName) {

@@ -33,7 +33,7 @@ class VoicePickerTest : public MenuTest {
       if (row.entry->ActiveInHierarchy()) names.push_back(row.name->text());
     return names;
   }
-  bool Chosen(Element* button) { return button->cssClass().find(" chosen") != std::string::npos; }
+  bool Chosen(Element* button) { return button->checked() == 1; }
   Element* RowButton(const std::string& voiceName) {
     for (const auto& row : picker()->Rows())
       if (row.entry->ActiveInHierarchy() && row.name->text() == voiceName) return row.button;
