@@ -51,10 +51,14 @@ NarratorVoiceSettingsState* NarratorVoiceSettingsState::Create(Engine& engine, E
 
 void NarratorVoiceSettingsState::OnFirstFrame() {
   SettingsState::OnFirstFrame();
+  // The list is read when the screen opens (OnEnableState); while it is hidden, a change of the
+  // device's voices or of the language waits for that, so a start costs nothing here.
+  auto whileShown = [this] {
+    if (panel->ActiveInHierarchy()) ReadVoices();
+  };
   subscriptions.Add(settings->onNarratorVoiceChanged, [this] { MarkChosen(); });
-  subscriptions.Add(settings->onLanguageCodeChanged, [this] { ReadVoices(); });
-  if (speech) subscriptions.Add(speech->onVoicesChanged, [this] { ReadVoices(); });
-  ReadVoices();
+  subscriptions.Add(settings->onLanguageCodeChanged, whileShown);
+  if (speech) subscriptions.Add(speech->onVoicesChanged, whileShown);
 }
 
 void NarratorVoiceSettingsState::OnEnableState() {
