@@ -69,7 +69,10 @@ void PlayerPhone::Bind(Element* root) {
   BindClick(root, "nameButton", [this] { OnAddNameButtonClicked(); });
   if (holdCardButton) {
     holdCardButton->onPress.Add([this] { held_ = true; });
-    holdCardButton->onRelease.Add([this] { held_ = false; });
+    holdCardButton->onRelease.Add([this] {
+      if (held_ && player && player->view().screen == SeatScreen::Card) player->Looked();
+      held_ = false;
+    });
   }
 }
 
