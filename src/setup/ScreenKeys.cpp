@@ -22,7 +22,10 @@ std::vector<std::string> AllScreenKeys() {
           "audio_title", "audio_narration", "audio_narration_volume", "audio_background",
           "audio_background_volume", "audio_daytime_music", "audio_daytime_music_volume",
           "audio_narrator_voice", "audio_voice_builtin", "audio_voice_sample",
-          "audio_voice_sample_text", "timers_title", "timers_game_timer_enabled",
+          "audio_voice_sample_text", "voices_title", "voices_search", "voices_count",
+          "voices_found", "voices_none_found", "voices_group_builtin", "voices_group_high",
+          "voices_group_standard", "voices_group_basic", "voices_builtin", "voices_builtin_detail",
+          "voices_preview", "voices_more", "timers_title", "timers_game_timer_enabled",
           "timers_game_timer", "timers_one_min_warning", "timers_thirty_sec_warning",
           "timers_role_timer", "timers_answer_tokens", "timers_token_count",
           // Game options.
