@@ -38,6 +38,10 @@ NarratorVoiceSettingsState* NarratorVoiceSettingsState::Create(Engine& engine, E
   s->countText = Child(panel, "voiceCountText");
   s->scroll = Child(panel, "voiceScroll");
   s->builtinButton = Child(panel, "builtinVoiceButton");
+  s->currentEntry = Child(panel, "currentVoiceEntry");
+  s->currentButton = Child(panel, "currentVoiceButton");
+  s->currentName = Child(panel, "currentVoiceNameText");
+  s->currentDetail = Child(panel, "currentVoiceDetailText");
   s->rowContainer = Child(panel, "voiceRows");
   s->rowTemplate = Child(panel, "voiceRowTemplate");
   s->moreButton = Child(panel, "moreVoicesButton");
@@ -45,16 +49,21 @@ NarratorVoiceSettingsState* NarratorVoiceSettingsState::Create(Engine& engine, E
   s->searchInput->onValueChanged.Add([s](const std::string& v) { s->OnSearchChanged(v); });
   BindClick(panel, "builtinVoiceButton", [s] { s->Choose(""); });
   BindClick(panel, "builtinVoicePreviewButton", [s] { s->Preview(""); });
+  BindClick(panel, "currentVoicePreviewButton", [s] { s->Preview(s->settings->narratorVoice); });
   BindClick(panel, "moreVoicesButton", [s] { s->OnMoreClicked(); });
   return s;
 }
 
 void NarratorVoiceSettingsState::OnFirstFrame() {
   SettingsState::OnFirstFrame();
+  // The list is read when the screen opens (OnEnableState); while it is hidden, a change of the
+  // device's voices or of the language waits for that, so a start costs nothing here.
+  auto whileShown = [this] {
+    if (panel->ActiveInHierarchy()) ReadVoices();
+  };
   subscriptions.Add(settings->onNarratorVoiceChanged, [this] { MarkChosen(); });
-  subscriptions.Add(settings->onLanguageCodeChanged, [this] { ReadVoices(); });
-  if (speech) subscriptions.Add(speech->onVoicesChanged, [this] { ReadVoices(); });
-  ReadVoices();
+  subscriptions.Add(settings->onLanguageCodeChanged, whileShown);
+  if (speech) subscriptions.Add(speech->onVoicesChanged, whileShown);
 }
 
 void NarratorVoiceSettingsState::OnEnableState() {
@@ -145,6 +154,14 @@ void NarratorVoiceSettingsState::MarkChosen() {
   const std::string& chosen = settings->narratorVoice;
   builtinButton->SetChecked(chosen.empty());
   for (size_t i = 0; i < shown_; ++i) rows_[i].button->SetChecked(RowVoice(i).name == chosen);
+  const VoiceEntry* current = nullptr;
+  for (const VoiceEntry& v : voices_)
+    if (!chosen.empty() && v.voice.name == chosen) current = &v;
+  currentEntry->SetActive(current != nullptr);
+  if (!current) return;
+  currentName->SetText(current->voice.name);
+  currentDetail->SetText(current->voice.lang);
+  currentButton->SetChecked(true);
 }
 
 void NarratorVoiceSettingsState::Choose(const std::string& voiceName) {

@@ -2,7 +2,8 @@
 // the device's voices for the selected language, best first and grouped by quality, with their
 // number, a search field once there are more than kSearchFrom of them, a preview on every row and
 // the current voice marked. A tap on a row chooses that voice (stored by name, as before); the
-// built-in narrator is always the first row, so going back to it is one tap on this screen.
+// built-in narrator is always the first row, so going back to it is one tap on this screen, and a
+// chosen device voice is repeated under it, so it is seen (and heard) wherever it is in the list.
 //
 // A phone may offer thousands of voices: the rows are drawn a page of kPageRows at a time (the
 // last row offers the next page), and the row elements are kept and refilled when the search
@@ -32,6 +33,10 @@ class NarratorVoiceSettingsState : public SettingsState {
   Element* countText = nullptr;
   Element* content = nullptr;  // the scroll view's content, scrolled to the top on each visit
   Element* builtinButton = nullptr;
+  Element* currentEntry = nullptr;  // the chosen device voice's row under the built-in narrator
+  Element* currentButton = nullptr;
+  Element* currentName = nullptr;
+  Element* currentDetail = nullptr;
   Element* rowContainer = nullptr;
   Element* rowTemplate = nullptr;
   Element* moreButton = nullptr;

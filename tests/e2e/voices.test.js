@@ -81,9 +81,13 @@ forEachEngine((env) => {
     await shown(page, 'audioEditButton').click();
     assert.equal(await shown(page, 'narratorVoiceText').textContent(), `Voice: ${WANTED}`);
 
-    // Back to the built-in narrator: open the picker, tap the first row.
+    // Back to the built-in narrator: open the picker, tap the first row. (The chosen voice, far
+    // down the list, is repeated under it.)
     await shown(page, 'narratorVoiceButton').click();
+    assert.equal(await shown(page, 'currentVoiceNameText').textContent(), WANTED);
+    assert.equal(await shown(page, 'currentVoiceButton').attr('aria-pressed'), 'true');
     await shown(page, 'builtinVoiceButton').click();
+    await shown(page, 'currentVoiceButton').waitFor({ state: 'hidden' });
     await page.waitForFunction(() => document.querySelector('[data-name="builtinVoiceButton"]')
       .getAttribute('aria-pressed') === 'true');
     // Its preview is the pack's clip, not a device voice.

@@ -141,9 +141,18 @@ TEST_F(VoicePickerTest, AChosenVoiceIsMarkedKeptAndTheBuiltinNarratorIsOneTapBac
   Show("AudioSettingsState");
   ASSERT_TRUE(app.Tap("narratorVoiceButton"));
   EXPECT_EQ(ShownNames().size(), NarratorVoiceSettingsState::kPageRows) << "the search was cleared";
+  // The chosen voice is past the first page, and repeated under the built-in narrator.
+  EXPECT_EQ(RowButton("Voice 077"), nullptr);
+  ASSERT_TRUE(app.IsShown("currentVoiceButton"));
+  EXPECT_EQ(app.Find("currentVoiceNameText")->text(), "Voice 077");
+  EXPECT_TRUE(Chosen(app.Find("currentVoiceButton")));
+  ASSERT_TRUE(app.Tap("currentVoicePreviewButton"));
+  ASSERT_FALSE(app.speech.spoken.empty());
+  EXPECT_EQ(app.speech.spoken.back().voice, "Voice 077");
   ASSERT_TRUE(app.Tap("builtinVoiceButton"));
   EXPECT_EQ(settings().narratorVoice, "");
   EXPECT_TRUE(Chosen(app.Find("builtinVoiceButton")));
+  EXPECT_FALSE(app.IsShown("currentVoiceButton"));
 }
 
 TEST_F(VoicePickerTest, EveryRowPreviewsItsVoiceAndTheBuiltinNarratorPlaysItsClip) {
