@@ -117,6 +117,10 @@ forEachEngine((env) => {
     assert.equal(await shown(page, 'listViewNameText').textContent(), pick.listname);
     assert.equal(await shown(page, 'listViewLanguageText').textContent(), `Language: ${meta[1][german + 1]}`);
     assert.equal(await shown(page, 'listViewDifficultyText').textContent(), 'Difficulty: Hard');
+    // The category in the interface's language, not the service's one text for every language.
+    const category = new RegExp(`\\b${pick.category} \\{([^}]*)\\}`).exec(strings.community_category)[1];
+    assert.notEqual(category, meta[2][Number(pick.category)]);
+    assert.equal(await shown(page, 'listViewCategoryText').textContent(), `Category: ${category}`);
     const words = full.wordlist.split(/[,\n]/);
     assert.equal(await shown(page, 'listViewWordCountText').textContent(), `${words.length} words`);
     assert.equal(await shown(page, 'previewText').count(), 0, 'no preview before it is asked for');

@@ -35,8 +35,7 @@ class CommunityListsTest : public ScreenRig {
         return;
       }
       if (rm == "meta")
-        res.set_content(R"([["en","de"],["All","English","Deutsch"],["All","Animals","Food"]])",
-                        "application/json");
+        res.set_content(meta, "application/json");
       else if (rm == "search")
         res.set_content("[" + catalogue + "]", "application/json");
       else if (rm == "display")
@@ -86,6 +85,7 @@ class CommunityListsTest : public ScreenRig {
   }
 
   std::mutex mutex;
+  std::string meta = R"([["en","de"],["All","English","Deutsch"],["All","Animals","Food"]])";
   std::string catalogue;
   std::map<std::string, std::string> lists;
   std::map<std::string, int> counts;
@@ -226,13 +226,58 @@ TEST_F(CommunityListsTest, FiltersStepWrapAndApplyOnReturnWithoutAFetch) {
   EXPECT_EQ(Count("search"), 1);
 }
 
+// A category reads in the interface's language wherever it is shown; one the string tables do not
+// know by its id reads as the service wrote it.
+struct CategoryCase {
+  std::string locale;
+  int category;
+  std::string name;
+  std::string shown;  // the list view's and the filter's category text
+};
+
+class CommunityCategoryTest : public CommunityListsTest,
+                              public ::testing::WithParamInterface<CategoryCase> {};
+
+TEST_P(CommunityCategoryTest, CategoryIsNamedInTheInterfacesLanguage) {
+  const CategoryCase& c = GetParam();
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    meta = R"([["en","de","pl"],["All","English","Deutsch","Polski"],)"
+           R"(["All / Alle","Animals / Tiere","Food / Essen","3","4","5","6","7","8","9","10",)"
+           R"("Space / Weltraum"]])";
+  }
+  SetCatalogue({Record("1", "Zoo", "3", std::to_string(c.category), "en")});
+  app.localization.SetSelectedLocale(c.locale);
+  app.Step();
+  ASSERT_EQ(app.localization.SelectedLocale(), c.locale);
+  EnterCatalogue();
+
+  OpenList("Zoo");
+  EXPECT_EQ(app.TextOf("listViewCategoryText"), c.shown);
+  app.Tap("closeButton");
+  ASSERT_TRUE(app.Tap("filterButton"));
+  StepFilter("categoryFilterButton", c.category);
+  EXPECT_EQ(app.TextOf("categoryFilterText"), c.shown);
+  const std::string summary = app.TextOf("filterSummaryText");
+  EXPECT_NE(summary.find(": " + c.name), std::string::npos) << summary;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, CommunityCategoryTest,
+    ::testing::Values(CategoryCase{"en", 1, "Animals", "Category: Animals"},
+                      CategoryCase{"de", 1, "Tiere", "Kategorie: Tiere"},
+                      CategoryCase{"pl", 1, "Zwierzęta", "Kategoria: Zwierzęta"},
+                      CategoryCase{"pl", 2, "Jedzenie i picie", "Kategoria: Jedzenie i picie"},
+                      CategoryCase{"en", 11, "Space / Weltraum", "Category: Space / Weltraum"},
+                      CategoryCase{"de", 11, "Space / Weltraum", "Kategorie: Space / Weltraum"}));
+
 TEST_F(CommunityListsTest, ListViewShowsPreviewsAndSaves) {
   SetList("3", Record("3", "Snacks", "7", "2", "en", "chips\\npopcorn\\nnuts\\npretzel\\ncandy"));
   EnterCatalogue();
   OpenList("Snacks");
   EXPECT_EQ(app.TextOf("listViewNameText"), "Snacks");
   EXPECT_EQ(app.FindShown("listViewDifficultyText")->textArgs(), Names{"2"});
-  EXPECT_EQ(app.FindShown("listViewCategoryText")->textArgs(), Names{"Food"});
+  EXPECT_EQ(app.FindShown("listViewCategoryText")->textArgs(), Names{"Food and drink"});
   EXPECT_EQ(app.FindShown("listViewLanguageText")->textArgs(), Names{"English"});
   EXPECT_EQ(app.FindShown("listViewWordCountText")->textArgs(), Names{"5"});
   EXPECT_FALSE(app.IsShown("backButton"));
