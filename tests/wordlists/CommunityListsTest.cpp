@@ -235,6 +235,10 @@ struct CategoryCase {
   std::string shown;  // the list view's and the filter's category text
 };
 
+void PrintTo(const CategoryCase& c, std::ostream* os) {
+  *os << c.locale << ", category " << c.category;
+}
+
 class CommunityCategoryTest : public CommunityListsTest,
                               public ::testing::WithParamInterface<CategoryCase> {};
 
@@ -246,7 +250,9 @@ TEST_P(CommunityCategoryTest, CategoryIsNamedInTheInterfacesLanguage) {
            R"(["All / Alle","Animals / Tiere","Food / Essen","3","4","5","6","7","8","9","10",)"
            R"("Space / Weltraum"]])";
   }
-  SetCatalogue({Record("1", "Zoo", "3", std::to_string(c.category), "en")});
+  const std::string record = Record("1", "Zoo", "3", std::to_string(c.category), "en", "cow");
+  SetCatalogue({record});
+  SetList("1", record);
   app.localization.SetSelectedLocale(c.locale);
   app.Step();
   ASSERT_EQ(app.localization.SelectedLocale(), c.locale);
