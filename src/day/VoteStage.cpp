@@ -41,7 +41,7 @@ Routine DayState::HuntTimer(int seconds) {
       timerSeconds = t;
       gamePanel->UpdateVoteTimer(t);
     }
-    co_await NextFrame{};
+    co_await NextFrameIn{GameDue(clock, timer - static_cast<float>(t))};
     timer = std::max(timer - GameDeltaTime(clock), 0.0f);
     if (timer <= 0) break;
   }
@@ -56,8 +56,7 @@ void DayState::ShowHuntedCards(bool tappable, const std::vector<const RoleData*>
     if (!tappable) button->button()->SetInteractable(false);
     roleButtons.push_back(std::move(button));
   }
-  if (GameTrace* trace = TraceOf(session))
-    trace->OnRoles(RolesPanel::Vote, cards);
+  if (GameTrace* trace = TraceOf(session)) trace->OnRoles(RolesPanel::Vote, cards);
 }
 
 Routine DayState::WerewolfTeamFindVillageTeam() {

@@ -92,7 +92,7 @@ Routine MayorState::WordPick() {
   float delayTimer = wordDelayTime;
   RoutineHandle reminder;
   while (!pickedWord_) {
-    co_await NextFrame{};
+    co_await NextFrameIn{delayed ? kNoFrameDue : GameDue(clock, delayTimer)};
     if (delayed) continue;
     delayTimer -= GameDeltaTime(clock);
     if (delayTimer <= 0) {
