@@ -1,6 +1,8 @@
 // The composition root's services and its app-wide components.
 #include "app/AppContext.h"
 
+#include <algorithm>
+
 namespace hg {
 
 AppContext::AppContext(const Platform& installed)
@@ -38,6 +40,29 @@ void AppContext::CreateAppWideComponents(Engine& engine) {
     Make(engine, "WordListsAPI", &communityLists_)->Configure(deployment(), services.http);
     engine.Instantiate(communityLists_.component->object());
   }
+}
+
+RoomHost* AppContext::tableRoom() {
+  if (!tableRoom_ && services.room) tableRoom_ = std::make_unique<RoomHost>(*services.room);
+  return tableRoom_.get();
+}
+
+RoomPlayer* AppContext::tablePhone() {
+  if (!tablePhone_ && services.room)
+    tablePhone_ = std::make_unique<RoomPlayer>(*services.room, *services.prefs);
+  return tablePhone_.get();
+}
+
+void AppContext::UpdateTable(float seconds) {
+  if (tableRoom_) tableRoom_->Update(seconds);
+  if (tablePhone_) tablePhone_->Update(seconds);
+}
+
+float AppContext::TableNextFrameDue() const {
+  float due = kNoFrameDue;
+  if (tableRoom_) due = std::min(due, tableRoom_->NextFrameDue());
+  if (tablePhone_) due = std::min(due, tablePhone_->NextFrameDue());
+  return due;
 }
 
 }  // namespace hg

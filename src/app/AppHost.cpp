@@ -30,6 +30,7 @@ void AppHost::Step(double seconds, bool input) {
   if (s.http) s.http->Poll();
   s.audio->Tick(delta);
   if (s.speech) s.speech->Tick(delta);
+  context.UpdateTable(delta);
   engine.Step(delta, input);
   s.keys->EndFrame();
 }
@@ -57,6 +58,7 @@ double AppHost::NextFrameDue(double timeScale, bool waiting) {
   if (s.keys->Pending()) return 0;
   float due = engine.NextFrameDue();
   due = std::min(due, s.audio->NextFrameDue());
+  due = std::min(due, context.TableNextFrameDue());
   if (s.speech) due = std::min(due, s.speech->NextFrameDue());
   if (due == kNoFrameDue) {
     slept_ = kNoFrameDue;

@@ -55,6 +55,18 @@ void GamePanel::BindLayout(UiDocument& layout) {
   voteTimeRemainingText = find("voteTimeRemainingText");
   voteMessageText = find("voteMessageText");
   voteRoles = find("voteRoles");
+  answerTokenButtonTemplate = find("answerTokenButtonTemplate");
+  answerTokensPanel = find("answerTokensPanel");
+  answerTokenButtons = find("answerTokenButtons");
+  undoTokenButton = find("undoTokenButton");
+  playerButtonTemplate = find("playerButtonTemplate");
+  votePickPanel = find("votePickPanel");
+  votePlayers = find("votePlayers");
+  voteSkipButton = find("voteSkipButton");
+  dealtRoleTemplate = find("dealtRoleTemplate");
+  dealtRolesPanel = find("dealtRolesPanel");
+  winnerText = find("winnerText");
+  dealtRoles = find("dealtRoles");
   pauseButton = find("pauseButton");
   resumeButton = find("resumeButton");
   stopButton = find("stopButton");
@@ -63,6 +75,9 @@ void GamePanel::BindLayout(UiDocument& layout) {
   whoopsButton = find("whoopsButton");
   confirmButton = find("confirmButton");
   difficultyButton = find("difficultyButton");
+  whoopsHintText = find("whoopsHintText");
+  pausedText = find("pausedText");
+  gameScreen = root;
   if (partialWord) {
     partialWord->root = find("partialWord");
     partialWord->partialWordCharacterButtonTemplate = find("partialWordCharacterButtonTemplate");
@@ -296,10 +311,11 @@ void GamePanel::SetActiveButtons(bool pause, bool stop, bool whoops, bool main, 
   if (!stop) DisarmStop();
   stopButton->SetActive(stop);
   whoopsButton->SetActive(whoops);
+  whoopsHintText->SetActive(whoops);
   mainButton->SetActive(main);
   playAgainButton->SetActive(playAgain);
   if (difficulty) {
-    BindCaption(difficultyButton, "DifficultyButton", {DifficultyName(session->difficulty)});
+    BindCaption(difficultyButton, "game_next_difficulty", {DifficultyName(session->difficulty)});
     difficultyButton->SetActive(true);
   } else {
     difficultyButton->SetActive(false);
@@ -320,12 +336,28 @@ void GamePanel::OnPauseButtonClicked() {
   if (clock) clock->Pause();
   pauseButton->SetActive(false);
   resumeButton->SetActive(true);
+  ShowPaused(true);
 }
 
 void GamePanel::OnResumeButtonClicked() {
   if (clock) clock->Resume();
   resumeButton->SetActive(false);
   pauseButton->SetActive(true);
+  ShowPaused(false);
+}
+
+// A paused game says so over the whole screen, and what stands still (the timer, the captions)
+// is dimmed, so that nobody takes a frozen timer for time still running.
+void GamePanel::ShowPaused(bool paused) {
+  pausedText->SetActive(paused);
+  std::string cls = gameScreen->cssClass();
+  const size_t at = cls.find(" paused");
+  if (at != std::string::npos) cls.erase(at, 7);
+  gameScreen->SetClass(paused ? cls + " paused" : cls);
+}
+
+bool GamePanel::IsShownPaused() const {
+  return pausedText->active() && gameScreen->cssClass().find(" paused") != std::string::npos;
 }
 
 void GamePanel::OnStopButtonClicked() {
@@ -372,7 +404,7 @@ void GamePanel::OnDifficultyButtonClicked() {
   const int next = static_cast<int>(session->difficulty) + 1;
   session->difficulty = static_cast<Difficulty>(next > 3 ? 0 : next);
   difficultyButton->BindText(
-      difficultyButton->textKey().empty() ? "DifficultyButton" : difficultyButton->textKey(),
+      difficultyButton->textKey().empty() ? "game_next_difficulty" : difficultyButton->textKey(),
       {DifficultyName(session->difficulty)});
 }
 

@@ -82,17 +82,17 @@ KeySets EnumerateKeys() {
     k.shownOnly.insert(role.shownKeys.begin(), role.shownKeys.end());
     if (role.copy.step == DoppelgangerCopy::Step::Message) k.shownOnly.insert(role.copy.key);
   }
-  k.spoken.insert({// Night.
-                   "everyone_close", TwoPlayerKey("werewolf_tap"),
-                   // Day.
-                   "everyone_wake", "everyone_younowhave", "everyone_figureout", "timer_1min",
-                   "timer_30sec", "everyone_magicword", "everyone_outoftokens", "everyone_timeisup",
-                   "everyone_outoftime",
-                   // Votes.
-                   "everyone_timeisup_321vote"});
+  k.spoken.insert(
+      {// Night.
+       "everyone_close", TwoPlayerKey("werewolf_tap"),
+       // Day.
+       "everyone_wake", "everyone_younowhave", "everyone_figureout", "timer_1min", "timer_30sec",
+       "everyone_magicword", "everyone_outoftokens", "everyone_timeisup", "everyone_outoftime",
+       // Votes, and the winner named in a dealt game.
+       "everyone_timeisup_321vote", WinnerKey(Team::Village), WinnerKey(Team::WerewolfTeam)});
   k.shownOnly.insert({// Captions with arguments and vote panels.
                       "everyone_guesstime", "werewolf_find", "werewolf_team_win_condition",
-                      "village_team_win_condition", "DifficultyButton"});
+                      "village_team_win_condition", "game_next_difficulty"});
   for (int count : {1, 2}) {
     const std::string key = WerewolfKey(count);
     for (const char* suffix : {"_wake", "_hurry", "_close", "_tap"}) k.spoken.insert(key + suffix);

@@ -388,9 +388,7 @@ void MainState::OnPlayButtonClicked() {
   records_->session.Initialize(*settings, *records_);
   if (records_->session.wordLists[static_cast<size_t>(Index(records_->session.difficulty))]
           .empty()) {
-    if (messagePanel)
-      messagePanel->Show(
-          kNoWordsKey, [this] { messagePanel->Hide(); }, nullptr, true, false);
+    if (messagePanel) messagePanel->ShowNotice(kNoWordsKey);
     return;
   }
   withoutNarration_ = false;
@@ -497,6 +495,11 @@ Routine MainState::LoadGame() {
           const std::string number = std::to_string(seat);
           return strings ? strings->GetString("deal_player_name", {number}) : number;
         }));
+    if (tableRoom && tableRoom->HasPlayers() && records_->session.deal.IsDealt()) {
+      TableMoment dealt;
+      dealt.phase = TableMoment::Phase::Deal;
+      tableRoom->Show(records_->session.deal, dealt);
+    }
   }
   co_await WaitSeconds{0.5f};
   std::shared_ptr<SceneLoad> load = engine().LoadSceneAsync("Game");

@@ -8,13 +8,18 @@
 //    "actions": {"MayorState": {"tap": "Seer", "pick": 0},
 //                "DoppelgangerState": {"tap": "Werewolf"},
 //                "WerewolfState": {"letter": 1, "confirm": true},
-//                "DayState": {"press": "Correct", "after": 3},
-//                "vote": [{"press": "Whoops"}, {"press": "VoteNow"}],
+//                "DayState": {"press": "Correct", "after": 3,
+//                             "tokens": [{"tap": "token_yes_no", "times": 3}, {"undo": true}]},
+//                "vote": [{"press": "Whoops"}, {"press": "VoteNow", "point": "Ben"}],
 //                "pause": [{"at": 20, "for": 5}]}}
 // "deal": {"players": ["Anna", "Ben", "Cleo", "Dan"], "mayor": "Ben", "seed": 7} deals the cards
 // on the phone (it turns settings.dealRoles on): "players" the names by seat (an empty one reads
 // "Player N"; as many as the player count when absent), "mayor" the picked Mayor by name or seat
 // (at random when absent), "seed" reseeds the random before the deal (the run's seed otherwise).
+// "tokens" taps the Mayor's answer-token buttons (settings.answerTokens on) in order: a kind by its
+// key, "times" taps of it (default 1), or one undo. "point" names who the table pointed at in a
+// dealt game once a hunt's vote is over ("skip" to point as without the phone), or {"role":
+// "Seer"} the first player dealt that card; a dealt game whose vote names nobody skips.
 // Every action may carry "after" (seconds once its control accepts input, default 0.5). "pause"
 // may also stand at the top level.
 #pragma once
@@ -47,14 +52,26 @@ struct LetterPick {
 enum class DayPress { None, Correct, OutOfTokens };
 enum class VotePress { None, VoteNow, Whoops };
 
+// One step of the answer tokens: `times` taps of the kind `kind`, or an undo when it is empty.
+struct TokenStep {
+  std::string kind;
+  int times = 1;
+  float after = kDefaultAfter;  // before each tap
+};
+
 struct DayAction {
   DayPress press = DayPress::None;
   float after = kDefaultAfter;
+  std::vector<TokenStep> tokens;
 };
+
+constexpr const char* kSkipPoint = "skip";
 
 struct VoteAction {
   VotePress press = VotePress::None;
   float after = kDefaultAfter;
+  std::optional<std::string> point;  // a player's name, or kSkipPoint
+  std::optional<Role> pointRole;     // the first player holding this card
 };
 
 struct PauseAction {
@@ -67,6 +84,9 @@ struct DealSetup {
   std::optional<std::string> mayorName;
   std::optional<int> mayorSeat;
   std::optional<uint64_t> seed;
+  // Every player holds a phone in the table room (the in-process relay): the night's private
+  // things go to the players' phones, and the Mayor picks the word on theirs.
+  bool phones = false;
 };
 
 struct Scenario {

@@ -15,6 +15,7 @@
 #include "night/MayorState.h"
 #include "night/WerewolfState.h"
 #include "presentation/PartialWord.h"
+#include "room/RoomPlayer.h"
 
 namespace hg::sim {
 
@@ -62,14 +63,28 @@ struct SimRunner::Impl {
        confirmed = false, dayPressed = false;
   int hunt = -1;
   bool huntShown = false, votePressed = false;
+  size_t tokenStep = 0;
+  int tokenTaps = 0;  // of the current step
+  double tokenSince = -1, pointSince = -1;
+  bool pointShown = false;
   size_t pauseIndex = 0;
   bool paused = false;
   double pausedAt = 0;
 };
 
+struct SimRunner::Phone {
+  MemoryPreferences prefs;
+  std::unique_ptr<RoomPlayer> player;
+  std::string shown;  // the view last reported
+};
+
 SimRunner::SimRunner(const Scenario& scenario, const SimOptions& options, LineSink out)
     : scenario_(scenario), options_(options), out_(std::move(out)), impl_(new Impl) {
   HeadlessOptions o;
+  if (scenario.deal && scenario.deal->phones) {
+    relay_ = std::make_unique<RoomRelay>(options.seed);
+    o.room = relay_.get();
+  }
   o.seed = options.seed;
   o.clipSeconds = options.clipSeconds;
   o.locale = scenario.settings.languageCode;
@@ -97,7 +112,51 @@ SimRunner::SimRunner(const Scenario& scenario, const SimOptions& options, LineSi
 
 SimRunner::~SimRunner() {
   log::SetSink({});
+  phones_.clear();
   app_.reset();
+}
+
+void SimRunner::SeatPhones() {
+  RoomHost* host = app_->context.tableRoom();
+  const Deal& deal = app_->context.records.session.deal;
+  if (!host || !deal.IsDealt()) return;
+  std::vector<std::string> names;
+  for (const DealtPlayer& p : deal.players) names.push_back(p.name);
+  host->SetNames(names, false);
+  host->Open();
+  // The relay delivers on the next poll: a few rounds open the room, seat and place every phone.
+  auto settle = [&] {
+    for (int round = 0; round < 8; ++round) {
+      host->Update(0);
+      for (auto& phone : phones_) phone->player->Update(0);
+    }
+  };
+  settle();
+  for (size_t i = 0; i < names.size(); ++i) {
+    auto phone = std::make_unique<Phone>();
+    phone->player = std::make_unique<RoomPlayer>(*relay_, phone->prefs);
+    phone->player->Join(host->code());
+    phones_.push_back(std::move(phone));
+  }
+  settle();
+  for (size_t i = 0; i < phones_.size(); ++i) phones_[i]->player->Claim(static_cast<int>(i));
+  settle();
+  TableMoment dealt;
+  dealt.phase = TableMoment::Phase::Deal;
+  host->Show(deal, dealt);
+}
+
+void SimRunner::UpdatePhones() {
+  const Deal& deal = app_->context.records.session.deal;
+  for (size_t i = 0; i < phones_.size(); ++i) {
+    RoomPlayer& player = *phones_[i]->player;
+    player.Update(static_cast<float>(options_.frameSeconds));
+    const std::string view = ViewMessage(player.view()).dump();
+    if (view == phones_[i]->shown) continue;
+    phones_[i]->shown = view;
+    if (Event() && i < deal.players.size())
+      Emit("phone", Field("player", Text(deal.players[i].name)) + Field("view", view));
+  }
 }
 
 void SimRunner::SetUpSession() {
@@ -157,6 +216,7 @@ void SimRunner::SetUpSession() {
   records.session.AddRole(mayor ? mayor : content.AddCard(settings.edition, Role::Mayor));
   for (Role role : scenario_.roles) records.session.AddRole(card(role));
   if (scenario_.deal) DealCards(*scenario_.deal);
+  if (relay_ && phones_.empty()) SeatPhones();
 }
 
 void SimRunner::DealCards(const DealSetup& setup) {
@@ -241,6 +301,7 @@ SimRunner::Status SimRunner::Step(std::string* error) {
   }
   if (!Drive(error)) return Status::Failed;
   app_->Step();
+  UpdatePhones();
   if (ended_) return Status::Ended;
   // A scenario's own pause is quiet by design; idleness counts only while the game runs.
   if (impl_->paused) lastEvent_ = app_->engine.time().unscaledTime;
@@ -272,6 +333,28 @@ void SimRunner::Emit(const char* kind, const std::string& fields) {
 
 // ---- The players ----
 
+// Presses `e` once it has waited `after` seconds ready for input (`since`: when it became ready).
+bool SimRunner::PressAfter(Element* e, float after, double* since) {
+  const double now = Now();
+  if (!Ready(e)) {
+    *since = -1;
+    return false;
+  }
+  if (*since < 0) *since = now;
+  if (now - *since + 1e-6 < after) return false;
+  const int id = e->id();
+  UiTree* tree = &app_->ui();
+  app_->engine.QueueInput([tree, id] {
+    if (Element* x = tree->FindById(id)) {
+      x->Press();
+      x->Release();
+      x->Click();
+    }
+  });
+  *since = -1;
+  return true;
+}
+
 bool SimRunner::Drive(std::string* error) {
   Game* game = RunningGame(app_->engine);
   GamePanel* panel = game ? game->gamePanel : nullptr;
@@ -279,24 +362,8 @@ bool SimRunner::Drive(std::string* error) {
   if (!panel) return true;
   Impl& s = *impl_;
   const double now = Now();
-  auto press = [&](Element* e, float after, double* since) {
-    if (!Ready(e)) {
-      *since = -1;
-      return false;
-    }
-    if (*since < 0) *since = now;
-    if (now - *since + 1e-6 < after) return false;
-    const int id = e->id();
-    UiTree* tree = &app_->ui();
-    app_->engine.QueueInput([tree, id] {
-      if (Element* x = tree->FindById(id)) {
-        x->Press();
-        x->Release();
-        x->Click();
-      }
-    });
-    *since = -1;
-    return true;
+  auto press = [this](Element* e, float after, double* since) {
+    return PressAfter(e, after, since);
   };
   auto tapCard = [&](const GameState& state, const RoleTap& action, const char* path, double* since,
                      bool* done) {
@@ -329,6 +396,23 @@ bool SimRunner::Drive(std::string* error) {
     if (!tapCard(*mayor, scenario_.mayor, "actions.MayorState.tap", &s.mayorTapSince,
                  &s.mayorTapped))
       return false;
+    // With phones at the table the Mayor picks on their own phone, among what it shows.
+    const Deal& deal = app_->context.records.session.deal;
+    if (scenario_.mayor.pick && !s.mayorPicked && deal.mayor >= 0 &&
+        static_cast<size_t>(deal.mayor) < phones_.size()) {
+      RoomPlayer& phone = *phones_[static_cast<size_t>(deal.mayor)]->player;
+      const std::vector<std::string>& choices = phone.view().choices;
+      const size_t pick = static_cast<size_t>(*scenario_.mayor.pick);
+      if (!choices.empty()) {
+        if (pick >= choices.size()) {
+          *error = "actions.MayorState.pick: " + std::to_string(pick) + " but only " +
+                   std::to_string(choices.size()) + " candidates are offered";
+          return false;
+        }
+        phone.Pick(choices[pick]);
+        s.mayorPicked = true;
+      }
+    }
     const auto& words = mayor->magicWordButtons;
     if (scenario_.mayor.pick && !s.mayorPicked && !words.empty() && mayor->magicWordChoicesPanel &&
         mayor->magicWordChoicesPanel->ActiveInHierarchy()) {
@@ -375,6 +459,7 @@ bool SimRunner::Drive(std::string* error) {
           action.press == DayPress::Correct ? panel->correctButton : panel->outOfTokensButton;
       s.dayPressed = press(target, action.after, &s.daySince);
     }
+    if (!DriveTokens(*panel, error)) return false;
     // Each time the vote-now button comes up, a hunt has started.
     const bool huntShown = panel->voteNowButton && panel->voteNowButton->ActiveInHierarchy();
     if (huntShown && !s.huntShown) {
@@ -391,6 +476,69 @@ bool SimRunner::Drive(std::string* error) {
         s.votePressed = press(target, vote.after, &s.voteSince);
       }
     }
+    // Who was pointed at, once the phone asks (a dealt game): the hunt's "point", else skip.
+    const bool pointShown = panel->votePickPanel && panel->votePickPanel->ActiveInHierarchy();
+    if (pointShown && !s.pointShown) s.pointSince = -1;
+    s.pointShown = pointShown;
+    if (pointShown) {
+      const VoteAction* vote = s.hunt >= 0 && s.hunt < static_cast<int>(scenario_.votes.size())
+                                   ? &scenario_.votes[static_cast<size_t>(s.hunt)]
+                                   : nullptr;
+      const bool byRole = vote && vote->pointRole;
+      const std::string point = byRole                ? RoleName(*vote->pointRole)
+                                : vote && vote->point ? *vote->point
+                                                      : kSkipPoint;
+      const float after = vote ? vote->after : kDefaultAfter;
+      Element* target = nullptr;
+      if (!byRole && point == kSkipPoint) {
+        target = panel->voteSkipButton;
+      } else {
+        const Deal& deal = app_->context.records.session.deal;
+        for (size_t seat = 0; seat < deal.players.size() && !target; ++seat) {
+          const bool chosen = byRole ? deal.players[seat].role == *vote->pointRole
+                                     : deal.players[seat].name == point;
+          if (chosen && seat < panel->votePlayers->children().size())
+            target = panel->votePlayers->children()[seat].get();
+        }
+        if (!target) {
+          *error = "actions.vote[" + std::to_string(s.hunt) + "].point: nobody at the table " +
+                   (byRole ? "holds " : "is called ") + point;
+          return false;
+        }
+      }
+      double since = s.pointSince;
+      press(target, after, &since);
+      s.pointSince = since;
+    }
+  }
+  return true;
+}
+
+// The Mayor's answer tokens, a step at a time once the buttons are up.
+bool SimRunner::DriveTokens(GamePanel& panel, std::string* error) {
+  Impl& s = *impl_;
+  const std::vector<TokenStep>& steps = scenario_.day.tokens;
+  if (s.tokenStep >= steps.size() || !panel.answerTokensPanel ||
+      !panel.answerTokensPanel->ActiveInHierarchy())
+    return true;
+  const TokenStep& step = steps[s.tokenStep];
+  const std::string path = "actions.DayState.tokens[" + std::to_string(s.tokenStep) + "]";
+  Element* target = panel.undoTokenButton;
+  if (!step.kind.empty()) {
+    const std::vector<TokenKind>& kinds = app_->context.records.session.answerTokenKinds;
+    target = nullptr;
+    for (size_t k = 0; k < kinds.size() && !target; ++k)
+      if (kinds[k].key == step.kind && k < panel.answerTokenButtons->children().size())
+        target = panel.answerTokenButtons->children()[k].get();
+    if (!target) {
+      *error = path + ".tap: the day has no token of kind " + step.kind;
+      return false;
+    }
+  }
+  if (!PressAfter(target, step.after, &s.tokenSince)) return true;
+  if (++s.tokenTaps >= (step.kind.empty() ? 1 : step.times)) {
+    ++s.tokenStep;
+    s.tokenTaps = 0;
   }
   return true;
 }
@@ -457,6 +605,24 @@ void SimRunner::OnRoles(RolesPanel panel, const std::vector<const RoleData*>& ca
 
 void SimRunner::OnLosses(int value) {
   if (Event()) Emit("losses", Field("value", std::to_string(value)));
+}
+
+void SimRunner::OnToken(const std::string& kind, int given, int left) {
+  if (Event())
+    Emit("token", Field("kind", Text(kind)) + Field("given", std::to_string(given)) +
+                      Field("left", std::to_string(left)));
+}
+
+void SimRunner::OnPointed(int seat) {
+  const Deal& deal = app_->context.records.session.deal;
+  const std::string who = seat >= 0 && static_cast<size_t>(seat) < deal.players.size()
+                              ? deal.players[static_cast<size_t>(seat)].name
+                              : kSkipPoint;
+  if (Event()) Emit("pointed", Field("player", Text(who)));
+}
+
+void SimRunner::OnWinner(const std::string& team) {
+  if (Event()) Emit("winner", Field("team", Text(team)));
 }
 
 }  // namespace hg::sim

@@ -8,6 +8,8 @@
 #include "backends/headless/HeadlessApp.h"
 #include "frame/Engine.h"
 #include "frame/Routine.h"
+#include "presentation/HoldTimeButton.h"
+#include "presentation/LongClickButton.h"
 
 namespace hg {
 namespace {
@@ -160,6 +162,25 @@ TEST_F(NextFrameDueTest, InputAConditionMetAndAShownChangeEachAskForTheNextFrame
   EXPECT_EQ(Due(), 0);
   app.keys.SetDown(Key::Back, false);
   app.Step();
+  EXPECT_EQ(Due(), kNoFrameDue);
+}
+
+TEST_F(NextFrameDueTest, AHeldButtonIsDueWhenItsHoldIsLongEnough) {
+  Object* o = app.engine.CreateObject("buttons");
+  auto* hold = o->AddComponent<HoldTimeButton>();
+  auto* longClick = o->AddComponent<LongClickButton>();
+  hold->holdTime = 0.8f;
+  longClick->requiredHoldtime = 1.2f;
+  app.engine.Instantiate(o);
+  app.Step();
+  EXPECT_EQ(Due(), kNoFrameDue);
+  hold->OnPointerDown();
+  longClick->OnPointerDown();
+  app.Step();
+  EXPECT_NEAR(Due(), 0.8 - kFrame, 1e-4);
+  hold->OnPointerUp();
+  EXPECT_NEAR(Due(), 1.2 - kFrame, 1e-4);
+  longClick->OnPointerUp();
   EXPECT_EQ(Due(), kNoFrameDue);
 }
 
