@@ -1,8 +1,9 @@
 // The page's half of the web backend: it starts the core (hushgrove.wasm), drives its frame loop
-// on animation frames, draws the UI tree's changes as DOM (one node per element, data-name = the
-// element's name, real buttons and text inputs), queues pointer, key and text input to the core,
-// and does the browser work the core asks for: sound (Web Audio), localStorage, fetch, SHA-256,
-// the Wake Lock and the service worker. It holds no game rule: every decision is the core's.
+// (an animation frame when the core needs one, asleep between), draws the UI tree's changes as
+// DOM (one node per element, data-name = the element's name, real buttons and text inputs),
+// queues pointer, key and text input to the core, and does the browser work the core asks for:
+// sound (Web Audio), localStorage, fetch, SHA-256, the Wake Lock and the service worker. It holds
+// no game rule: every decision is the core's.
 //
 // Test hooks: ?timescale=N runs the frame clock N times faster (also window.hushgrove.setTimeScale),
 // ?seed=N seeds the core's random numbers, window.hushgrove.logs holds the core's log lines and
@@ -35,7 +36,7 @@
     spoken: [], // every text given to a device voice, in order
     screenAwake: false, // a Wake Lock is held
     soundsStarted: 0, // sources the page has started playing (narration, tracks, music)
-    pageErrors: [], // uncaught errors and rejections, for tests in any browser
+    pageErrors: [], // uncaught errors and rejections, frames and start steps that threw
     startError: null, // why the start failed, with the stack where the browser gives one
     startWaiting: [], // what the start still waits for (files, the core, the decode test)
   };
@@ -1325,7 +1326,7 @@
   // thinks covered): a timer then runs the frame, so no frame waits on one alone. A frame that
   // throws is reported and the loop goes on: one failed frame must not end the app.
   const STAND_IN_MS = 100; // how long an asked-for animation frame may take before a timer stands in
-  const frameLoop = { last: 0, hiddenAt: 0, animation: 0, standIn: 0, sleep: 0, thrown: 0 };
+  const frameLoop = { last: 0, hiddenAt: 0, wokenAt: 0, animation: 0, standIn: 0, sleep: 0, thrown: 0 };
 
   function runFrame(now) {
     cancelAnimationFrame(frameLoop.animation);
@@ -1339,10 +1340,13 @@
       seconds = seconds - hidden + Math.min(hidden, 0.25);
       frameLoop.hiddenAt = 0;
     }
+    // The part of the frame before the first call into the core since the last one.
+    const woken = frameLoop.wokenAt ? Math.min(Math.max(frameLoop.wokenAt - frameLoop.last, 0) / 1000, seconds) : seconds;
+    frameLoop.wokenAt = 0;
     frameLoop.last = now;
     let due = 0;
     try {
-      due = M._hg_frame(seconds);
+      due = M._hg_frame(seconds, woken);
     } catch (e) {
       frameThrew(e);
       due = 0;
@@ -1364,7 +1368,9 @@
   }
 
   function wake() {
-    if (api.started) requestFrame();
+    if (!api.started) return;
+    frameLoop.wokenAt = frameLoop.wokenAt || performance.now();
+    requestFrame();
   }
 
   // The first failures go to the page's error log (which a timed-out test reports) and the

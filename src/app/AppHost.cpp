@@ -35,14 +35,17 @@ void AppHost::Step(double seconds, bool input) {
   s.keys->EndFrame();
 }
 
-void AppHost::RunFrame(double seconds, double timeScale, bool waiting) {
+void AppHost::RunFrame(double seconds, double timeScale, bool waiting, double woken) {
   const bool idle = std::isinf(slept_);
   const double frame = std::clamp(seconds, 0.0, kMaxFrameSeconds + (idle ? 0 : slept_));
-  // What the host slept through as told needs no fine steps (nothing was due in it) and came
-  // before any input that woke it: one step without the input runs it, so a tap that pauses the
-  // game counts the time before it, and a tap that resumes it does not count the pause. After a
-  // sleep without end the wake's frame is a frame long, as if frames had run all along.
-  const double quiet = idle ? std::max(frame - kWakeFrameSeconds, 0.0) : std::min(frame, slept_);
+  const double before = woken >= 0 ? std::min(woken, frame) : frame;
+  // What the host slept through as told, up to the call that woke it, needs no fine steps (nothing
+  // was due in it) and came before the input: one step without the input runs it, so a tap that
+  // pauses the game counts the time before it, a tap that resumes it does not count the pause, and
+  // a tap just before a timer's end comes before that end. After a sleep without end the wake's
+  // frame is at least a frame long, as if frames had run all along.
+  const double quiet =
+      idle ? std::min(before, std::max(frame - kWakeFrameSeconds, 0.0)) : std::min(before, slept_);
   slept_ = 0;
   const double scale = waiting ? 1 : timeScale;
   if (quiet > 0) Step(quiet * scale, false);

@@ -37,7 +37,13 @@ class AppHost {
   static constexpr double kMaxStepSeconds = 1.0 / 30.0;
   static constexpr int kMaxStepsPerFrame = 64;
   static constexpr double kWakeFrameSeconds = 1.0 / 60.0;
-  void RunFrame(double seconds, double timeScale, bool waiting);
+  // `woken`: the seconds of the frame that passed before the host was woken by a call into the core
+  // (input, an answer), so the time slept before it counts before it; a frame that no call woke
+  // (a timer's, an animation frame's) passes all of `seconds`.
+  void RunFrame(double seconds, double timeScale, bool waiting, double woken);
+  void RunFrame(double seconds, double timeScale, bool waiting) {
+    RunFrame(seconds, timeScale, waiting, seconds);
+  }
 
   // Seconds of real time from now, at the test time scale `timeScale` (and `waiting` as for
   // RunFrame), until the next frame is needed: 0 at once, kNoFrameDue for none until something

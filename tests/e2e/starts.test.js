@@ -23,10 +23,10 @@ function throwInFrame({ at, after }) {
       const thrown = () => new Error(`frame ${at} was made to throw`);
       Object.defineProperty(module, '_hg_frame', {
         configurable: true,
-        get: () => (seconds) => {
+        get: () => (...args) => {
           count++;
           if (count === at && !after) throw thrown();
-          const due = frame(seconds);
+          const due = frame(...args);
           if (count === at && after) throw thrown();
           return due;
         },

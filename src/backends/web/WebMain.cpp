@@ -135,13 +135,14 @@ static bool Waiting(const WebApp& app) {
 }
 }  // namespace hg
 
-// One frame: `seconds` of real time since the last one. Returns the seconds of real time until the
+// One frame: `seconds` of real time since the last one, `woken` of them before the first call into
+// the core since (all of them when none woke the page). Returns the seconds of real time until the
 // core needs the next frame (0 at once, Infinity for none): the page sleeps until then, or until
 // it passes the core something (input, an answer, a decoded clip, a voice's end).
-EMSCRIPTEN_KEEPALIVE double hg_frame(double seconds) {
+EMSCRIPTEN_KEEPALIVE double hg_frame(double seconds, double woken) {
   if (!g_app) return hg::kNoFrameDue;
   hg::WebApp& app = *g_app;
-  app.host.RunFrame(seconds, app.timeScale, hg::Waiting(app));
+  app.host.RunFrame(seconds, app.timeScale, hg::Waiting(app), woken);
   const std::string changes = hg::TakeUiChanges(app.host.engine.ui());
   if (!changes.empty()) js_render(changes.c_str());
   return app.host.NextFrameDue(app.timeScale, hg::Waiting(app));

@@ -165,6 +165,36 @@ TEST_F(NextFrameDueTest, InputAConditionMetAndAShownChangeEachAskForTheNextFrame
   EXPECT_EQ(Due(), kNoFrameDue);
 }
 
+Routine TimerThatSees(const bool* tapped, bool* fired, bool* sawTap) {
+  co_await WaitSeconds{1};
+  *fired = true;
+  *sawTap = *tapped;
+}
+
+TEST_F(NextFrameDueTest, ATapJustBeforeATimerEndsComesBeforeTheEndInTheFrameThatRunsBoth) {
+  struct Case {
+    const char* what;
+    double woken;  // when the tap woke the host, into the frame
+    bool sawTap;
+  };
+  const Case cases[] = {
+      {"the tap 0.1 s before the end", 1 - 2 * kFrame - 0.1, true},
+      {"the tap 0.1 s after the end", 1 - 2 * kFrame + 0.1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool tapped = false, fired = false, sawTap = false;
+    owner->StartRoutine(TimerThatSees(&tapped, &fired, &sawTap));
+    app.Step();
+    app.Step();
+    ASSERT_NEAR(Due(), 1 - 2 * kFrame, 1e-4);
+    app.engine.QueueInput([&] { tapped = true; });
+    app.host.RunFrame(1.2, 1, false, c.woken);  // the frame came a little late
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(sawTap, c.sawTap);
+  }
+}
+
 TEST_F(NextFrameDueTest, AHeldButtonIsDueWhenItsHoldIsLongEnough) {
   Object* o = app.engine.CreateObject("buttons");
   auto* hold = o->AddComponent<HoldTimeButton>();
