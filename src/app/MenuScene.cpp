@@ -22,10 +22,12 @@
 #include "settings/HelpState.h"
 #include "settings/MainSettingsState.h"
 #include "settings/MayorChoiceSettingsState.h"
+#include "settings/NarratorVoiceSettingsState.h"
 #include "settings/OtherSettingsState.h"
 #include "settings/RandomSayingsSettingsState.h"
 #include "settings/TimersSettingsState.h"
 #include "setup/MainState.h"
+#include "table/InvitePhonesState.h"
 #include "wordlists/WordListScreens.h"
 
 namespace hg {
@@ -114,6 +116,16 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
   help->localization = services.localization;
   help->keys = services.keys;
   states.push_back(help);
+  // The table room where there is a server to meet on: the main screen offers it with the deal on.
+  if (RoomHost* room = context.tableRoom()) {
+    auto* invite = InvitePhonesState::Create(engine, ui);
+    invite->room = room;
+    invite->settings = &settings;
+    invite->localization = services.localization;
+    invite->keys = services.keys;
+    invite->origin = services.room->Origin();
+    states.push_back(invite);
+  }
   // The settings screens walk back with the back key.
   auto withBackKey = [&](SettingsState* screen) {
     screen->keys = services.keys;
@@ -121,6 +133,8 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
   };
   withBackKey(
       AudioSettingsState::Create(engine, ui, settings, services.speech, services.localization));
+  withBackKey(NarratorVoiceSettingsState::Create(engine, ui, settings, services.speech,
+                                                 services.localization, &root->narration));
   withBackKey(TimersSettingsState::Create(engine, ui, settings, records.content().tokenKinds));
   auto* other = OtherSettingsState::Create(engine, ui, settings, messagePanel);
   other->chosenWords = &records.chosenWords;

@@ -51,9 +51,14 @@ class MainState : public State {
   Element* playButton = nullptr;
   TextBinding playStringEvent;
   Element* playReasonText = nullptr;  // under a disabled Play: what the cards still lack
+  // "Invite phones", offered with the deal on where there is a table room.
+  Element* invitePhonesButton = nullptr;
   Element* speedwordsButton = nullptr;
   Element* speedwordsButtonImage = nullptr;
   Element* mainControls = nullptr;
+  // − and + beside the count: one step each, unavailable at the edition's limits.
+  Element* playerCountSubtractButton = nullptr;
+  Element* playerCountAddButton = nullptr;
   Element* playerCountControls = nullptr;
   std::vector<const RoleData*> classicRoles, baseRoles, deluxeRoles, pellacornRoles;
   std::array<const RoleData*, kEditionCount> mayorRoleData{};
@@ -116,6 +121,7 @@ class MainState : public State {
   void OnGametimerButtonHold() { GoTo("TimersSettingsState"); }
   void OnSpeedwordsButtonClicked();
   void OnSettingsButtonClicked() { GoTo("MainSettingsState"); }
+  void OnInvitePhonesButtonClicked() { GoTo("InvitePhonesState"); }
   void OnLogoHold() { GoTo("EasterEggState"); }
   void OnPlayButtonClicked();
 
@@ -128,6 +134,7 @@ class MainState : public State {
   std::string MissingForPlay(int numPlayers) const;
   // Play can be tapped exactly when the selection is valid; otherwise the line under it says why.
   void UpdatePlayButton();
+  void UpdateCountSteps();
 
   // Listeners of the settings.
   void OnPlayerCountChanged();

@@ -22,9 +22,13 @@ std::vector<std::string> AllScreenKeys() {
           "audio_title", "audio_narration", "audio_narration_volume", "audio_background",
           "audio_background_volume", "audio_daytime_music", "audio_daytime_music_volume",
           "audio_narrator_voice", "audio_voice_builtin", "audio_voice_sample",
-          "audio_voice_sample_text", "timers_title", "timers_game_timer_enabled",
-          "timers_game_timer", "timers_one_min_warning", "timers_thirty_sec_warning",
-          "timers_role_timer", "timers_answer_tokens", "timers_token_count",
+          "audio_voice_sample_text", "voices_title", "voices_search", "voices_count",
+          "voices_found", "voices_none_found", "voices_group_builtin", "voices_group_current",
+          "voices_group_high", "voices_group_standard", "voices_group_basic", "voices_builtin",
+          "voices_builtin_detail", "voices_preview", "voices_more", "timers_title",
+          "timers_game_timer_enabled", "timers_game_timer", "timers_one_min_warning",
+          "timers_thirty_sec_warning", "timers_role_timer", "timers_answer_tokens",
+          "timers_token_count",
           // Game options.
           "difficulty_title", "difficulty_easy", "difficulty_medium", "difficulty_hard",
           "difficulty_ridiculous", "difficulty_wordlists", "mayorchoice_title",
@@ -34,7 +38,11 @@ std::vector<std::string> AllScreenKeys() {
           "sayings_fail", "deluxe_title", "deluxe_fortune_letters", "deluxe_auto_increase",
           "deluxe_losses_in_a_row", "deluxe_letters_next_game", "deluxe_reset_losses",
           // Help and the easter egg.
-          "help_title", "egg_title"};
+          "help_title", "egg_title",
+          // The table room's invitation.
+          "main_invite_phones", "invite_title", "invite_how", "invite_opening",
+          "invite_reconnecting", "invite_failed", "invite_joined", "invite_seat_player",
+          "invite_seat_away", "invite_seat_choosing", "invite_remove"};
 }
 
 }  // namespace hg
