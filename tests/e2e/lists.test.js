@@ -66,7 +66,9 @@ function enabledCustomLists(page) {
 
 forEachEngine((env) => {
   test('a new list is saved in play, leaves without a question, is switched on from the editor and comes back with Undo', async () => {
-    const page = await openApp(env, FAST);
+    // At the real pace: the Undo bar's 5 s are game time, a quarter second at the fast pace, and
+    // the checks made while it shows would race it.
+    const page = await openApp(env, '?nosw');
     await mainScreen(page);
     await myLists(page);
     await shown(page, 'newButton').click();
