@@ -112,7 +112,8 @@ forEachEngine((env) => {
     // Open the second German hard list.
     const pick = wanted.find((l) => l.listname === names[1]);
     const [full] = await bridge(env.server.url, `rm=display&id=${encodeURIComponent(pick.dhuid)}`);
-    await shown(page, 'communityListContent').getByRole('button', { name: pick.listname, exact: true }).click();
+    // The list's button by its name (the button also says the list's difficulty).
+    await shown(page, 'communityListContent').find('.list-name', { text: pick.listname }).first().click();
     await shown(page, 'communityListViewSettingsPanel').waitFor({ timeout: 20000 });
     assert.equal(await shown(page, 'listViewNameText').textContent(), pick.listname);
     assert.equal(await shown(page, 'listViewLanguageText').textContent(), `Language: ${meta[1][german + 1]}`);

@@ -149,6 +149,7 @@ forEachEngine((env) => {
     await waitEntries(page, ['Birds:on']);
     await shown(page, 'editModeButton').click();
     await shown(page, 'customListContent').locator('[data-name="editButton"]').first().click();
+    await shown(page, 'wordListInput').waitFor(); // the editor opens on the next frame
     assert.equal(await shown(page, 'wordListInput').evaluate((el) => el.value), 'owl\nhawk\ncrow\nwren\nkite');
     await page.close();
   });
