@@ -13,6 +13,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { forEachEngine, ROOT, ARTIFACTS, openApp, started, pageErrors, shown, mainScreen } = require('./harness');
 const { layoutFindings } = require('./layout-checks');
+const { deviceWithVoices } = require('./conditions');
 
 const VIEWPORTS = [[320, 568], [360, 640], [390, 844], [430, 932], [844, 390], [768, 1024], [1024, 768]]
   .map(([width, height]) => ({ width, height }));
@@ -36,9 +37,11 @@ const LOCALES = ['en', 'de', longestLocale()];
 
 // ---- The page: the calls that touch the browser, all through the driver-neutral page ----
 
-// The app in `locale` (stored as the player's choice, so every engine can take it) at `viewport`.
+// The app in `locale` (stored as the player's choice, so every engine can take it) at `viewport`,
+// on a phone with thousands of voices (so the voice picker has pages, groups and long names).
 async function newPage(env, locale, viewport) {
-  const page = await openApp(env, '?nosw&timescale=20&seed=5', { size: viewport });
+  const page = await openApp(env, '?nosw&timescale=20&seed=5',
+    { size: viewport, initScripts: [[deviceWithVoices, { count: 5000 }]] });
   await run(page, (code) => {
     localStorage.setItem('hushgrove-locale', code);
     return true;
@@ -149,6 +152,10 @@ async function auditMenus(page, locale, findings) {
   await visit(page, 'settingsButton', 'settingsPanel', locale, 'settings', findings);
   for (const [screen, button, panel] of SETTINGS) {
     await visit(page, button, panel, locale, screen, findings);
+    if (screen === 'audio') {
+      await visit(page, 'narratorVoiceButton', 'narratorVoicePanel', locale, 'voice-picker', findings);
+      await back(page, 'narratorVoicePanel', panel);
+    }
     await back(page, panel, 'settingsPanel');
   }
   await visit(page, 'otherEditButton', 'otherSettingsPanel', locale, 'other', findings);
@@ -282,6 +289,47 @@ async function auditGames(page, locale, findings) {
   await auditScreen(page, locale, 'end', findings);
 }
 
+// A four-player game the phone deals and counts (stored settings): the timer settings with the
+// token counts, the day's token buttons, who was pointed at, and the end with every role.
+async function auditDealtGame(page, locale, findings) {
+  await run(page, () => {
+    const write = () => {
+      const key = 'hushgrove:Settings';
+      const stored = localStorage.getItem(key);
+      const settings = stored && stored.startsWith('s:') ? JSON.parse(stored.slice(2)) : {};
+      Object.assign(settings, { edition: 1, playerCount: 4, dealRoles: true, answerTokens: true,
+        playerNames: ['Anna', 'Bartholomew-Maximilian', 'Cleo', 'Dan'] });
+      localStorage.setItem(key, 's:' + JSON.stringify(settings));
+    };
+    write();
+    window.addEventListener('pagehide', write); // after the core stored its own on leaving
+    return true;
+  });
+  await reload(page);
+  await mainScreen(page);
+  await tap(page, 'settingsButton');
+  await waitShown(page, 'settingsPanel');
+  await visit(page, 'timersEditButton', 'timersSettingsPanel', locale, 'timers-tokens', findings);
+  await back(page, 'timersSettingsPanel', 'settingsPanel');
+  await back(page, 'settingsPanel', 'mainPanel');
+  await tap(page, 'playButton');
+  await waitShown(page, 'magicWordChoicesPanel', 120000);
+  await shown(page, 'magicWordChoicesPanel').locator('button:visible').first().click();
+  await holdWhen(page, () => [...document.querySelectorAll('[data-name="answerTokenButtons"] button')].some((e) => e.offsetParent));
+  await auditScreen(page, locale, 'day-tokens', findings);
+  await thaw(page);
+  await tap(page, 'outOfTokensButton');
+  await waitShown(page, 'voteNowButton', 120000);
+  await tap(page, 'voteNowButton').catch(() => {}); // its own timer may end the vote first
+  await holdWhen(page, () => [...document.querySelectorAll('[data-name="votePlayers"] button')].some((e) => e.offsetParent));
+  await auditScreen(page, locale, 'vote-pick', findings);
+  await thaw(page);
+  await shown(page, 'votePlayers').locator('button:visible').first().click();
+  await holdWhen(page, shownNow, 'playAgainButton');
+  await auditScreen(page, locale, 'end-roles', findings);
+  await thaw(page);
+}
+
 forEachEngine((env) => {
   // One browser: the matrix is checked in Chromium, where it stays within a few minutes.
   const skip = env.name !== 'chromium' && 'the layout audit runs in one browser (Chromium)';
@@ -292,6 +340,7 @@ forEachEngine((env) => {
       try {
         await auditMenus(page, locale, findings);
         await auditGames(page, locale, findings);
+        await auditDealtGame(page, locale, findings);
         assert.deepEqual(await pageErrors(page), []);
       } finally {
         fs.mkdirSync(OUT, { recursive: true });
