@@ -14,6 +14,7 @@
 #include "model/PlayTime.h"
 #include "model/RoleTable.h"
 #include "model/Session.h"
+#include "night/DealState.h"
 #include "night/DoppelgangerState.h"
 #include "night/Game.h"
 #include "night/GamePanel.h"
@@ -43,10 +44,12 @@ struct StateMaker {
   std::vector<Object*> objects;
 
   template <class T>
-  void Add(const char* name, const GameStateDeps& deps) {
+  T* Add(const char* name, const GameStateDeps& deps) {
     Object* object = engine.CreateObject(name);
-    fsm.states.push_back(object->AddComponent<T>(deps));
+    T* state = object->AddComponent<T>(deps);
+    fsm.states.push_back(state);
     objects.push_back(object);
+    return state;
   }
 };
 
@@ -129,6 +132,8 @@ void BuildGameScene(Engine& engine, AppContext& context) {
   // order, night/NightOrder.cpp, says which follows which), and the day.
   const GameStateDeps deps{session, *game, *clock, *panel, settings, layout->root()};
   StateMaker make{engine, *fsm, {}};
+  if (session.dealRoles && session.deal.IsDealt())
+    make.Add<DealState>(kDealState, deps)->content = &context.records.content();
   make.Add<NightState>(kNightState, deps);
   AddTurnStates(make, deps, std::make_index_sequence<std::size(kRoleTable)>{});
   make.Add<DayState>(kDayState, deps);

@@ -25,6 +25,18 @@ bool PassRound::Next() {
   return true;
 }
 
+const char* CardTeam(Role role) {
+  switch (role) {
+    case Role::Werewolf:
+    case Role::Minion:
+      return "werewolf";
+    case Role::Doppelganger:
+      return "dopp";
+    default:
+      return "village";
+  }
+}
+
 std::vector<std::string> TableNames(const std::vector<std::string>& remembered, int count,
                                     const std::function<std::string(int seat)>& fallback) {
   std::vector<std::string> names;

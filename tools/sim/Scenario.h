@@ -15,6 +15,9 @@
 // on the phone (it turns settings.dealRoles on): "players" the names by seat (an empty one reads
 // "Player N"; as many as the player count when absent), "mayor" the picked Mayor by name or seat
 // (at random when absent), "seed" reseeds the random before the deal (the run's seed otherwise).
+// "actions": {"DealState": {"look": 1, "after": 0.5}}: in the pass-the-phone round of a dealt
+// game each player in turn holds the button for "look" seconds (1 when absent) to see their card,
+// lets go and taps Next; every player looks, with or without the action.
 // Every action may carry "after" (seconds once its control accepts input, default 0.5). "pause"
 // may also stand at the top level.
 #pragma once
@@ -57,6 +60,11 @@ struct VoteAction {
   float after = kDefaultAfter;
 };
 
+struct LookAction {
+  float look = 1;  // seconds each player holds their card up
+  float after = kDefaultAfter;
+};
+
 struct PauseAction {
   float at = 0;
   float duration = 0;
@@ -82,6 +90,7 @@ struct Scenario {
   std::vector<VoteAction> votes;  // one per hunt, in order
   std::vector<PauseAction> pauses;
   std::optional<DealSetup> deal;
+  LookAction look;
 };
 
 // Reads a scenario; false with a one-line reason naming the bad field.

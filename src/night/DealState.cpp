@@ -1,0 +1,110 @@
+// The pass-the-phone round before a dealt night.
+#include "night/DealState.h"
+
+#include "model/Content.h"
+#include "model/Session.h"
+#include "night/GamePanel.h"
+#include "night/NightOrder.h"
+#include "presentation/LayoutBinding.h"
+
+namespace hg {
+
+namespace {
+// The description key of a card: the edition's own when it has one, else any edition's for the
+// role (they share the keys).
+std::string DescriptionKey(const GameContent* content, const RoleData* card) {
+  if (!content || !card) return "";
+  const CardData* sameRole = nullptr;
+  for (const CardData& c : content->cardDescriptions) {
+    if (!c.roleData || c.roleData->role != card->role) continue;
+    if (c.roleData->edition == card->edition) return c.description;
+    if (!sameRole) sameRole = &c;
+  }
+  return sameRole ? sameRole->description : "";
+}
+}  // namespace
+
+DealState::DealState(const GameStateDeps& deps) : GameState(deps), round_(deps.session.deal) {
+  Element* layout = deps.layout;
+  passPanel = Child(layout, "passPanel");
+  passHandText = Child(passPanel, "passHandText");
+  passCard = Child(passPanel, "passCard");
+  passRoleCard = std::make_unique<RoleButton>(Child(passCard, "passRoleCard"));
+  passTeamText = Child(passCard, "passTeamText");
+  passDescriptionText = Child(passCard, "passDescriptionText");
+  passMayorText = Child(passCard, "passMayorText");
+  passHoldButton = Child(passPanel, "passHoldButton");
+  passNextButton = Child(passPanel, "passNextButton");
+  passHoldButton->onPress.Add([this] { OnHoldPressed(); });
+  passHoldButton->onRelease.Add([this] { OnHoldReleased(); });
+  passNextButton->onClick.Add([this] { OnNextClicked(); });
+}
+
+void DealState::OnFirstFrame() {
+  StartRoutine(Pass());
+}
+
+void DealState::OnDisableState() {
+  round_.Release();
+  Show();
+  passPanel->SetActive(false);
+}
+
+Routine DealState::Pass() {
+  gamePanel->SetActiveButtons(false, true, false, false, false, false);
+  passPanel->SetActive(true);
+  Show();
+  co_await WaitUntil{[this] { return round_.Done(); }};
+  passPanel->SetActive(false);
+  gamePanel->ShowMiddleCenterText("deal_everyone_seen", 100);
+  co_await Play("deal_everyone_seen");
+  gamePanel->HideMiddleCenterText();
+  fsm->ChangeState(kNightState);
+}
+
+void DealState::OnHoldPressed() {
+  round_.Hold();
+  if (round_.Shown()) looked_ = true;
+  Show();
+}
+
+void DealState::OnHoldReleased() {
+  round_.Release();
+  Show();
+}
+
+void DealState::OnNextClicked() {
+  if (!looked_) return;
+  looked_ = false;
+  round_.Next();
+  Show();
+}
+
+void DealState::Show() {
+  const int seat = round_.Current();
+  const DealtPlayer* shown = round_.Shown();
+  passHandText->SetActive(seat >= 0);
+  if (seat >= 0)
+    passHandText->BindText("deal_hand_to", {session->deal.players[static_cast<size_t>(seat)].name});
+  passHoldButton->SetActive(seat >= 0);
+  passNextButton->SetActive(seat >= 0 && looked_ && !shown);
+  // A hidden card keeps nothing of the role: no art, name or text stays behind on screen.
+  const RoleData* card =
+      shown && shown->card >= 0 && static_cast<size_t>(shown->card) < session->playerRoles.size()
+          ? session->playerRoles[static_cast<size_t>(shown->card)]
+          : nullptr;
+  passRoleCard->SetRoleData(card);
+  const std::string description = DescriptionKey(content, card);
+  if (card)
+    passTeamText->BindText("deal_team", {CardTeam(card->role)});
+  else
+    passTeamText->SetText("");
+  if (!description.empty())
+    passDescriptionText->BindText(description);
+  else
+    passDescriptionText->SetText("");
+  passMayorText->SetActive(card && round_.ShownIsMayor());
+  passCard->SetActive(card != nullptr);
+}
+
+}  // namespace hg
