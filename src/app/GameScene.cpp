@@ -44,12 +44,10 @@ struct StateMaker {
   std::vector<Object*> objects;
 
   template <class T>
-  T* Add(const char* name, const GameStateDeps& deps) {
+  void Add(const char* name, const GameStateDeps& deps) {
     Object* object = engine.CreateObject(name);
-    T* state = object->AddComponent<T>(deps);
-    fsm.states.push_back(state);
+    fsm.states.push_back(object->AddComponent<T>(deps));
     objects.push_back(object);
-    return state;
   }
 };
 
@@ -132,8 +130,7 @@ void BuildGameScene(Engine& engine, AppContext& context) {
   // order, night/NightOrder.cpp, says which follows which), and the day.
   const GameStateDeps deps{session, *game, *clock, *panel, settings, layout->root()};
   StateMaker make{engine, *fsm, {}};
-  if (session.dealRoles && session.deal.IsDealt())
-    make.Add<DealState>(kDealState, deps)->content = &context.records.content();
+  if (session.dealRoles && session.deal.IsDealt()) make.Add<DealState>(kDealState, deps);
   make.Add<NightState>(kNightState, deps);
   AddTurnStates(make, deps, std::make_index_sequence<std::size(kRoleTable)>{});
   make.Add<DayState>(kDayState, deps);

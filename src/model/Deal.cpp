@@ -37,6 +37,13 @@ const char* CardTeam(Role role) {
   }
 }
 
+std::string CardDescriptionKey(Role role) {
+  std::string key = "desc_";
+  for (const char* c = RoleName(role); *c; ++c)
+    key += static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+  return key;
+}
+
 std::vector<std::string> TableNames(const std::vector<std::string>& remembered, int count,
                                     const std::function<std::string(int seat)>& fallback) {
   std::vector<std::string> names;

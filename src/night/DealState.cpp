@@ -1,28 +1,12 @@
 // The pass-the-phone round before a dealt night.
 #include "night/DealState.h"
 
-#include "model/Content.h"
 #include "model/Session.h"
 #include "night/GamePanel.h"
 #include "night/NightOrder.h"
 #include "presentation/LayoutBinding.h"
 
 namespace hg {
-
-namespace {
-// The description key of a card: the edition's own when it has one, else any edition's for the
-// role (they share the keys).
-std::string DescriptionKey(const GameContent* content, const RoleData* card) {
-  if (!content || !card) return "";
-  const CardData* sameRole = nullptr;
-  for (const CardData& c : content->cardDescriptions) {
-    if (!c.roleData || c.roleData->role != card->role) continue;
-    if (c.roleData->edition == card->edition) return c.description;
-    if (!sameRole) sameRole = &c;
-  }
-  return sameRole ? sameRole->description : "";
-}
-}  // namespace
 
 DealState::DealState(const GameStateDeps& deps) : GameState(deps), round_(deps.session.deal) {
   Element* layout = deps.layout;
@@ -94,13 +78,12 @@ void DealState::Show() {
           ? session->playerRoles[static_cast<size_t>(shown->card)]
           : nullptr;
   passRoleCard->SetRoleData(card);
-  const std::string description = DescriptionKey(content, card);
   if (card)
     passTeamText->BindText("deal_team", {CardTeam(card->role)});
   else
     passTeamText->SetText("");
-  if (!description.empty())
-    passDescriptionText->BindText(description);
+  if (card)
+    passDescriptionText->BindText(CardDescriptionKey(card->role));
   else
     passDescriptionText->SetText("");
   passMayorText->SetActive(card && round_.ShownIsMayor());

@@ -13,8 +13,6 @@
 
 namespace hg {
 
-struct GameContent;
-
 inline constexpr const char* kDealState = "DealState";
 
 class DealState : public GameState {
@@ -30,7 +28,6 @@ class DealState : public GameState {
   Element* passMayorText = nullptr;
   Element* passHoldButton = nullptr;
   Element* passNextButton = nullptr;
-  const GameContent* content = nullptr;  // the cards' descriptions, set by the scene factory
 
   void OnFirstFrame() override;
   void OnDisableState() override;
