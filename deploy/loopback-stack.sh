@@ -59,6 +59,9 @@ brotli -q 11 -k "$tmp/web/hosting-check.0123abcd.js"
 echo '{"clips":[]}' >"$tmp/packs/en/manifest.json"
 head -c 100000 /dev/urandom >"$tmp/packs/en/clips.bin"
 
+# The instances share one room key, so one re-creates the rooms of another that is gone.
+head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$tmp/room.key"
+
 # Two instances on one database. $tmp/start-instance.sh I PORT starts instance I in the
 # background (its pid in $tmp/instanceI.pid, its output appended to $tmp/instanceI.out and .log);
 # $tmp/restart-instance.sh PORT stops the instance on PORT with SIGTERM and starts it again, as
@@ -66,6 +69,7 @@ head -c 100000 /dev/urandom >"$tmp/packs/en/clips.bin"
 cat >"$tmp/start-instance.sh" <<EOF
 #!/usr/bin/env bash
 "$server" --port "\$2" --db "$db" --packs "$tmp/packs" --max-per-address 0 \\
+  --trusted-proxy 127.0.0.1 --room-key "$tmp/room.key" \\
   >>"$tmp/instance\$1.out" 2>>"$tmp/instance\$1.log" </dev/null &
 echo \$! >"$tmp/instance\$1.pid"
 EOF

@@ -571,16 +571,26 @@ bool HttpServer::Start(const std::string& host, int port, int threads, std::stri
   return true;
 }
 
+void HttpServer::StopAccepting() {
+  if (state_->threads.empty()) return;
+  for (auto& loop : state_->loops) {
+    asio::post(loop->context, [loop = loop.get()] {
+      error_code ignored;
+      loop->acceptor->close(ignored);
+    });
+  }
+}
+
 void HttpServer::Stop() {
   if (state_->threads.empty()) return;
   // Drain: stop accepting (a connection in the backlog is refused, and a proxy retries it
   // elsewhere), close the idle connections, let the requests under way be answered.
   State& state = *state_;
   state.draining = true;
+  StopAccepting();
   for (auto& loop : state.loops) {
     asio::post(loop->context, [loop = loop.get()] {
       error_code ignored;
-      loop->acceptor->close(ignored);
       // A connection whose next request has arrived is answered, not dropped.
       for (beast::tcp_stream* stream : idleConnections) {
         if (stream->socket().available(ignored) == 0) stream->socket().cancel(ignored);

@@ -68,6 +68,9 @@ class HttpServer {
   // answered (with "Connection: close"), then closes the rest and joins the threads; also done
   // by the destructor.
   void Stop();
+  // Closes the listening sockets only (new connections are refused, a proxy tries the next
+  // instance); the connections open go on. Stop does it too.
+  void StopAccepting();
 
   int Port() const { return port_; }
   int Threads() const;

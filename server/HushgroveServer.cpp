@@ -189,6 +189,10 @@ bool HushgroveServer::Start(std::string* error) {
 }
 
 void HushgroveServer::Stop() {
+  // Rooms' phones are told to go elsewhere only once this instance takes no new connection,
+  // so their reconnect reaches another instance.
+  http_.StopAccepting();
+  rooms_->GoAway(std::chrono::milliseconds(500));
   // The sweeper writes to connections: it stops while their threads still run.
   rooms_->Stop();
   http_.Stop();

@@ -71,6 +71,11 @@ asio::awaitable<void> RoomConnection::Run(std::shared_ptr<RoomConnection> self, 
   error_code error;
   co_await ws.async_accept(upgrade, Awaitable(error));
   if (error) co_return;
+  // A close asked for during the handshake (the server going away) could not be sent then.
+  if (connection.closing_ && !connection.writing_) {
+    connection.writing_ = true;
+    asio::co_spawn(connection.executor_, Flush(self), asio::detached);
+  }
   // Only the query (the room's code) is needed from here on.
   connection.request_.headers = {};
   connection.request_.target = {};

@@ -17,6 +17,7 @@ struct RoomClose {
 
 namespace room_close {
 inline constexpr RoomClose kCodeIssued{1000, "room code issued"};
+inline constexpr RoomClose kGoingAway{1001, "server going away"};
 inline constexpr RoomClose kTooLarge{1009, "message too large"};
 inline constexpr RoomClose kMalformed{4400, "malformed message"};
 inline constexpr RoomClose kNotHost{4401, "not the host of this room"};

@@ -173,8 +173,33 @@ boost::asio::awaitable<void> RoomService::Serve(HttpUpgrade& upgrade) {
     log_.Refused(close.code, close.reason, from.address());
   };
   events.gone = [this](RoomConnection& from) { OnGone(from); };
+  {
+    std::lock_guard lock(liveMutex_);
+    live_.emplace(connection.get(), connection);
+  }
   co_await RoomConnection::Run(connection, std::move(events));
+  {
+    std::lock_guard lock(liveMutex_);
+    live_.erase(connection.get());
+  }
   --connections_;
+}
+
+void RoomService::GoAway(std::chrono::milliseconds wait) {
+  std::vector<std::shared_ptr<RoomConnection>> open;
+  {
+    std::lock_guard lock(liveMutex_);
+    goingAway_ = true;
+    for (const auto& [key, weak] : live_) {
+      if (auto connection = weak.lock()) open.push_back(std::move(connection));
+    }
+  }
+  for (const auto& connection : open) connection->Close(room_close::kGoingAway);
+  open.clear();
+  const auto deadline = Clock::now() + wait;
+  while (connections_ > 0 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 void RoomService::Refuse(RoomConnection& connection, RoomClose close) {
@@ -188,6 +213,8 @@ void RoomService::Refuse(RoomConnection& connection, RoomClose close) {
 }
 
 void RoomService::OnMessage(RoomConnection& connection, std::string_view text) {
+  // One that came in as the server began to stop: it goes elsewhere too.
+  if (goingAway_) return connection.Close(room_close::kGoingAway);
   if (!ShallowEnough(text)) return Refuse(connection, room_close::kMalformed);
   const json message = json::parse(text, nullptr, false);
   if (message.is_discarded() || !message.is_object()) {

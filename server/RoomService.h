@@ -46,6 +46,10 @@ class RoomService : public UpgradeHandler {
   // The sweeper of idle rooms runs between these (Stop before the HTTP threads stop).
   void Start();
   void Stop();
+  // Before a stop: every room connection is closed with 1001 (its phone reconnects at once and
+  // the proxy sends it to another instance), and so is any that arrives later. Waits up to
+  // `wait` for the connections to end.
+  void GoAway(std::chrono::milliseconds wait);
 
   boost::asio::awaitable<void> Serve(HttpUpgrade& connection) override;
   RoomStats Stats();
@@ -83,6 +87,10 @@ class RoomService : public UpgradeHandler {
   std::unordered_map<std::string, AddressCounts> addresses_;
 
   std::atomic<int64_t> connections_ = 0;
+  // Every connection being served, for GoAway (rooms know only those past their hello).
+  std::mutex liveMutex_;
+  std::unordered_map<RoomConnection*, std::weak_ptr<RoomConnection>> live_;
+  std::atomic<bool> goingAway_ = false;
   std::atomic<int64_t> messages_ = 0;
   std::atomic<int64_t> deliveries_ = 0;
 

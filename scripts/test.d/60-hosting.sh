@@ -6,8 +6,9 @@
 # kind of reply, the services and a pack, the runtime config, that no log holds the access code,
 # /healthz, /readyz and /metrics, a list added through instance 1 served by instance 2, a rolling
 # restart of both instances under load (deploy/rolling-restart.sh), PostgreSQL stopped under load
-# (no empty 200; /readyz 503 and back), instance 1 killed with SIGKILL under load, all without
-# one failed request, and the Debian package built, installed and run as its unit says.
+# (no empty 200; /readyz 503 and back), a table room's instance killed mid-game (its phones go on
+# on the other within 5 s), instance 1 killed with SIGKILL under load, all without one failed
+# request, and the Debian package built, installed and run as its unit says.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root="$PWD"
@@ -172,6 +173,32 @@ for _ in $(seq 100); do
 done
 [ -n "$ready" ] || fail "/readyz did not turn 200 within 10 s of PostgreSQL returning"
 echo "hosting: PostgreSQL stopped under load: $(head -1 "$tmp/pg-load.log"), none empty; /readyz 503 and back to 200"
+
+# A table room through nginx: its phones meet on one instance by the code's hash; that instance
+# killed mid-game, they all reach the other one, where the host re-creates the room within 5 s.
+# The killed instance is started again for what follows.
+if [ -d tests/e2e/node_modules/ws ]; then
+  node tests/e2e/room-failover.js "$base" "${ports[0]}:$tmp/instance1.pid" "${ports[1]}:$tmp/instance2.pid" \
+    >"$tmp/room-failover.log" 2>&1 || fail "table room failover: $(cat "$tmp/room-failover.log")"
+  echo "hosting: $(grep '^room failover' "$tmp/room-failover.log")"
+  killed_port=$(sed -n 's/^killed //p' "$tmp/room-failover.log")
+  for i in 1 2; do
+    [ "$(cat "$tmp/instance$i.port")" = "$killed_port" ] || continue
+    bash "$tmp/start-instance.sh" "$i" "$killed_port"
+    ready=""
+    for _ in $(seq 100); do
+      [ "$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:$killed_port/readyz")" = 200 ] && { ready=yes; break; }
+      sleep 0.1
+    done
+    [ -n "$ready" ] || fail "instance $i did not come back after the room failover"
+  done
+else
+  echo "hosting: warning: no browser test tools (tests/e2e/node_modules): the table room failover is not checked" >&2
+fi
+# A join link reaches an instance through nginx, as it would the instance itself.
+direct=$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:${ports[1]}/join/K7QW3M")
+[ "$(curl -sk -o /dev/null -w '%{http_code}' "$base/join/K7QW3M")" = "$direct" ] || fail "/join/ through nginx differs from the instance"
+sleep 1.2  # nginx leaves a failed instance out for 1 s: the load below must find both
 
 # Instance 1 killed during a load of requests: nginx retries on instance 2, no client sees a failure.
 wrk -t 2 -c 16 -d 6s "$base/bridge.php?spw=$code&rm=meta" >"$tmp/wrk.log" 2>&1 &

@@ -117,6 +117,12 @@ std::unique_ptr<GameContent> GameContent::Load(const Files& files) {
       content->builtinLists.push_back(std::move(list));
     }
   }
+  std::string tokensText, tokensError;
+  if (!files.ReadContent(kAnswerTokensPath, &tokensText))
+    log::Error(std::string("Content file missing: ") + kAnswerTokensPath);
+  else if (!ParseTokenKinds(tokensText, &content->tokenKinds, &tokensError))
+    log::Error(std::string("Content file is not usable: ") + kAnswerTokensPath + ": " +
+               tokensError);
   return content;
 }
 

@@ -1,5 +1,6 @@
-// Authored, read-only content records: role cards, presets, card descriptions and built-in word
-// lists, loaded once from content/ (roles/cards.json, roles/presets.json, wordlists/<code>.json).
+// Authored, read-only content records: role cards, presets, card descriptions, built-in word
+// lists and the kinds of answer token, loaded once from content/ (roles/cards.json,
+// roles/presets.json, wordlists/<code>.json, config/answer-tokens.json).
 // Role cards are compared by identity: every physical card is one RoleData object that lives as
 // long as the content.
 #pragma once
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/AnswerTokens.h"
 #include "model/Enums.h"
 #include "platform/Files.h"
 
@@ -54,6 +56,7 @@ struct GameContent {
   std::array<std::vector<RolePreset>, kEditionCount> presets;
   std::vector<CardData> cardDescriptions;
   std::vector<BuiltinListData> builtinLists;     // every locale
+  std::vector<TokenKind> tokenKinds;             // the Mayor's kinds of answer token
   std::vector<std::unique_ptr<RoleData>> cards;  // owns every record
 
   // Reads everything through `files`; problems are logged and the rest loads.

@@ -4,6 +4,7 @@
 // table (model/SettingsFields.h); the defaults are here.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,12 @@ struct GameOptions {
   // The roles are dealt on this phone and passed round (model/Deal.h); off, as in a record stored
   // before the table could play without the box.
   bool dealRoles = false;
+  // The Mayor's answers are counted with token buttons on the day screen (model/AnswerTokens.h);
+  // off, as in a record stored before the phone counted them.
+  bool answerTokens = false;
+  // The tokens of each kind the table has, by the kind's key, where the table changed the
+  // content's count; a kind not listed has the content's.
+  std::map<std::string, int> answerTokenCounts;
 };
 
 }  // namespace hg

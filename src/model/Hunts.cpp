@@ -15,6 +15,10 @@ struct HuntInput {
 constexpr auto kHuntInputs = ByRole([](const RoleFacts& r) { return HuntInput{r.hunt, r.inPlay}; });
 }  // namespace
 
+std::string WinnerKey(Team team) {
+  return team == Team::Village ? "village_wins" : "werewolf_team_wins";
+}
+
 std::string WerewolfKey(int werewolfCount) {
   return werewolfCount > 1 ? "werewolves" : "werewolf";
 }
@@ -84,17 +88,18 @@ static bool Has(const std::vector<std::string>& tags, const char* tag) {
   return false;
 }
 
+bool WerewolfHunt::Hunts(Role r) const {
+  return (r == Role::Seer && Has(villageTeam, "seer")) ||
+         (r == Role::Apprentice && Has(villageTeam, "app")) ||
+         (r == Role::FortuneTeller && Has(villageTeam, "fortune")) ||
+         (r == Role::Doppelganger && Has(villageTeam, "dopp"));
+}
+
 std::vector<const RoleData*> WerewolfHunt::HuntedCards(
     const std::vector<const RoleData*>& cards) const {
   std::vector<const RoleData*> hunted;
-  for (const RoleData* card : cards) {
-    const Role r = card->role;
-    if ((r == Role::Seer && Has(villageTeam, "seer")) ||
-        (r == Role::Apprentice && Has(villageTeam, "app")) ||
-        (r == Role::FortuneTeller && Has(villageTeam, "fortune")) ||
-        (r == Role::Doppelganger && Has(villageTeam, "dopp")))
-      hunted.push_back(card);
-  }
+  for (const RoleData* card : cards)
+    if (Hunts(card->role)) hunted.push_back(card);
   return hunted;
 }
 
@@ -131,6 +136,12 @@ std::vector<const RoleData*> VillageHunt::HuntedCards(
     }
   }
   return hunted;
+}
+
+Team VillageHunt::Winner(Role pointed) const {
+  const bool found =
+      pointed == Role::Werewolf || (pointed == Role::Doppelganger && isDoppelgangerWerewolf);
+  return found ? Team::Village : Team::WerewolfTeam;
 }
 
 }  // namespace hg

@@ -15,6 +15,12 @@ namespace hg {
 
 class Session;
 
+// The two sides a game ends with: the village, or the werewolf team (the werewolves, the Minion
+// and a Doppelganger that copied a werewolf).
+enum class Team { Village, WerewolfTeam };
+// The narration key that names the winner: "village_wins", "werewolf_team_wins".
+std::string WinnerKey(Team team);
+
 // "werewolf" for one werewolf in play, "werewolves" for several.
 std::string WerewolfKey(int werewolfCount);
 
@@ -49,6 +55,11 @@ struct WerewolfHunt {
   static std::string VoteKey(const std::string& werewolfTeamKey);  // everyone_<key>_vote
   // The cards of the village team, in the order of `cards`.
   std::vector<const RoleData*> HuntedCards(const std::vector<const RoleData*>& cards) const;
+  // Whether a card of `role` is one the werewolf team hunts.
+  bool Hunts(Role role) const;
+  // The winner once the werewolf team pointed at a player who holds `pointed`: the werewolf team
+  // when it found one of the hunted, the village otherwise.
+  Team Winner(Role pointed) const { return Hunts(pointed) ? Team::WerewolfTeam : Team::Village; }
 };
 
 // The village hunting the werewolf team (the word was not guessed).
@@ -63,6 +74,9 @@ struct VillageHunt {
   // The cards the village may vote for, in the order of `cards`: one werewolf card (however many
   // are in play), the Minion, and the Doppelganger when it copied a werewolf.
   std::vector<const RoleData*> HuntedCards(const std::vector<const RoleData*>& cards) const;
+  // The winner once the most votes went to a player who holds `pointed`: the village when that is
+  // a werewolf or the Doppelganger that copied one, the werewolf team otherwise.
+  Team Winner(Role pointed) const;
 };
 
 }  // namespace hg

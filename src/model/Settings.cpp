@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
+#include "model/AnswerTokens.h"
 #include "model/Session.h"
 #include "model/SettingsFields.h"
 #include "model/wordlists/WordListData.h"
@@ -155,6 +156,20 @@ void Settings::SetDealRoles(bool value) {
   onDealRolesChanged.Raise();
 }
 
+void Settings::SetAnswerTokens(bool value) {
+  answerTokens = value;
+  onAnswerTokensChanged.Raise();
+}
+
+void Settings::SetAnswerTokenCount(const std::string& key, int value, int contentCount) {
+  value = std::clamp(value, 0, kMaxTokenCount);
+  if (value == contentCount)
+    answerTokenCounts.erase(key);
+  else
+    answerTokenCounts[key] = value;
+  onAnswerTokenCountsChanged.Raise();
+}
+
 void Settings::SetPlayerName(int seat, const std::string& value) {
   if (seat < 0) return;
   if (playerNames.size() <= static_cast<size_t>(seat))
@@ -272,6 +287,23 @@ struct Reader {
           return;
         }
         out.push_back(e.get<std::string>());
+      }
+      *v = std::move(out);
+    } else {
+      ok = false;
+    }
+  }
+  void Read(const char* k, std::map<std::string, int>* v) {
+    if (!j.contains(k)) return;
+    std::map<std::string, int> out;
+    if (j[k].is_object()) {
+      for (auto it = j[k].begin(); it != j[k].end(); ++it) {
+        if (!it.value().is_number_integer() || it.value().get<long long>() < INT32_MIN ||
+            it.value().get<long long>() > INT32_MAX) {
+          ok = false;
+          return;
+        }
+        out[it.key()] = static_cast<int>(it.value().get<long long>());
       }
       *v = std::move(out);
     } else {

@@ -48,7 +48,8 @@ class Settings : public GameOptions {
       onColorCodeWordsEnabledChanged, onRandomWordNotesChanged, onRandomCongratsChanged,
       onRandomFailChanged, onFortuneTellerLettersChanged, onLettersAutoIncreaseEnabledChanged,
       onLanguageCodeChanged, onLossesInARowChanged, onLettersNextGameChanged,
-      onNarratorVoiceChanged, onDealRolesChanged, onPlayerNamesChanged;
+      onNarratorVoiceChanged, onDealRolesChanged, onPlayerNamesChanged, onAnswerTokensChanged,
+      onAnswerTokenCountsChanged;
   Event<const std::string&, bool> onEnabledBuiltinListsChanged, onEnabledCustomListsChanged;
 
   // Setters (every one raises its event, also when nothing changed, except SetLanguageCode).
@@ -80,6 +81,10 @@ class Settings : public GameOptions {
   void SetLossesInARow(int value);
   void SetNarratorVoice(const std::string& value);
   void SetDealRoles(bool value);
+  void SetAnswerTokens(bool value);
+  // The table's count of the token kind `key`, clamped to 0 (no limit) to kMaxTokenCount;
+  // `contentCount` is the content's, which a count equal to it goes back to (nothing stored).
+  void SetAnswerTokenCount(const std::string& key, int value, int contentCount);
   // The name of `seat` (from 0) as typed; seats before it that have none are kept empty.
   void SetPlayerName(int seat, const std::string& value);
   // A new language enables the default lists of that language among `builtinLists`.

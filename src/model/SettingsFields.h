@@ -109,7 +109,10 @@ inline constexpr auto kSettingsFields = std::make_tuple(
     SettingsField{"narratorVoice", &GameOptions::narratorVoice},
     SettingsField{"dealRoles", &GameOptions::dealRoles, {}, true},
     // The names of the table's players by seat, remembered between games.
-    SettingsField{"playerNames", &Settings::playerNames, {}, true});
+    SettingsField{"playerNames", &Settings::playerNames, {}, true},
+    SettingsField{"answerTokens", &GameOptions::answerTokens, {}, true},
+    // By the kind's key; each count 0 (no limit) to kMaxTokenCount (model/AnswerTokens.h).
+    SettingsField{"answerTokenCounts", &GameOptions::answerTokenCounts, {}, true});
 
 // Calls `visit(field)` for every row, in stored order.
 template <class Visit>

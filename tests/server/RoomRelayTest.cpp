@@ -1,8 +1,11 @@
 // The table room's relay through the built server binary on loopback: rooms are made, joined
 // and rejoined; the host's messages reach exactly the seats it names, a seat's reach only the
-// host; the host and the seats come back to their places with their tokens.
+// host; the host and the seats come back to their places with their tokens; a stopping server
+// sends every phone away to reconnect elsewhere.
 #include <gtest/gtest.h>
 #include <httplib.h>
+
+#include <csignal>
 
 #include "RoomClient.h"
 #include "ServerProcess.h"
@@ -276,6 +279,29 @@ TEST_F(RoomRelayTest, APlainRequestForTheRoomIsRefusedWithItsReason) {
   EXPECT_EQ(reply->status, 400);
   EXPECT_EQ(reply->body.rfind("The WebSocket handshake ", 0), 0u) << reply->body;
   EXPECT_EQ(reply->get_header_value("Server"), "hushgrove-server");
+}
+
+TEST(RoomShutdownTest, AStoppingServerSendsEveryPhoneAwayWithGoingAway) {
+  TempDir dir;
+  ServerProcess server;
+  std::string error;
+  ASSERT_TRUE(server.Start({"--db", (dir.path() / "lists.sqlite3").string()}, &error)) << error;
+  HostedRoom room;
+  ASSERT_TRUE(CreateRoom(server.port(), &room));
+  RoomClient seats[2];
+  for (RoomClient& seat : seats) {
+    ASSERT_EQ(TypeOf(JoinRoom(server.port(), room.code, &seat)), "joined");
+  }
+  // Connected but not yet in a room (no hello): sent away too.
+  RoomClient early;
+  ASSERT_TRUE(early.Connect(server.port(), "/room?code=" + room.code));
+  ASSERT_EQ(::kill(server.pid(), SIGTERM), 0);
+  for (RoomClient* client : {&room.host, &seats[0], &seats[1], &early}) {
+    EXPECT_TRUE(client->WaitClosed());
+    EXPECT_EQ(client->closeCode(), 1001);
+    EXPECT_EQ(client->closeReason(), "server going away");
+  }
+  EXPECT_EQ(server.Kill(0), 0);
 }
 
 }  // namespace

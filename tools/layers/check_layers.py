@@ -18,7 +18,7 @@ LAYERS = [
     ["platform"],
     ["frame"],
     ["model"],
-    ["net", "presentation"],
+    ["net", "presentation", "room"],
     ["night", "day", "setup", "settings", "wordlists"],
     ["app"],
     ["backends/headless", "backends/native", "backends/web"],

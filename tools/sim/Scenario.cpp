@@ -85,6 +85,13 @@ bool CheckMember(Reader& r, const json& v, const std::string& path, const std::v
     if (!e.is_string()) return r.Fail(path, "must be an array of texts");
   return true;
 }
+bool CheckMember(Reader& r, const json& v, const std::string& path,
+                 const std::map<std::string, int>*, FieldRange) {
+  if (!v.is_object()) return r.Fail(path, "must be an object of whole numbers");
+  for (const json& e : v)
+    if (!e.is_number_integer()) return r.Fail(path, "must be an object of whole numbers");
+  return true;
+}
 bool CheckMember(Reader& r, const json& v, const std::string& path, const std::vector<int>*,
                  FieldRange) {
   if (!v.is_array()) return r.Fail(path, "must be an array of whole numbers");
