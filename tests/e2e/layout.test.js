@@ -1,6 +1,7 @@
-// The layout audit: every screen a table sees, at the phone, landscape and tablet sizes, in English,
-// German and the locale with the longest texts, checked by layout-checks.js (placement, fit, words,
-// overlap, icons, contrast, target size) and by axe-core (no serious or critical violation).
+// The layout audit: every screen a table sees (a dealt game's too), at the phone, landscape and
+// tablet sizes, in English, German and the locale with the longest texts, checked by
+// layout-checks.js (placement, fit, words, overlap, icons, contrast, target size) and by axe-core
+// (no serious or critical violation).
 // Screenshots of the matrix go to test-artifacts/layout/<locale>/, the findings of a locale to
 // test-artifacts/layout/findings-<locale>.txt. One browser (Chromium), one page per
 // locale: the screens are reached by tapping, each is checked at every size by resizing the page,
@@ -282,6 +283,27 @@ async function auditGames(page, locale, findings) {
   await auditScreen(page, locale, 'end', findings);
 }
 
+// A game dealt on this phone: the players screen, the phone handed on, and a card held up.
+async function auditDeal(page, locale, findings) {
+  await thaw(page);
+  await tap(page, 'mainButton');
+  await mainScreen(page);
+  await tap(page, 'settingsButton');
+  await tap(page, 'otherEditButton');
+  await tap(page, 'dealRolesButton');
+  await tapIn(page, 'otherSettingsPanel', 'mainButton');
+  await waitShown(page, 'mainPanel');
+  await visit(page, 'playButton', 'playersPanel', locale, 'players', findings);
+  await visit(page, 'dealButton', 'passHoldButton', locale, 'pass', findings);
+  await shown(page, 'passHoldButton').evaluate((el) => {
+    el.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, pointerId: 11, isPrimary: true }));
+    return true;
+  });
+  await waitShown(page, 'passCard');
+  await auditScreen(page, locale, 'pass-card', findings);
+  await run(page, () => window.dispatchEvent(new PointerEvent('pointerup', { bubbles: true, pointerId: 11 })));
+}
+
 forEachEngine((env) => {
   // One browser: the matrix is checked in Chromium, where it stays within a few minutes.
   const skip = env.name !== 'chromium' && 'the layout audit runs in one browser (Chromium)';
@@ -292,6 +314,7 @@ forEachEngine((env) => {
       try {
         await auditMenus(page, locale, findings);
         await auditGames(page, locale, findings);
+        await auditDeal(page, locale, findings);
         assert.deepEqual(await pageErrors(page), []);
       } finally {
         fs.mkdirSync(OUT, { recursive: true });
