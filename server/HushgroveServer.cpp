@@ -13,6 +13,21 @@ namespace hg::server {
 namespace {
 
 constexpr std::string_view kPackPrefix = "/api/asset-bundles/";
+constexpr std::string_view kJoinPrefix = "/join/";
+
+// The room code of a join link (/join/CODE, an optional trailing slash), upper case; empty when
+// the rest of the path is not a code, so nothing but a code reaches the redirect's address.
+std::string JoinLinkCode(std::string_view rest) {
+  if (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
+  constexpr std::string_view kAlphabet = "23456789ABCDEFGHJKMNPQRSTUVWXYZ";
+  std::string code;
+  for (char c : rest) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (kAlphabet.find(c) == std::string_view::npos) return "";
+    code += c;
+  }
+  return code.size() == 6 ? code : "";
+}
 // The store counts as ready while it answered within this time.
 constexpr std::chrono::seconds kReadyWindow{5};
 
@@ -154,6 +169,17 @@ void HushgroveServer::Route(const HttpRequest& request, HttpReply& reply) {
     // The app asks on every start (its service worker keeps the last answer for offline play):
     // revalidated each time, so a rotated access code reaches it on its next start.
     SendCached(request, reply, config_.Current()->appConfig, "no-cache");
+  } else if (path.substr(0, kJoinPrefix.size()) == kJoinPrefix) {
+    // A join link opens the app itself, which then joins the room (its files sit at the root).
+    reply.endpoint = "join";
+    const std::string code = JoinLinkCode(path.substr(kJoinPrefix.size()));
+    if (code.empty()) {
+      reply.status = 404;
+    } else {
+      reply.status = 302;
+      reply.SetHeader("Location", "/?join=" + code);
+      reply.SetHeader("Cache-Control", "no-store");
+    }
   } else if (path.substr(0, kPackPrefix.size()) == kPackPrefix) {
     reply.endpoint = "packs";
     packs_.Handle(request, reply, path.substr(kPackPrefix.size()));

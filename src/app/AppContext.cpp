@@ -40,4 +40,20 @@ void AppContext::CreateAppWideComponents(Engine& engine) {
   }
 }
 
+RoomHost* AppContext::tableRoom() {
+  if (!tableRoom_ && services.room) tableRoom_ = std::make_unique<RoomHost>(*services.room);
+  return tableRoom_.get();
+}
+
+RoomPlayer* AppContext::tablePhone() {
+  if (!tablePhone_ && services.room)
+    tablePhone_ = std::make_unique<RoomPlayer>(*services.room, *services.prefs);
+  return tablePhone_.get();
+}
+
+void AppContext::UpdateTable(float seconds) {
+  if (tableRoom_) tableRoom_->Update(seconds);
+  if (tablePhone_) tablePhone_->Update(seconds);
+}
+
 }  // namespace hg

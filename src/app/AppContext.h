@@ -16,6 +16,8 @@
 #include "net/WordListsAPI.h"
 #include "platform/Platform.h"
 #include "presentation/AudioPlayer.h"
+#include "room/RoomHost.h"
+#include "room/RoomPlayer.h"
 
 namespace hg {
 
@@ -42,6 +44,16 @@ class AppContext {
   WordListsAPI* communityLists() const { return communityLists_.get(); }
   AssetBundleAPI* contentPacks() const { return contentPacks_.get(); }
 
+  // The table room, where the backend has the app's server to meet on (none otherwise): the
+  // narrator's side, made when this phone first invites phones, and a player's side, made when
+  // the app was opened to join a table (`joinCode`, set by the entry point).
+  RoomHost* tableRoom();
+  RoomHost* openTableRoom() const { return tableRoom_.get(); }
+  RoomPlayer* tablePhone();
+  std::string joinCode;
+  // Reads what the room sent; once a frame, before the step.
+  void UpdateTable(float seconds);
+
  private:
   template <class T>
   struct Kept {
@@ -55,6 +67,8 @@ class AppContext {
   Kept<AudioPlayer> soundEffects_;
   Kept<WordListsAPI> communityLists_;
   Kept<AssetBundleAPI> contentPacks_;
+  std::unique_ptr<RoomHost> tableRoom_;
+  std::unique_ptr<RoomPlayer> tablePhone_;
 };
 
 // A scene factory bound to the context it builds with.

@@ -26,6 +26,7 @@ void AppHost::Step(double seconds) {
   if (s.http) s.http->Poll();
   s.audio->Tick(delta);
   if (s.speech) s.speech->Tick(delta);
+  context.UpdateTable(delta);
   engine.Step(delta);
   s.keys->EndFrame();
 }

@@ -128,7 +128,8 @@ void BuildGameScene(Engine& engine, AppContext& context) {
 
   // The night's start, one state per turn of the role table (named as its row names it; the night
   // order, night/NightOrder.cpp, says which follows which), and the day.
-  const GameStateDeps deps{session, *game, *clock, *panel, settings, layout->root()};
+  const GameStateDeps deps{
+      session, *game, *clock, *panel, settings, layout->root(), context.openTableRoom()};
   StateMaker make{engine, *fsm, {}};
   if (session.dealRoles && session.deal.IsDealt()) make.Add<DealState>(kDealState, deps);
   make.Add<NightState>(kNightState, deps);

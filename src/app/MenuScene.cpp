@@ -93,6 +93,7 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
   MainState* mainState =
       MainState::Create(engine, ui, records, messagePanel, loadingPanel, root->logoImage);
   mainState->routineOwner = root;
+  mainState->tableRoom = context.tableRoom();
   mainState->soundEffects = context.soundEffects();
   mainState->localization = services.localization;
   mainState->speech = services.speech;

@@ -31,6 +31,7 @@ Routine DayState::Day(bool whoops) {
   }
   gamePanel->SetActiveButtons(false, true, false, false, false, false);
   co_await ShowAndPlay("everyone_wake");
+  ShowDayOnPhones(0);
   game().StopBackgroundAudio();
   if (!settings->gameTimerEnabled) {
     engine().LoadScene("Main");
@@ -58,6 +59,7 @@ Routine DayState::Day(bool whoops) {
     if (t != gameTimerSeconds) {
       gameTimerSeconds = t;
       gamePanel->UpdateTimer(t);
+      ShowDayOnPhones(t);
       if (session->oneMinWarningEnabled && t == 60)
         StartRoutine(OneMinuteRemaining());
       else if (session->thirtySecWarningEnabled && t == 30)
@@ -69,6 +71,7 @@ Routine DayState::Day(bool whoops) {
   game().StopBackgroundAudio();
   gamePanel->HideMagicWordTimerPanel();
   gamePanel->SetActiveButtons(false, false, false, false, false, false);
+  ShowDayOnPhones(-1);
 
   if (isCorrect) {
     co_await RandomCongrats();
@@ -85,6 +88,13 @@ Routine DayState::Day(bool whoops) {
     findWerewolfTeam = true;
   }
   co_await VoteStage();
+}
+
+void DayState::ShowDayOnPhones(int secondsLeft) {
+  TableMoment moment;
+  moment.phase = secondsLeft < 0 ? TableMoment::Phase::End : TableMoment::Phase::Day;
+  moment.secondsLeft = std::max(secondsLeft, 0);
+  ShowOnPhones(moment);
 }
 
 Routine DayState::ShowAndPlay(std::string key) {

@@ -33,6 +33,8 @@ class DayState : public GameState {
   Routine Day(bool whoops);
 
  private:
+  // The day's timer on every player's phone; -1 once the day is over.
+  void ShowDayOnPhones(int secondsLeft);
   // Show and play K: caption K, narration K waited for, caption hidden.
   Routine ShowAndPlay(std::string key);
   Routine OneMinuteRemaining();

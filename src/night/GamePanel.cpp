@@ -63,6 +63,9 @@ void GamePanel::BindLayout(UiDocument& layout) {
   whoopsButton = find("whoopsButton");
   confirmButton = find("confirmButton");
   difficultyButton = find("difficultyButton");
+  whoopsHintText = find("whoopsHintText");
+  pausedText = find("pausedText");
+  gameScreen = root;
   if (partialWord) {
     partialWord->root = find("partialWord");
     partialWord->partialWordCharacterButtonTemplate = find("partialWordCharacterButtonTemplate");
@@ -205,8 +208,7 @@ void GamePanel::SetMagicWord(const std::string& magicWord) {
 void GamePanel::ShowMagicWord() {
   magicWordTextLeft.textLabel->SetActive(true);
   magicWordTextRight.textLabel->SetActive(true);
-  if (GameTrace* trace = TraceOf(session))
-    trace->OnMagicWord(magicWordTextLeft.Text());
+  if (GameTrace* trace = TraceOf(session)) trace->OnMagicWord(magicWordTextLeft.Text());
 }
 
 void GamePanel::HideMagicWord() {
@@ -238,8 +240,7 @@ void GamePanel::ShowMagicWordTimerPanel(int timer) {
   speedwordsPartialWord->SetActive(speedwords);
   magicWordTimerPanel->SetActive(true);
   if (speedwords && partialWord)
-    if (GameTrace* trace = TraceOf(session))
-      trace->OnPartialWord(partialWord->Revealed());
+    if (GameTrace* trace = TraceOf(session)) trace->OnPartialWord(partialWord->Revealed());
 }
 
 void GamePanel::UpdateTimer(int timer) {
@@ -298,10 +299,11 @@ void GamePanel::SetActiveButtons(bool pause, bool stop, bool whoops, bool main, 
   if (!stop) DisarmStop();
   stopButton->SetActive(stop);
   whoopsButton->SetActive(whoops);
+  whoopsHintText->SetActive(whoops);
   mainButton->SetActive(main);
   playAgainButton->SetActive(playAgain);
   if (difficulty) {
-    BindCaption(difficultyButton, "DifficultyButton", {DifficultyName(session->difficulty)});
+    BindCaption(difficultyButton, "game_next_difficulty", {DifficultyName(session->difficulty)});
     difficultyButton->SetActive(true);
   } else {
     difficultyButton->SetActive(false);
@@ -322,12 +324,28 @@ void GamePanel::OnPauseButtonClicked() {
   if (clock) clock->Pause();
   pauseButton->SetActive(false);
   resumeButton->SetActive(true);
+  ShowPaused(true);
 }
 
 void GamePanel::OnResumeButtonClicked() {
   if (clock) clock->Resume();
   resumeButton->SetActive(false);
   pauseButton->SetActive(true);
+  ShowPaused(false);
+}
+
+// A paused game says so over the whole screen, and what stands still (the timer, the captions)
+// is dimmed, so that nobody takes a frozen timer for time still running.
+void GamePanel::ShowPaused(bool paused) {
+  pausedText->SetActive(paused);
+  std::string cls = gameScreen->cssClass();
+  const size_t at = cls.find(" paused");
+  if (at != std::string::npos) cls.erase(at, 7);
+  gameScreen->SetClass(paused ? cls + " paused" : cls);
+}
+
+bool GamePanel::IsShownPaused() const {
+  return pausedText->active() && gameScreen->cssClass().find(" paused") != std::string::npos;
 }
 
 void GamePanel::OnStopButtonClicked() {
@@ -374,7 +392,7 @@ void GamePanel::OnDifficultyButtonClicked() {
   const int next = static_cast<int>(session->difficulty) + 1;
   session->difficulty = static_cast<Difficulty>(next > 3 ? 0 : next);
   difficultyButton->BindText(
-      difficultyButton->textKey().empty() ? "DifficultyButton" : difficultyButton->textKey(),
+      difficultyButton->textKey().empty() ? "game_next_difficulty" : difficultyButton->textKey(),
       {DifficultyName(session->difficulty)});
 }
 

@@ -64,6 +64,9 @@ class GamePanel : public Component {
   Element* whoopsButton = nullptr;
   Element* confirmButton = nullptr;
   Element* difficultyButton = nullptr;
+  Element* whoopsHintText = nullptr;  // says what Whoops does, shown with it
+  Element* pausedText = nullptr;      // the banner over a paused game
+  Element* gameScreen = nullptr;      // the layout's root: dimmed while paused
 
   // Takes every element above from the game layout (each one it must have) and binds the panel's
   // own buttons.
@@ -120,6 +123,7 @@ class GamePanel : public Component {
   void HideConfirmButton();
   void OnPauseButtonClicked();
   void OnResumeButtonClicked();
+  bool IsShownPaused() const;
   // Stop asks for intent: the first tap arms it (its caption asks for a second tap) for
   // kStopConfirmSeconds of frame time, a second tap in that time ends the game.
   void OnStopButtonClicked();
@@ -143,6 +147,7 @@ class GamePanel : public Component {
  private:
   void BindCaption(Element* label, const std::string& key, std::vector<std::string> arguments);
   void ShowStopUnarmed();
+  void ShowPaused(bool paused);
   RoutineHandle stopDisarm_;
 };
 

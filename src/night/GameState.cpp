@@ -9,6 +9,7 @@
 #include "night/GamePanel.h"
 #include "night/NightOrder.h"
 #include "presentation/PartialWord.h"
+#include "room/RoomHost.h"
 
 namespace hg {
 
@@ -17,7 +18,34 @@ GameState::GameState(const GameStateDeps& deps)
       session(&deps.session),
       gameRoot(&deps.game),
       clock(&deps.clock),
-      settings(&deps.settings) {}
+      settings(&deps.settings),
+      room(deps.room) {}
+
+bool GameState::PhonesJoined() const {
+  return room && room->HasPlayers() && session->deal.IsDealt();
+}
+
+void GameState::ShowOnPhones(const TableMoment& moment) {
+  if (PhonesJoined()) room->Show(session->deal, moment);
+}
+
+void GameState::ShowOnPhones(bool awake, Sight sight) {
+  if (!PhonesJoined()) return;
+  TableMoment moment;
+  moment.phase = TableMoment::Phase::Night;
+  moment.awake = awake && currentRole;
+  if (currentRole) moment.turn = currentRole->role;
+  moment.sight = sight;
+  if (const RoleData* copied = session->doppelgangerSecretRole) {
+    moment.doppelgangerCopied = true;
+    moment.copied = copied->role;
+  }
+  if (sight == Sight::Word) moment.word = session->magicWord.value_or("");
+  if (sight == Sight::Letters)
+    for (const auto& tile : gamePanel->partialWord->partialWordLeftCharacterButtons)
+      moment.letters.push_back(tile->IsRevealed() ? tile->Character() : "");
+  room->Show(session->deal, moment);
+}
 
 Game& GameState::game() const {
   return *gameRoot;
@@ -49,7 +77,7 @@ Routine GameState::TimedDisplay() {
   }
 }
 
-Routine GameState::Wake(std::string key) {
+Routine GameState::Announce(std::string key) {
   gamePanel->ShowLargePortrait(currentRole);
   gamePanel->ShowLargePortraitText(key, 100);
   co_await Play(key);
@@ -57,8 +85,14 @@ Routine GameState::Wake(std::string key) {
   gamePanel->HideLargePortraitText();
 }
 
+Routine GameState::Wake(std::string key) {
+  co_await Announce(std::move(key));
+  ShowOnPhones(true, Sight::Nothing);
+}
+
 Routine GameState::Close(std::string key) {
-  co_await Wake(std::move(key));
+  ShowOnPhones(false, Sight::Nothing);
+  co_await Announce(std::move(key));
 }
 
 Routine GameState::Word(std::string key) {
@@ -67,17 +101,35 @@ Routine GameState::Word(std::string key) {
 }
 
 Routine GameState::Word() {
-  gamePanel->ShowMagicWord();
+  const bool onPhones = PhonesJoined();
+  if (onPhones) {
+    ShowOnPhones(true, Sight::Word);
+  } else {
+    gamePanel->ShowMagicWord();
+  }
   co_await TimedDisplay();
-  gamePanel->HideMagicWord();
+  if (onPhones) {
+    ShowOnPhones(true, Sight::Nothing);
+  } else {
+    gamePanel->HideMagicWord();
+  }
 }
 
 Routine GameState::FortuneTellerPartialWord() {
   gamePanel->partialWord->HideAllCharacters();
   gamePanel->partialWord->ShowCharacters(session->fortuneTellerLetters + session->lossesInARow);
-  gamePanel->ShowPartialWord();
+  const bool onPhones = PhonesJoined();
+  if (onPhones) {
+    ShowOnPhones(true, Sight::Letters);
+  } else {
+    gamePanel->ShowPartialWord();
+  }
   co_await TimedDisplay();
-  gamePanel->HidePartialWord();
+  if (onPhones) {
+    ShowOnPhones(true, Sight::Nothing);
+  } else {
+    gamePanel->HidePartialWord();
+  }
 }
 
 Routine GameState::WerewolfPartialWord() {
@@ -95,7 +147,9 @@ Routine GameState::Message(std::string key) {
 
 Routine GameState::Pause(const RoleData* role) {
   gamePanel->ShowLargePortrait(role ? role : currentRole);
+  ShowOnPhones(true, Sight::Fellows);
   co_await TimedDisplay();
+  ShowOnPhones(true, Sight::Nothing);
   gamePanel->HideLargePortrait();
 }
 

@@ -17,6 +17,7 @@
 #include "frame/State.h"
 #include "model/Content.h"
 #include "presentation/RoleButton.h"
+#include "room/SeatView.h"
 
 namespace hg {
 
@@ -24,6 +25,7 @@ class Element;
 class Game;
 class GamePanel;
 class PlayTime;
+class RoomHost;
 class Session;
 class Settings;
 
@@ -35,6 +37,8 @@ struct GameStateDeps {
   GamePanel& panel;
   Settings& settings;  // the live settings record (the game timer, the language) stays the menu's
   Element* layout;     // the game screen's layout root
+  // The table room when this phone hosts one: the players' phones show what each may see.
+  RoomHost* room = nullptr;
 };
 
 // The class of the state that plays the night turn of `role`, bound beside that class:
@@ -52,6 +56,8 @@ class GameState : public State {
   std::vector<std::unique_ptr<RoleButton>> roleButtons;
 
   virtual Routine Wake(std::string key);
+  // The wake's caption and narration without opening anyone's eyes (a close uses it too).
+  Routine Announce(std::string key);
   virtual Routine TapRole(std::string roleDelayKey, float roleDelayTime);
   virtual Routine Word(std::string key);
   virtual Routine Word();
@@ -72,6 +78,15 @@ class GameState : public State {
   Game* const gameRoot;
   PlayTime* const clock;
   Settings* const settings;
+  RoomHost* const room;
+
+  // Whether players' phones hold the table's players: the word, the letters and the candidates
+  // then appear on those phones only, and this screen shows captions and timers.
+  bool PhonesJoined() const;
+  // The players' phones show `moment` from now on (nothing without phones).
+  void ShowOnPhones(const TableMoment& moment);
+  // The night's moment of this state's turn: its players' eyes open or not, what they see.
+  void ShowOnPhones(bool awake, Sight sight);
 
   Game& game() const;
   // Play K: start the narration of `key` and wait until it has finished.

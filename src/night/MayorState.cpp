@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "presentation/DifficultyColors.h"
 #include "presentation/LayoutBinding.h"
+#include "room/RoomHost.h"
 
 namespace hg {
 
@@ -64,6 +65,7 @@ Routine MayorState::Mayor() {
   gamePanel->ShowSmallPortrait(session->mayorRole);
   gamePanel->ShowSmallPortraitText("mayor_wake", 100);
   co_await Play("mayor_wake");
+  ShowOnPhones(true, Sight::Nothing);
   // With the roles dealt on this phone the app knows the Mayor's card: nothing to tap.
   if (const RoleData* dealt = session->DealtMayorCard()) {
     tappedRole = dealt;
@@ -87,12 +89,29 @@ Routine MayorState::WordPick() {
   gamePanel->ShowTopCenterText("mayor_tapword", 100);
   co_await Play("mayor_tapword");
   SpawnMagicWordButtons();
-  magicWordChoicesPanel->SetActive(true);
+  // With phones at the table the candidates are on the Mayor's phone only, and its pick counts.
+  const bool onPhones = PhonesJoined();
+  if (onPhones) {
+    TableMoment moment;
+    moment.phase = TableMoment::Phase::Night;
+    moment.awake = true;
+    moment.turn = Role::Mayor;
+    moment.sight = Sight::Choice;
+    for (const auto& words : session->magicWordChoices)
+      moment.choices.insert(moment.choices.end(), words.begin(), words.end());
+    ShowOnPhones(moment);
+  } else {
+    magicWordChoicesPanel->SetActive(true);
+  }
   bool delayed = false;
   float delayTimer = wordDelayTime;
   RoutineHandle reminder;
   while (!pickedWord_) {
     co_await NextFrame{};
+    if (onPhones) {
+      std::string word = room->TakePick();
+      if (!word.empty()) pickedWord_ = std::move(word);
+    }
     if (delayed) continue;
     delayTimer -= GameDeltaTime(clock);
     if (delayTimer <= 0) {

@@ -92,7 +92,7 @@ KeySets EnumerateKeys() {
                    "everyone_timeisup_321vote"});
   k.shownOnly.insert({// Captions with arguments and vote panels.
                       "everyone_guesstime", "werewolf_find", "werewolf_team_win_condition",
-                      "village_team_win_condition", "DifficultyButton"});
+                      "village_team_win_condition", "game_next_difficulty"});
   for (int count : {1, 2}) {
     const std::string key = WerewolfKey(count);
     for (const char* suffix : {"_wake", "_hurry", "_close", "_tap"}) k.spoken.insert(key + suffix);

@@ -15,6 +15,7 @@ Routine NightState::Night() {
   gamePanel->SetActiveButtons(false, true, false, false, false, false);
   gamePanel->ShowMiddleCenterText("everyone_close", 100);
   co_await Play("everyone_close");
+  ShowOnPhones(false, Sight::Nothing);
   game().LoadDaytimeMusic();
   gamePanel->HideMiddleCenterText();
   EndTurn();

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
+#include "platform/RoomSocket.h"
 #include "platform/Speech.h"
 
 namespace hg {
@@ -28,6 +29,7 @@ struct Platform {
   Crypto* crypto = nullptr;
   Device* device = nullptr;
   Keys* keys = nullptr;
+  RoomNetwork* room = nullptr;  // none where there is no server of the app's own to meet on
 };
 
 }  // namespace hg

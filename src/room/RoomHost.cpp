@@ -223,6 +223,11 @@ int RoomHost::OnlineSeats() const {
       std::count_if(seats_.begin(), seats_.end(), [](const RoomSeat& s) { return s.online; }));
 }
 
+bool RoomHost::HasPlayers() const {
+  return status_ != Status::Closed && status_ != Status::Failed &&
+         std::any_of(seats_.begin(), seats_.end(), [](const RoomSeat& s) { return s.player >= 0; });
+}
+
 void RoomHost::SetNames(std::vector<std::string> names, bool newNames) {
   std::vector<int> holders(names.size(), 0);
   for (size_t i = 0; i < names.size() && i < table_.holders.size(); ++i)

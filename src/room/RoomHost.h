@@ -46,6 +46,9 @@ class RoomHost {
   const std::string& closeReason() const { return closeReason_; }
   const std::vector<RoomSeat>& seats() const { return seats_; }
   int OnlineSeats() const;
+  // Whether a phone holds one of the table's players (online or away for a moment): the shared
+  // screen then keeps what only some players may see off it.
+  bool HasPlayers() const;
   // Grows whenever the seats, their players or the names change: a screen redraws when it does.
   int revision() const { return revision_; }
 

@@ -14,9 +14,9 @@ MayorChoiceSettingsState* MayorChoiceSettingsState::Create(Engine& engine, Eleme
   s->mainButton = Child(panel, "mainButton");
   s->numberOfWordsStringEvent = {Child(panel, "numberOfWordsText"), "mayorchoice_number_of_words",
                                  [s] { return std::vector{Arg(s->settings->numberOfWords)}; }};
-  s->showAllWordsButton = MenuToggle(Child(panel, "showAllWordsButton"));
-  s->noProperNounsButton = MenuToggle(Child(panel, "noProperNounsButton"));
-  s->onlyProperNounsButton = MenuToggle(Child(panel, "onlyProperNounsButton"));
+  s->showAllWordsButton = MenuCheckmark(Child(panel, "showAllWordsButton"));
+  s->noProperNounsButton = MenuCheckmark(Child(panel, "noProperNounsButton"));
+  s->onlyProperNounsButton = MenuCheckmark(Child(panel, "onlyProperNounsButton"));
   s->colorCodeWordsEnabledButton = MenuToggle(Child(panel, "colorCodeWordsButton"));
   BindClick(panel, "numberOfWordsAddButton", [s] { s->OnNumberOfWordsAddButtonClicked(); });
   BindClick(panel, "numberOfWordsSubtractButton",
@@ -41,9 +41,9 @@ void MayorChoiceSettingsState::OnFirstFrame() {
 
 void MayorChoiceSettingsState::OnWordChoiceChanged() {
   const WordChoice c = settings->wordChoice;
-  showAllWordsButton.SetToggleButtonState(c == WordChoice::AllWords);
-  noProperNounsButton.SetToggleButtonState(c == WordChoice::NoProperNouns);
-  onlyProperNounsButton.SetToggleButtonState(c == WordChoice::OnlyProperNouns);
+  showAllWordsButton.SetCheckmarkState(c == WordChoice::AllWords);
+  noProperNounsButton.SetCheckmarkState(c == WordChoice::NoProperNouns);
+  onlyProperNounsButton.SetCheckmarkState(c == WordChoice::OnlyProperNouns);
 }
 
 void MayorChoiceSettingsState::OnColorCodeWordsEnabledChanged() {

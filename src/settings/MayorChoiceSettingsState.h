@@ -1,7 +1,9 @@
 // How the Mayor's candidate words are offered: how many (0 = by difficulty), which words by the
-// proper-noun rule, and whether they are coloured by difficulty.
+// proper-noun rule (one choice of three, each row checked when it is the stored value), and
+// whether they are coloured by difficulty.
 #pragma once
 
+#include "presentation/CheckmarkButton.h"
 #include "presentation/TextBinding.h"
 #include "presentation/ToggleButton.h"
 #include "settings/SettingsState.h"
@@ -11,8 +13,8 @@ namespace hg {
 class MayorChoiceSettingsState : public SettingsState {
  public:
   TextBinding numberOfWordsStringEvent;
-  ToggleButton showAllWordsButton, noProperNounsButton, onlyProperNounsButton,
-      colorCodeWordsEnabledButton;
+  CheckmarkButton showAllWordsButton, noProperNounsButton, onlyProperNounsButton;
+  ToggleButton colorCodeWordsEnabledButton;
 
   static MayorChoiceSettingsState* Create(Engine& engine, Element* ui, Settings& settings);
 

@@ -514,6 +514,11 @@ Routine MainState::LoadGame() {
                      return strings ? strings->GetString("deal_player_name", {number}) : number;
                    }),
         pickedMayor_);
+    if (tableRoom && tableRoom->HasPlayers() && records_->session.deal.IsDealt()) {
+      TableMoment dealt;
+      dealt.phase = TableMoment::Phase::Deal;
+      tableRoom->Show(records_->session.deal, dealt);
+    }
   }
   co_await WaitSeconds{0.5f};
   std::shared_ptr<SceneLoad> load = engine().LoadSceneAsync("Game");

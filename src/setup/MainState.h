@@ -31,6 +31,7 @@
 #include "presentation/RoleButton.h"
 #include "presentation/Subscriptions.h"
 #include "presentation/TextBinding.h"
+#include "room/RoomHost.h"
 
 namespace hg {
 
@@ -70,6 +71,9 @@ class MainState : public State {
   Element* narrationProgressText = nullptr;
   // Runs the game load, which outlives this screen's pop (the menu root); none: the screen.
   Component* routineOwner = nullptr;
+  // The table room this phone may host (none where there is no server to meet on): a dealt game
+  // shows each player's card on their own phone.
+  RoomHost* tableRoom = nullptr;
   std::vector<RolePreset> classicRolePresets, baseRolePresets, deluxeRolePresets,
       pellacornRolePresets;
   std::vector<std::unique_ptr<RoleButton>> roleButtons;

@@ -30,11 +30,11 @@ std::vector<std::string> AllScreenKeys() {
           // Game options.
           "difficulty_title", "difficulty_easy", "difficulty_medium", "difficulty_hard",
           "difficulty_ridiculous", "difficulty_wordlists", "mayorchoice_title",
-          "mayorchoice_number_of_words", "mayorchoice_all_words", "mayorchoice_no_proper_nouns",
-          "mayorchoice_only_proper_nouns", "mayorchoice_names_hint", "mayorchoice_color_code",
-          "sayings_title", "sayings_word_notes", "sayings_congrats", "sayings_fail", "deluxe_title",
-          "deluxe_fortune_letters", "deluxe_auto_increase", "deluxe_losses_in_a_row",
-          "deluxe_letters_next_game", "deluxe_reset_losses",
+          "mayorchoice_words_caption", "mayorchoice_number_of_words", "mayorchoice_all_words",
+          "mayorchoice_no_proper_nouns", "mayorchoice_only_proper_nouns", "mayorchoice_names_hint",
+          "mayorchoice_color_code", "sayings_title", "sayings_word_notes", "sayings_congrats",
+          "sayings_fail", "deluxe_title", "deluxe_fortune_letters", "deluxe_auto_increase",
+          "deluxe_losses_in_a_row", "deluxe_letters_next_game", "deluxe_reset_losses",
           // Help and the easter egg.
           "help_title", "egg_title"};
 }

@@ -14,11 +14,13 @@ void CommunityListViewSettingsState::OnCreate() {
   saveButton->onClick.Add([this] { OnSaveToCustomListsButtonClicked(); });
   closeButton->onClick.Add([this] { OnCloseButtonClicked(); });
   closeButton->SetActive(false);
+  useInGames.Bind(useInGamesButton, settings, messagePanel);
 }
 
 void CommunityListViewSettingsState::OnFirstFrame() {
   SettingsState::OnFirstFrame();
   customListsDatastore = records->customLists.get();
+  useInGames.Subscribe(subscriptions);
 }
 
 void CommunityListViewSettingsState::OnEnableState() {
@@ -38,9 +40,22 @@ void CommunityListViewSettingsState::OnDisableState() {
   closeButton->SetActive(false);
 }
 
+// The switch speaks for this list once it is among the custom lists: the same community list
+// under the key, not another list that happens to share its name and difficulty.
+const WordListData* CommunityListViewSettingsState::StoredCopy() const {
+  if (!wordListData || !customListsDatastore) return nullptr;
+  const WordListData* stored = customListsDatastore->GetCustomList(wordListData->ListKey());
+  return stored && stored->dhuid == wordListData->dhuid ? stored : nullptr;
+}
+
 void CommunityListViewSettingsState::UpdateView() {
   if (!wordListData) return;
   const WordListData& d = *wordListData;
+  if (!customListsDatastore) customListsDatastore = records->customLists.get();
+  if (const WordListData* stored = StoredCopy())
+    useInGames.ShowStored(*stored);
+  else
+    useInGames.ShowUnstored();
   listNameText->SetText(d.listname);
   authorText->BindText("community_list_author", {d.authname});
   // Display names from the service's metadata where it has them; the raw values otherwise.
@@ -77,8 +92,16 @@ void CommunityListViewSettingsState::OnSaveToCustomListsButtonClicked() {
   // A record of its own: the view may show another list later, the store keeps this one.
   auto record = std::make_shared<WordListData>(*wordListData);
   const bool saved = customListsDatastore && customListsDatastore->SaveCustomList(record, false);
+  if (!saved) {
+    ShowOk(messagePanel, "community_list_save_failed");
+    return;
+  }
+  useInGames.Adopt(*record, useInGames.IsOn());
+  // The message says what the switch now shows: in play, or switched off and where to change it.
   if (messagePanel)
-    ShowOk(messagePanel, saved ? "community_list_save_success" : "community_list_save_failed");
+    messagePanel->Show(
+        "community_list_save_success", {useInGames.IsOn() ? "true" : "false"},
+        [this] { messagePanel->Hide(); }, nullptr, true, false);
 }
 
 void CommunityListViewSettingsState::OnCloseButtonClicked() {

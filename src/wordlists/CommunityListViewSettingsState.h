@@ -8,6 +8,7 @@
 #include "net/WordListsAPI.h"
 #include "presentation/MessagePanel.h"
 #include "settings/SettingsState.h"
+#include "wordlists/UseInGamesSwitch.h"
 #include "wordlists/WordListWidgets.h"
 
 namespace hg {
@@ -24,6 +25,8 @@ class CommunityListViewSettingsState : public SettingsState {
   Element* previewButton = nullptr;
   Element* saveButton = nullptr;
   Element* closeButton = nullptr;
+  Element* useInGamesButton = nullptr;
+  UseInGamesSwitch useInGames;  // on for a list not saved yet: saving it puts it in play
   MessagePanel* messagePanel = nullptr;
   std::shared_ptr<WordListData> wordListData;  // set by the catalogue screen
   const WordListMeta* meta = nullptr;          // the catalogue's metadata, for display names
@@ -43,6 +46,9 @@ class CommunityListViewSettingsState : public SettingsState {
   void OnSaveToCustomListsButtonClicked();
   void OnCloseButtonClicked();
   void OnBackButtonClicked() override { OnCloseButtonClicked(); }
+
+ private:
+  const WordListData* StoredCopy() const;
 };
 
 }  // namespace hg

@@ -13,6 +13,7 @@ void EditCustomListSettingsState::OnCreate() {
   SettingsState::OnCreate();
   difficultyButton->onClick.Add([this] { OnDifficultyButtonClicked(); });
   listNameInput->onValueChanged.Add([this](const std::string& v) { OnListNameEdited(v); });
+  useInGames.Bind(useInGamesButton, settings, messagePanel);
   saveButton->SetActive(false);
 }
 
@@ -46,6 +47,7 @@ void EditCustomListSettingsState::ShowLeftOut(const CleanedWords& cleaned) {
 void EditCustomListSettingsState::OnFirstFrame() {
   SettingsState::OnFirstFrame();
   customListsDatastore = records->customLists.get();
+  useInGames.Subscribe(subscriptions);
 }
 
 void EditCustomListSettingsState::OnEnableState() {
@@ -63,13 +65,16 @@ void EditCustomListSettingsState::OnEnableState() {
     wordListInput->SetValue(ReplaceAll(wordListData_->wordlist, ",", "\n"));
     RefreshWordCount();
     wordCountText->SetActive(true);
+    useInGames.ShowStored(*wordListData_);
   } else {
     difficulty = Difficulty::Easy;
     UpdateDifficulty();
     listNameInput->SetValue("");
     wordListInput->SetValue("");
     wordCountText->SetActive(false);
+    useInGames.ShowUnstored();
   }
+  RefreshTitle();
   leftOutText->SetActive(false);
   RefreshNameCount();
 }
@@ -91,6 +96,11 @@ void EditCustomListSettingsState::UpdateDifficulty() {
   const std::string d = std::to_string(static_cast<int>(difficulty));
   difficultyText->BindText("editor_difficulty", {d});
   difficultyButton->SetColor(DifficultyColor(difficulty));
+}
+
+// "New list" until the list is first stored, then "Edit list".
+void EditCustomListSettingsState::RefreshTitle() {
+  titleText->BindText(wordListData_ ? "editor_title" : "editor_new_title");
 }
 
 void EditCustomListSettingsState::RefreshWordCount() {
@@ -137,16 +147,17 @@ void EditCustomListSettingsState::OnSaveButtonClicked() {
     }
     // The store holds this very record: a save that fails puts it back as it was.
     const WordListData before = *wordListData_;
+    const bool useInGamesOn = useInGames.IsOn();
     wordListData_->listname = listName;
     wordListData_->difficulty = newDifficulty;
     wordListData_->wordlist = JoinWords(words);
     if (customListsDatastore->ReplaceCustomList(before.ListKey(), wordListData_)) {
       if (before.ListKey() != newKey && settings->IsCustomListEnabled(before))
         settings->ToggleCustomList(before);
+      // A moved key keeps the switch's state; an unchanged one keeps what the switch shows.
+      useInGames.Adopt(*wordListData_, useInGamesOn);
       ShowSaveMessage("list_save_success");
       RefreshWordCount();
-      if (!settings->IsCustomListEnabled(*wordListData_))
-        settings->ToggleCustomList(*wordListData_);
     } else {
       *wordListData_ = before;
       log::Info("SaveCustomList(overwrite=true) returned false");
@@ -167,6 +178,8 @@ void EditCustomListSettingsState::OnSaveButtonClicked() {
     return;
   }
   if (customListsDatastore->SaveCustomList(record, false)) {
+    useInGames.Adopt(*record, useInGames.IsOn());
+    RefreshTitle();
     ShowSaveMessage("list_save_success");
     RefreshWordCount();
     wordCountText->SetActive(true);

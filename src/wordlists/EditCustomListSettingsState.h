@@ -10,6 +10,7 @@
 #include "model/wordlists/WordRule.h"
 #include "presentation/MessagePanel.h"
 #include "settings/SettingsState.h"
+#include "wordlists/UseInGamesSwitch.h"
 #include "wordlists/WordListWidgets.h"
 
 namespace hg {
@@ -24,6 +25,9 @@ class EditCustomListSettingsState : public SettingsState {
   Element* listNameCountText = nullptr;  // "12/40" beside the name, as one types
   Element* leftOutText = nullptr;        // after a save: what was left out of the words and why
   Element* saveButton = nullptr;
+  Element* titleText = nullptr;
+  Element* useInGamesButton = nullptr;
+  UseInGamesSwitch useInGames;
   MessagePanel* messagePanel = nullptr;
   Difficulty difficulty = Difficulty::Easy;
   CustomListsDatastore* customListsDatastore = nullptr;
@@ -47,6 +51,7 @@ class EditCustomListSettingsState : public SettingsState {
   void OnUnsavedChangesCancelButtonClicked();
 
  private:
+  void RefreshTitle();
   void RefreshWordCount();
   void OnListNameEdited(const std::string& value);
   void RefreshNameCount();

@@ -88,6 +88,8 @@ std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot,
   editor->listNameCountText = Child(editor->panel, "listNameCountText");
   editor->leftOutText = Child(editor->panel, "leftOutText");
   editor->saveButton = Child(editor->panel, "saveButton");
+  editor->titleText = Child(editor->panel, "title");
+  editor->useInGamesButton = Child(editor->panel, "useInGamesButton");
   editor->messagePanel = messagePanel;
 
   auto* custom = AddScreen<CustomListsSettingsState>(
@@ -117,6 +119,7 @@ std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot,
   view->previewButton = Child(view->panel, "previewButton");
   view->saveButton = Child(view->panel, "saveToCustomListsButton");
   view->closeButton = Child(view->panel, "closeButton");
+  view->useInGamesButton = Child(view->panel, "listViewUseInGamesButton");
   view->messagePanel = messagePanel;
 
   auto* catalogue = AddScreen<CommunityListsSettingsState>(engine, layout, services,

@@ -178,8 +178,9 @@ std::vector<ArgumentCase> ArgumentCases() {
       {"werewolf_team_win_condition", {VillageTeamKeys()}, {0}},
       {"village_team_win_condition", {bools, bools, bools}},
       {"werewolf_tap", {bools}},
-      {"DifficultyButton", {{"0", "1", "2", "3"}}},
-      {"DifficultyButton", {{"Easy", "Medium", "Hard", "Ridiculous"}}},
+      {"game_next_difficulty", {{"0", "1", "2", "3"}}},
+      {"game_next_difficulty", {{"Easy", "Medium", "Hard", "Ridiculous"}}},
+      {"community_list_save_success", {bools}},
       {"everyone_guesstime",
        {{"30", "60", "90", "120", "150", "180", "210", "240", "270", "300", "360", "420", "480",
          "540", "600"}}},
@@ -241,11 +242,12 @@ TEST_F(StringTables, ComposedArgumentsEachGetTheirOwnText) {
 
 TEST_F(StringTables, DifficultyNamesMatchTheirNumbers) {
   const char* names[] = {"Easy", "Medium", "Hard", "Ridiculous"};
-  for (const std::string& code : locales)
-    for (int d = 0; d < 4; ++d)
-      EXPECT_EQ(FormatMessage(tables[code]["DifficultyButton"], {std::to_string(d)}),
-                FormatMessage(tables[code]["DifficultyButton"], {names[d]}))
-          << code << " " << names[d];
+  for (const char* key : {"game_next_difficulty"})
+    for (const std::string& code : locales)
+      for (int d = 0; d < 4; ++d)
+        EXPECT_EQ(FormatMessage(tables[code][key], {std::to_string(d)}),
+                  FormatMessage(tables[code][key], {names[d]}))
+            << key << " " << code << " " << names[d];
 }
 
 // Every label a screen layout binds to the string table, and every image it shows.

@@ -1,7 +1,7 @@
 // The community lists in every engine, as a player uses them: from the main screen through the settings
 // to the community catalogue served by hushgrove-server, filtered by language and difficulty, one
-// list opened, previewed and saved to the player's own lists, switched on as the only list, and a
-// game whose Mayor is offered words of that list only. Then a catalogue of 10,000 lists is shown
+// list opened, previewed and saved to the player's own lists (in play, as its switch says), made
+// the only list on, and a game whose Mayor is offered words of that list only. Then a catalogue of 10,000 lists is shown
 // whole and in order, and a list removed and one added on the server are reconciled on the next
 // visit. What the app shows is checked against what the server itself answers.
 'use strict';
@@ -40,10 +40,12 @@ async function catalogueLoaded(page, count) {
   }, count, { timeout: 60000, polling: 100 });
 }
 
-async function messageSays(page, key) {
+// A message by its key; `branch` picks the text of a select message ("true" or "other").
+async function messageSays(page, key, branch) {
   const message = shown(page, 'message');
   await message.waitFor({ timeout: 10000 });
-  assert.equal(await message.textContent(), strings[key]);
+  const text = branch ? new RegExp(`\\b${branch} \\{([^}]*)\\}`).exec(strings[key])[1] : strings[key];
+  assert.equal(await message.textContent(), text);
   await shown(page, 'okButton').click();
   await message.waitFor({ state: 'hidden' });
 }
@@ -123,8 +125,10 @@ forEachEngine((env) => {
     assert.equal(await shown(page, 'previewText').textContent(), full.wordlist.slice(0, 255) + '...');
     assert.equal(await shown(page, 'previewButton').count(), 0);
 
+    // Saved with its switch on: in play, and the message says so.
+    await shown(page, 'listViewUseInGamesButton').waitFor();
     await shown(page, 'saveToCustomListsButton').click();
-    await messageSays(page, 'community_list_save_success');
+    await messageSays(page, 'community_list_save_success', 'true');
     await shown(page, 'saveToCustomListsButton').click();
     await messageSays(page, 'community_list_save_failed');
     await shown(page, 'closeButton').click();
@@ -134,13 +138,11 @@ forEachEngine((env) => {
     assert.deepEqual(await entryNames(page, 'communityListButtonTemplate'), names);
     await shown(page, 'backButton').click();
 
-    // My lists: the saved list is there, off; switch it on.
+    // My lists: the saved list is there, on.
     await shown(page, 'customListsButton').click();
     const mine = shown(page, 'customListContent').locator('[data-name="customListButtonTemplate"]:visible');
     await mine.first().waitFor();
     assert.deepEqual(await entryNames(page, 'customListButtonTemplate'), [pick.listname]);
-    assert.equal(await checked(mine.first()), false, 'a saved list is not switched on by itself');
-    await mine.first().locator('[data-name="listButton"]').click();
     await mine.first().locator('[data-name="checkmarkImage"]').waitFor();
     await shown(page, 'backButton').click();
 

@@ -6,10 +6,13 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { forEachEngine, openApp, coreLog, pageErrors, shown, screenshot } = require('./harness');
+const fs = require('node:fs');
+const path = require('node:path');
+const { forEachEngine, ROOT, openApp, coreLog, pageErrors, shown, screenshot } = require('./harness');
 const { clickFirstShown, playToTheEnd } = require('./play');
 
 const FAST = '?nosw&timescale=20&seed=7';
+const strings = JSON.parse(fs.readFileSync(path.join(ROOT, 'content/strings/en.json'), 'utf8'));
 
 forEachEngine((env) => {
   test('splash, main screen, a whole game to the end buttons, and Play again', async () => {
@@ -37,11 +40,16 @@ forEachEngine((env) => {
     await page.waitForFunction(() => window.hushgrove.soundsStarted > 0, null, { timeout: 30000 });
     await shown(page, 'rolesPanel').locator('button:visible').first().waitFor({ timeout: 60000 });
     await screenshot(page, 'night-caption');
-    const seen = await playToTheEnd(page);
+    const seen = await playToTheEnd(page, { pause: true });
     assert.ok(seen.word && seen.word.trim().length > 0, 'the magic word is shown');
     assert.equal(seen.wordLeft, seen.word, 'both sides of the table see the same word');
     assert.ok(seen.hunts >= 1, 'at least one hunt was voted');
     assert.ok(await shown(page, 'mainButton').isVisible());
+    // A paused day says so and dims its timer; Whoops came with a line saying what it does; the
+    // end screen's difficulty button says that it is the next game's.
+    assert.deepEqual(seen.paused, { banner: strings.game_paused, timerOpacity: 0.35, timerOpacityAfter: 1 });
+    assert.equal(seen.whoopsHint, strings.game_whoops_hint);
+    assert.match(await shown(page, 'difficultyButton').textContent(), /^Next game: (Easy|Medium|Hard|Ridiculous)$/);
 
     assert.equal(await page.evaluate(() => window.hushgrove.screenAwake), wakeLock, 'still awake at the end');
     // Play again: a new night with the same cards.

@@ -12,8 +12,9 @@ async function clickFirstShown(page, containerName) {
 }
 
 // Plays from the first night caption to the end buttons; returns what was seen on the way.
-// `afterWord` runs once the Mayor has picked the word (a test's own steps in the night).
-async function playToTheEnd(page, { screenshots = true, afterWord = null } = {}) {
+// `afterWord` runs once the Mayor has picked the word (a test's own steps in the night); `pause`
+// pauses the day once and resumes it, noting what the paused screen showed.
+async function playToTheEnd(page, { screenshots = true, afterWord = null, pause = false } = {}) {
   const seen = { hunts: 0 };
   // The Mayor taps a secret role card, then picks the first candidate word.
   await clickFirstShown(page, 'rolesPanel');
@@ -24,6 +25,18 @@ async function playToTheEnd(page, { screenshots = true, afterWord = null } = {})
   seen.wordLeft = await shown(page, 'magicWordTextLeft').textContent();
   // The rest of the night runs on its timers; the day starts with the timer panel.
   await shown(page, 'correctButton').waitFor({ timeout: 120000 });
+  if (pause) {
+    await shown(page, 'pauseButton').click();
+    await shown(page, 'pausedText').waitFor({ timeout: 10000 });
+    seen.paused = {
+      banner: await shown(page, 'pausedText').textContent(),
+      timerOpacity: await shown(page, 'magicWordTimerPanel').evaluate((el) => Number(getComputedStyle(el).opacity)),
+    };
+    if (screenshots) await screenshot(page, 'day-paused');
+    await shown(page, 'resumeButton').click();
+    await shown(page, 'pausedText').waitFor({ state: 'hidden', timeout: 10000 });
+    seen.paused.timerOpacityAfter = await shown(page, 'magicWordTimerPanel').evaluate((el) => Number(getComputedStyle(el).opacity));
+  }
   await shown(page, 'correctButton').click();
   // Hunts and votes until the end buttons: each vote is cut short with Vote now.
   const end = shown(page, 'playAgainButton');
@@ -33,6 +46,8 @@ async function playToTheEnd(page, { screenshots = true, afterWord = null } = {})
       { timeout: 120000, what: 'Vote now or the end buttons' });
     if (await voteNow.isVisible()) {
       seen.hunts++;
+      const hint = shown(page, 'whoopsHintText');
+      if (await shown(page, 'whoopsButton').isVisible() && await hint.isVisible()) seen.whoopsHint = await hint.textContent();
       if (seen.hunts === 1 && screenshots) await screenshot(page, 'vote-panel');
       // The vote's own timer may end it first at this clock speed; either way the hunt goes on.
       await voteNow.click({ timeout: 5000 }).catch(() => {});

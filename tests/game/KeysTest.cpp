@@ -162,7 +162,7 @@ TEST(NarrationKeyList, HoldsEveryComposedFamilyOnce) {
                         "werewolf_30sec_find",
                         "everyone_werewolf_15sec",
                         "everyone_find_werewolf",
-                        "DifficultyButton"})
+                        "game_next_difficulty"})
     EXPECT_TRUE(keys.count(k)) << k;
   for (const char* k : {"everyone_wordnote0", "everyone_wordnote31", "everyone_congrats33", "the_",
                         "everyone_11min"})

@@ -162,7 +162,7 @@ TEST_F(Screen, DifficultyButtonCyclesTheNextGamesDifficulty) {
                panel->whoopsButton->active() || panel->mainButton->active() ||
                panel->playAgainButton->active());
   ASSERT_TRUE(panel->difficultyButton->ActiveInHierarchy());
-  EXPECT_EQ(panel->difficultyButton->textKey(), "DifficultyButton");
+  EXPECT_EQ(panel->difficultyButton->textKey(), "game_next_difficulty");
   EXPECT_EQ(panel->difficultyButton->textArgs(), std::vector<std::string>{"Hard"});
   const char* order[] = {"Ridiculous", "Easy", "Medium", "Hard"};
   for (const char* next : order) {
@@ -236,17 +236,38 @@ TEST_F(Screen, SpeedWordsLettersShowWithTheTimerOnlyWhenTheDayIsTimed) {
   run->app().context.records.settings.gameTimerEnabled = true;
 }
 
-TEST_F(Screen, PauseAndResumeSwapTheirButtons) {
+// A paused game shows it over the whole screen (a banner, the rest dimmed), not only by the
+// button's label, and the banner stays however the button sets change until Resume.
+TEST_F(Screen, PauseAndResumeSwapTheirButtonsAndThePausedBannerFollowsTheClock) {
   panel->SetActiveButtons(true, true, false, false, false, false);
+  EXPECT_FALSE(panel->pausedText->ActiveInHierarchy());
   ASSERT_TRUE(run->app().Tap(panel->pauseButton));
   EXPECT_TRUE(RunningClock()->isPaused);
   EXPECT_FALSE(panel->pauseButton->active());
   EXPECT_TRUE(panel->resumeButton->active());
+  EXPECT_TRUE(panel->pausedText->ActiveInHierarchy());
+  EXPECT_EQ(panel->pausedText->textKey(), "game_paused");
+  EXPECT_TRUE(panel->IsShownPaused());
   panel->SetActiveButtons(false, true, false, false, false, false);
   EXPECT_TRUE(panel->resumeButton->active());  // not touched by the button sets
+  EXPECT_TRUE(panel->IsShownPaused());
   ASSERT_TRUE(run->app().Tap(panel->resumeButton));
   EXPECT_FALSE(RunningClock()->isPaused);
   EXPECT_TRUE(panel->pauseButton->active());
+  EXPECT_FALSE(panel->pausedText->ActiveInHierarchy());
+  EXPECT_FALSE(panel->IsShownPaused());
+  EXPECT_EQ(panel->gameScreen->cssClass(), "game-screen") << "the class comes off whole";
+}
+
+// Whoops comes with one line that says what it does; the line goes with the button.
+TEST_F(Screen, WhoopsIsExplainedWhereItAppears) {
+  for (bool whoops : {true, false, true, false}) {
+    panel->SetActiveButtons(false, true, whoops, false, false, false);
+    EXPECT_EQ(panel->whoopsButton->ActiveInHierarchy(), whoops);
+    EXPECT_EQ(panel->whoopsHintText->ActiveInHierarchy(), whoops);
+  }
+  panel->SetActiveButtons(false, true, true, false, false, false);
+  EXPECT_EQ(panel->whoopsHintText->textKey(), "game_whoops_hint");
 }
 
 // One mis-tap must not end the night: Stop asks again, and forgets the first tap after a while

@@ -154,16 +154,56 @@ TEST_F(SettingsScreensTest, ExactlyOneDifficultyIsCheckedAndItFollowsTheMainScre
   EXPECT_EQ(checked(), (std::vector<std::string>{"mediumButton"}));
 }
 
-TEST_F(SettingsScreensTest, WordChoiceTogglesShowTheOneChosen) {
+// The Mayor's word choice is one choice of three rows over the one stored value, both ways: a tap
+// stores its row's value (the stored text as before: 0, 1, 2), and a stored value checks its row
+// and only it.
+TEST_F(SettingsScreensTest, WordChoiceIsOneOfThreeRowsOverTheStoredValue) {
+  const struct {
+    const char* button;
+    WordChoice value;
+    const char* storedText;
+  } rows[] = {
+      {"showAllWordsButton", WordChoice::AllWords, R"("wordChoice":0,)"},
+      {"noProperNounsButton", WordChoice::NoProperNouns, R"("wordChoice":1,)"},
+      {"onlyProperNounsButton", WordChoice::OnlyProperNouns, R"("wordChoice":2,)"},
+  };
+  auto checked = [this, &rows] {
+    std::vector<std::string> on;
+    for (const auto& row : rows)
+      if (app.Find(row.button)->Find("checkmark")->active()) on.push_back(row.button);
+    return on;
+  };
+  StartToMain();
+  Show("MayorChoiceSettingsState");
+  EXPECT_EQ(checked(), std::vector<std::string>{"showAllWordsButton"});
+  for (const auto& row : {rows[2], rows[1], rows[0]}) {
+    SCOPED_TRACE(row.button);
+    Show("MayorChoiceSettingsState");
+    ASSERT_TRUE(app.Tap(row.button));
+    EXPECT_EQ(checked(), std::vector<std::string>{row.button});
+    Show("MainState");  // the main screen stores the settings
+    EXPECT_EQ(Stored().wordChoice, row.value);
+    EXPECT_NE(app.memoryPrefs.GetString(Settings::KEY, "").find(row.storedText), std::string::npos);
+  }
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.button);
+    std::string text = app.memoryPrefs.GetString(Settings::KEY, "");
+    const size_t at = text.find(R"("wordChoice":)");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(row.storedText).size(), row.storedText);
+    app.memoryPrefs.SetString(Settings::KEY, text);
+    Restart();
+    EXPECT_EQ(settings().wordChoice, row.value);
+    Show("MayorChoiceSettingsState");
+    EXPECT_EQ(checked(), std::vector<std::string>{row.button});
+  }
+}
+
+TEST_F(SettingsScreensTest, ColourCodingAndTheNumberOfWordsFollowTheirSettings) {
   StartToMain();
   Show("MayorChoiceSettingsState");
   auto on = [this](const char* b) { return app.Find(b)->sprite() == "images/ui/toggle_on.svg"; };
-  EXPECT_TRUE(on("showAllWordsButton"));
-  app.Tap("onlyProperNounsButton");
-  EXPECT_EQ(settings().wordChoice, WordChoice::OnlyProperNouns);
-  EXPECT_FALSE(on("showAllWordsButton"));
-  EXPECT_FALSE(on("noProperNounsButton"));
-  EXPECT_TRUE(on("onlyProperNounsButton"));
+  EXPECT_FALSE(on("colorCodeWordsButton"));
   app.Tap("colorCodeWordsButton");
   EXPECT_TRUE(settings().colorCodeWordsEnabled);
   EXPECT_TRUE(on("colorCodeWordsButton"));

@@ -84,6 +84,29 @@ TEST_F(StaticSiteTest, RootServesIndex) {
   EXPECT_EQ(reply->get_header_value("Content-Type"), "text/html; charset=utf-8");
 }
 
+// A phone that opens a table's link gets the app with the code; anything but a code is not found.
+TEST_F(StaticSiteTest, JoinLinksOpenTheAppWithTheirCode) {
+  const struct {
+    const char* path;
+    int status;
+    const char* location;
+  } cases[] = {
+      {"/join/K7QW3M", 302, "/?join=K7QW3M"},
+      {"/join/k7qw3m/", 302, "/?join=K7QW3M"},
+      {"/join/K7QW3", 404, ""},
+      {"/join/K7QW3O", 404, ""},
+      {"/join/K7QW3M/x", 404, ""},
+      {"/join/%0d%0aX:1", 404, ""},
+      {"/join/", 404, ""},
+  };
+  for (const auto& c : cases) {
+    auto reply = Get(c.path);
+    ASSERT_TRUE(reply) << c.path;
+    EXPECT_EQ(reply->status, c.status) << c.path;
+    EXPECT_EQ(reply->get_header_value("Location"), c.location) << c.path;
+  }
+}
+
 TEST_F(StaticSiteTest, KnownVersionGets304) {
   auto first = Get("/app.js");
   ASSERT_TRUE(first);

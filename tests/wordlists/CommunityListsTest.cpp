@@ -245,6 +245,7 @@ TEST_F(CommunityListsTest, ListViewShowsPreviewsAndSaves) {
 
   app.Tap("saveToCustomListsButton");
   EXPECT_EQ(Message(), "community_list_save_success");
+  EXPECT_EQ(app.FindShown("message")->textArgs(), Names{"true"}) << "it says the list is on";
   app.Tap("okButton");
   const WordListData* saved = store->GetCustomList("Snacks-2");
   ASSERT_NE(saved, nullptr);
@@ -252,7 +253,7 @@ TEST_F(CommunityListsTest, ListViewShowsPreviewsAndSaves) {
   EXPECT_EQ(saved->authname, "Ann");
   EXPECT_EQ(saved->Language, "en");
   EXPECT_EQ(saved->wordlist, "chips,popcorn,nuts,pretzel,candy");
-  EXPECT_TRUE(settings().enabledCustomLists.empty());
+  EXPECT_EQ(settings().enabledCustomLists, Names{"Snacks-2"}) << "saved with its switch on";
   app.Tap("saveToCustomListsButton");
   EXPECT_EQ(Message(), "community_list_save_failed");
   app.Tap("okButton");
@@ -262,6 +263,49 @@ TEST_F(CommunityListsTest, ListViewShowsPreviewsAndSaves) {
   EXPECT_EQ(Current(), "CommunityListsSettingsState");
   EXPECT_TRUE(app.IsShown("backButton"));
   EXPECT_EQ(Count("search"), 1);
+}
+
+// The view's "Use in games" switch: before a save it says what the save does (on unless switched
+// off), and the message after the save says which it was; once saved it switches the list in the
+// settings at once. A list of one's own that only shares the name and difficulty is not the one
+// it switches.
+TEST_F(CommunityListsTest, TheViewsSwitchPutsTheSavedListInPlayOrNot) {
+  auto on = [this] {
+    return app.FindShown("listViewUseInGamesButton")->sprite() == "images/ui/toggle_on.svg";
+  };
+  SetList("3", Record("3", "Snacks", "7", "2", "en", "chips,popcorn,nuts,pretzel,candy"));
+  auto own = SaveList("Zoo", "0");  // the key a community list "Zoo" at "3" would get
+  SetList("1", Record("1", "Zoo", "3", "1", "en", "lion,tiger,bear,wolf,seal"));
+  EnterCatalogue();
+
+  OpenList("Zoo");
+  EXPECT_TRUE(on()) << "the own list under the key is not this one";
+  app.Tap("listViewUseInGamesButton");
+  EXPECT_FALSE(on());
+  EXPECT_FALSE(settings().IsCustomListEnabled(*own)) << "the own list is left alone";
+  app.Tap("closeButton");
+
+  OpenList("Snacks");
+  EXPECT_TRUE(on()) << "a new list's switch starts on";
+  app.Tap("listViewUseInGamesButton");
+  EXPECT_FALSE(on());
+  EXPECT_TRUE(settings().enabledCustomLists.empty()) << "not stored yet: nothing switched";
+  app.Tap("saveToCustomListsButton");
+  EXPECT_EQ(Message(), "community_list_save_success");
+  EXPECT_EQ(app.FindShown("message")->textArgs(), Names{"false"}) << "it says the list is off";
+  app.Tap("okButton");
+  ASSERT_NE(store->GetCustomList("Snacks-2"), nullptr);
+  EXPECT_TRUE(settings().enabledCustomLists.empty());
+  // Stored now: the switch acts at once, and says so again when the list is opened later.
+  app.Tap("listViewUseInGamesButton");
+  EXPECT_TRUE(on());
+  EXPECT_EQ(settings().enabledCustomLists, Names{"Snacks-2"});
+  app.Tap("closeButton");
+  settings().ToggleCustomList(*store->GetCustomList("Snacks-2"));  // off on My lists
+  OpenList("Snacks");
+  EXPECT_FALSE(on());
+  app.Tap("listViewUseInGamesButton");
+  EXPECT_EQ(settings().enabledCustomLists, Names{"Snacks-2"});
 }
 
 TEST_F(CommunityListsTest, ListsThatCannotBeSavedAndShortPreviews) {

@@ -76,8 +76,8 @@ TEST_F(EditCustomListTest, NameAndWordRules) {
   EXPECT_TRUE(app.LogContains("listName.Length 5"));  // "Mixed", trimmed
   EXPECT_TRUE(app.LogContains("List name is invalid"));
   EXPECT_TRUE(app.LogContains("WordList is invalid"));
-  // A new list starts disabled.
-  EXPECT_TRUE(settings().enabledCustomLists.empty());
+  // A new list is saved with its "Use in games" switch on, as it starts.
+  EXPECT_EQ(settings().enabledCustomLists, (Names{"A-0", "Five-0", "Mixed-0", "Twenty-0"}));
 }
 
 // After a save the editor says what it left out of the words and why; nothing is said when all
@@ -216,8 +216,71 @@ TEST_F(EditCustomListTest, RenamedListAppearsOnceUnderItsNewName) {
   app.Tap("backButton");
   ASSERT_EQ(Current(), "CustomListsSettingsState");
   EXPECT_EQ(ShownLists("customListContent"), (Names{"Apes", "Fowl"}));
-  // Saving under an unchanged key enables the list too.
-  EXPECT_EQ(settings().enabledCustomLists, Names{"Fowl-0"});
+  // The list was off, and its switch said so: under its new key it is still off.
+  EXPECT_TRUE(settings().enabledCustomLists.empty());
+}
+
+// The editor's "Use in games" switch. For a new list it is what the first save does (on unless
+// switched off); for a stored list it switches the list at once, as its checkmark on My lists
+// does, follows that checkmark, and goes with the list to a new key. The title says whether the
+// list is new.
+TEST_F(EditCustomListTest, TheUseInGamesSwitch) {
+  auto on = [this] {
+    return app.FindShown("useInGamesButton")->sprite() == "images/ui/toggle_on.svg";
+  };
+  auto title = [this] { return app.FindShown("title")->textKey(); };
+  NewList();
+  EXPECT_EQ(title(), "editor_new_title");
+  EXPECT_TRUE(on());
+  app.Tap("useInGamesButton");
+  EXPECT_FALSE(on());
+  EXPECT_EQ(Save("Birds", "owl,hawk,crow,wren,kite"), "list_save_success");
+  EXPECT_EQ(title(), "editor_title");
+  EXPECT_TRUE(settings().enabledCustomLists.empty()) << "saved switched off";
+  app.Tap("useInGamesButton");
+  EXPECT_EQ(settings().enabledCustomLists, Names{"Birds-0"}) << "stored: at once";
+  app.Tap("backButton");
+  EXPECT_TRUE(Checked("customListContent", "Birds"));
+
+  // A refused first save keeps what the switch says for the next one.
+  NewList();
+  app.Tap("useInGamesButton");
+  EXPECT_EQ(Save("Birds", "a,b,c,d,e"), "list_save_failed");
+  EXPECT_EQ(title(), "editor_new_title");
+  EXPECT_FALSE(on());
+  app.Tap("difficultyButton");
+  EXPECT_EQ(Save("Birds", "a,b,c,d,e"), "list_save_success");
+  EXPECT_EQ(settings().enabledCustomLists, Names{"Birds-0"});
+  app.Tap("backButton");
+
+  // An existing list: the switch shows and changes its state, and a save keeps it.
+  settings().enabledBuiltinLists.clear();
+  EditList("Birds");
+  EXPECT_EQ(title(), "editor_title");
+  EXPECT_TRUE(on());
+  app.Tap("useInGamesButton");
+  EXPECT_EQ(Message(), "word_list_minimum") << "the one list in play stays on";
+  app.Tap("okButton");
+  EXPECT_TRUE(on());
+  settings().ToggleCustomList(*store->GetCustomList("Birds-1"));
+  EXPECT_EQ(settings().enabledCustomLists, (Names{"Birds-0", "Birds-1"}));
+  app.Tap("useInGamesButton");
+  EXPECT_FALSE(on());
+  EXPECT_EQ(settings().enabledCustomLists, Names{"Birds-1"});
+  EXPECT_EQ(Save("Birds", "owl,hawk,crow,wren,kite,swan"), "list_save_success");
+  EXPECT_EQ(settings().enabledCustomLists, Names{"Birds-1"}) << "the save keeps it off";
+  settings().ToggleCustomList(*store->GetCustomList("Birds-0"));  // on elsewhere: followed
+  EXPECT_TRUE(on());
+  // A move to a new key takes the state along, on or off.
+  EXPECT_EQ(Save("Fowl", "owl,hawk,crow,wren,kite,swan"), "list_save_success");
+  EXPECT_EQ(settings().enabledCustomLists, (Names{"Birds-1", "Fowl-0"}));
+  app.Tap("useInGamesButton");
+  EXPECT_FALSE(on());
+  app.Tap("difficultyButton");
+  EXPECT_EQ(Save("Fowl", "owl,hawk,crow,wren,kite,swan"), "list_save_success");
+  EXPECT_EQ(settings().enabledCustomLists, Names{"Birds-1"});
+  EXPECT_EQ(store->listKeys, (Names{"Birds-1", "Fowl-1"}));
+  EXPECT_FALSE(on());
 }
 
 // A save that cannot be written leaves the list as it was: in memory, in the store, on screen and

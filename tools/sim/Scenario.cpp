@@ -238,7 +238,11 @@ bool ReadActions(Reader& r, const json& j, Scenario* s) {
 }
 
 bool ReadDeal(Reader& r, const json& j, DealSetup* out) {
-  if (!r.Object(j, "deal", {"players", "mayor", "seed"})) return false;
+  if (!r.Object(j, "deal", {"players", "mayor", "seed", "phones"})) return false;
+  if (j.contains("phones")) {
+    if (!j["phones"].is_boolean()) return r.Fail("deal.phones", "must be true or false");
+    out->phones = j["phones"].get<bool>();
+  }
   if (j.contains("players") && !r.Texts(j["players"], "deal.players", &out->players)) return false;
   if (j.contains("mayor")) {
     const json& m = j["mayor"];

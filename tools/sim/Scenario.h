@@ -75,6 +75,9 @@ struct DealSetup {
   std::optional<std::string> mayorName;
   std::optional<int> mayorSeat;
   std::optional<uint64_t> seed;
+  // Every player holds a phone in the table room (the in-process relay): the night's private
+  // things go to the players' phones, and the Mayor picks the word on theirs.
+  bool phones = false;
 };
 
 struct Scenario {

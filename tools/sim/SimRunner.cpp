@@ -16,6 +16,7 @@
 #include "night/MayorState.h"
 #include "night/WerewolfState.h"
 #include "presentation/PartialWord.h"
+#include "room/RoomPlayer.h"
 
 namespace hg::sim {
 
@@ -71,9 +72,19 @@ struct SimRunner::Impl {
   double pausedAt = 0;
 };
 
+struct SimRunner::Phone {
+  MemoryPreferences prefs;
+  std::unique_ptr<RoomPlayer> player;
+  std::string shown;  // the view last reported
+};
+
 SimRunner::SimRunner(const Scenario& scenario, const SimOptions& options, LineSink out)
     : scenario_(scenario), options_(options), out_(std::move(out)), impl_(new Impl) {
   HeadlessOptions o;
+  if (scenario.deal && scenario.deal->phones) {
+    relay_ = std::make_unique<RoomRelay>(options.seed);
+    o.room = relay_.get();
+  }
   o.seed = options.seed;
   o.clipSeconds = options.clipSeconds;
   o.locale = scenario.settings.languageCode;
@@ -101,7 +112,51 @@ SimRunner::SimRunner(const Scenario& scenario, const SimOptions& options, LineSi
 
 SimRunner::~SimRunner() {
   log::SetSink({});
+  phones_.clear();
   app_.reset();
+}
+
+void SimRunner::SeatPhones() {
+  RoomHost* host = app_->context.tableRoom();
+  const Deal& deal = app_->context.records.session.deal;
+  if (!host || !deal.IsDealt()) return;
+  std::vector<std::string> names;
+  for (const DealtPlayer& p : deal.players) names.push_back(p.name);
+  host->SetNames(names, false);
+  host->Open();
+  // The relay delivers on the next poll: a few rounds open the room, seat and place every phone.
+  auto settle = [&] {
+    for (int round = 0; round < 8; ++round) {
+      host->Update(0);
+      for (auto& phone : phones_) phone->player->Update(0);
+    }
+  };
+  settle();
+  for (size_t i = 0; i < names.size(); ++i) {
+    auto phone = std::make_unique<Phone>();
+    phone->player = std::make_unique<RoomPlayer>(*relay_, phone->prefs);
+    phone->player->Join(host->code());
+    phones_.push_back(std::move(phone));
+  }
+  settle();
+  for (size_t i = 0; i < phones_.size(); ++i) phones_[i]->player->Claim(static_cast<int>(i));
+  settle();
+  TableMoment dealt;
+  dealt.phase = TableMoment::Phase::Deal;
+  host->Show(deal, dealt);
+}
+
+void SimRunner::UpdatePhones() {
+  const Deal& deal = app_->context.records.session.deal;
+  for (size_t i = 0; i < phones_.size(); ++i) {
+    RoomPlayer& player = *phones_[i]->player;
+    player.Update(static_cast<float>(options_.frameSeconds));
+    const std::string view = ViewMessage(player.view()).dump();
+    if (view == phones_[i]->shown) continue;
+    phones_[i]->shown = view;
+    if (Event() && i < deal.players.size())
+      Emit("phone", Field("player", Text(deal.players[i].name)) + Field("view", view));
+  }
 }
 
 void SimRunner::SetUpSession() {
@@ -161,6 +216,7 @@ void SimRunner::SetUpSession() {
   records.session.AddRole(mayor ? mayor : content.AddCard(settings.edition, Role::Mayor));
   for (Role role : scenario_.roles) records.session.AddRole(card(role));
   if (scenario_.deal) DealCards(*scenario_.deal);
+  if (relay_ && phones_.empty()) SeatPhones();
 }
 
 void SimRunner::DealCards(const DealSetup& setup) {
@@ -245,6 +301,7 @@ SimRunner::Status SimRunner::Step(std::string* error) {
   }
   if (!Drive(error)) return Status::Failed;
   app_->Step();
+  UpdatePhones();
   if (ended_) return Status::Ended;
   // A scenario's own pause is quiet by design; idleness counts only while the game runs.
   if (impl_->paused) lastEvent_ = app_->engine.time().unscaledTime;
@@ -373,6 +430,23 @@ bool SimRunner::Drive(std::string* error) {
     if (!tapCard(*mayor, scenario_.mayor, "actions.MayorState.tap", &s.mayorTapSince,
                  &s.mayorTapped))
       return false;
+    // With phones at the table the Mayor picks on their own phone, among what it shows.
+    const Deal& deal = app_->context.records.session.deal;
+    if (scenario_.mayor.pick && !s.mayorPicked && deal.mayor >= 0 &&
+        static_cast<size_t>(deal.mayor) < phones_.size()) {
+      RoomPlayer& phone = *phones_[static_cast<size_t>(deal.mayor)]->player;
+      const std::vector<std::string>& choices = phone.view().choices;
+      const size_t pick = static_cast<size_t>(*scenario_.mayor.pick);
+      if (!choices.empty()) {
+        if (pick >= choices.size()) {
+          *error = "actions.MayorState.pick: " + std::to_string(pick) + " but only " +
+                   std::to_string(choices.size()) + " candidates are offered";
+          return false;
+        }
+        phone.Pick(choices[pick]);
+        s.mayorPicked = true;
+      }
+    }
     const auto& words = mayor->magicWordButtons;
     if (scenario_.mayor.pick && !s.mayorPicked && !words.empty() && mayor->magicWordChoicesPanel &&
         mayor->magicWordChoicesPanel->ActiveInHierarchy()) {

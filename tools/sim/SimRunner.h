@@ -1,7 +1,8 @@
 // Plays one game scene headlessly from a scenario and reports what a player would see and hear,
 // one JSON object per line: {"t": seconds since the game scene started, "frame": N, "ev": kind,
 // ...fields}. The kinds: state, narration, caption, hide, buttons, candidates, magicWord,
-// partialWord, timer, voteTimer, roles, losses, scene, log.
+// partialWord, timer, voteTimer, roles, losses, scene, log, and with phones at the table (a deal's
+// "phones") phone: what one player's phone shows now ({"player": name, "view": {...}}).
 //
 // The run ends when the vote stage has put up the end buttons, or after 30 simulated seconds
 // without an event (the scenario's actions have run out and nothing happens any more).
@@ -13,6 +14,7 @@
 
 #include "Scenario.h"
 #include "backends/headless/HeadlessApp.h"
+#include "backends/headless/RoomRelay.h"
 #include "model/GameTrace.h"
 
 namespace hg {
@@ -75,7 +77,12 @@ class SimRunner : public GameTrace {
 
  private:
   struct Impl;
+  struct Phone;
   void SetUpSession();
+  // The table room: every dealt player's phone joins and holds its player; each frame the phones
+  // read what they were sent, and a phone whose view changed is an event.
+  void SeatPhones();
+  void UpdatePhones();
   void DealCards(const DealSetup& setup);
   int Play(std::string* error);
   bool Drive(std::string* error);
@@ -87,7 +94,9 @@ class SimRunner : public GameTrace {
   Scenario scenario_;
   SimOptions options_;
   LineSink out_;
+  std::unique_ptr<RoomRelay> relay_;  // before the app, which talks through it
   std::unique_ptr<HeadlessApp> app_;
+  std::vector<std::unique_ptr<Phone>> phones_;
   std::unique_ptr<Impl> impl_;
   double gameStart_ = -1;
   double lastEvent_ = 0;

@@ -17,6 +17,7 @@ static std::string MakeTempDir() {
 HeadlessApp::HeadlessApp(const HeadlessOptions& o)
     : prefs_(o.prefs ? o.prefs : &memoryPrefs),
       http_(o.http),
+      room_(o.room),
       files(o.contentRoot.empty() ? DefaultContentRoot() : o.contentRoot,
             o.dataPath.empty() ? (tempDir_ = MakeTempDir()) : o.dataPath,
             o.dataPath.empty() ? tempDir_ + "/Desktop" : o.dataPath + "/Desktop"),
@@ -39,6 +40,7 @@ Platform HeadlessApp::Services() {
   p.files = &files;
   p.random = &random;
   p.http = http_;
+  p.room = room_;
   p.crypto = &crypto;
   p.device = &device;
   p.keys = &keys;

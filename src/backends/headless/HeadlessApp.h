@@ -33,12 +33,14 @@ struct HeadlessOptions {
   std::string locale;            // start locale; default the first available
   Preferences* prefs = nullptr;  // default: in-memory
   Http* http = nullptr;          // default: none (tests of the network install a real client)
+  RoomNetwork* room = nullptr;   // default: none (no table room)
 };
 
 class HeadlessApp {
   std::string tempDir_;  // first: the file service below is built from it
   Preferences* prefs_;   // the options' store, or memoryPrefs
   Http* http_;           // the options' client, or none
+  RoomNetwork* room_;    // the options' table room network, or none
 
  public:
   explicit HeadlessApp(const HeadlessOptions& options = {});
