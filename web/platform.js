@@ -265,7 +265,7 @@
   // The fields of UiRecordFields.inc, in order.
   function apply(rec) {
     const [id, parentId, type, name, active, text, fontSize, color, scale, rotation, sprite,
-      interactable, alpha, value, placeholder, cssClass, scrollPosition, isTemplate] = rec;
+      interactable, alpha, value, placeholder, cssClass, scrollPosition, isTemplate, checked] = rec;
     let node = nodes.get(id);
     if (!node) {
       if (parentId < 0) {
@@ -283,7 +283,10 @@
     const base = el === appRoot ? 'hg-root' : `hg-${type}`;
     const classes = `${base}${cssClass ? ' ' + cssClass : ''}${isTemplate ? ' hg-template' : ''}` +
       `${sprite ? ' hg-sprite' : ''}${sprite && tinted ? ' hg-tinted' : ''}`;
-    if (changed(node, 'class', classes)) el.className = classes;
+    if (changed(node, 'class', classes)) {
+      el.className = classes;
+      markRoles(node, cssClass || '');
+    }
     el.hidden = !active;
     setShown(node, active && !isTemplate);
     if (type === 'input') {
@@ -315,9 +318,29 @@
       el.style.opacity = alpha >= 1 ? '' : String(Math.max(0, alpha));
       el.style.visibility = alpha <= 0 ? 'hidden' : '';
     }
+    if (type === 'button' && changed(node, 'checked', checked)) setChecked(node, checked, cssClass);
     if (type === 'scroll' && changed(node, 'scroll', scrollPosition)) {
       node.scrollTarget = scrollPosition;
       pendingScroll.add(node);
+    }
+  }
+
+  // A two-state control tells assistive technology its state: a settings toggle is a switch (on or
+  // off), a card or a row of a list is a button that is pressed or not.
+  function setChecked(node, checked, cssClass) {
+    const el = node.el;
+    const isSwitch = /(^|\s)toggle-button(\s|$)/.test(cssClass);
+    el.removeAttribute('aria-pressed');
+    el.removeAttribute('aria-checked');
+    if (checked < 0) {
+      el.removeAttribute('role');
+      return;
+    }
+    if (isSwitch) {
+      el.setAttribute('role', 'switch');
+      el.setAttribute('aria-checked', checked ? 'true' : 'false');
+    } else {
+      el.setAttribute('aria-pressed', checked ? 'true' : 'false');
     }
   }
 
@@ -413,6 +436,111 @@
     }
   }
 
+  // ---- Dialogs and announcements ----
+  // A message box is a modal dialog: named by its message, focus moved into it when it opens and
+  // kept inside (Tab and Shift+Tab go round its buttons), and given back to what had it when the
+  // box closes. Escape is the platform back key, which the core turns into the box's cancel.
+  // Captions (layout class "announce") are read out once each time they appear, through one
+  // polite live region: their pop-in redraws them every frame, which must not repeat them.
+  const dialogs = new Set();
+  const announcers = new Set();
+  const live = document.createElement('div');
+  live.className = 'hg-sr-text hg-live';
+  live.setAttribute('aria-live', 'polite');
+  document.body.appendChild(live);
+  const LIVE_KEEP = 4; // lines kept in the region; older ones are already read
+
+  function markRoles(node, cssClass) {
+    const has = (c) => new RegExp(`(^|\\s)${c}(\\s|$)`).test(cssClass);
+    if (has('message-box')) {
+      node.el.setAttribute('role', 'dialog');
+      node.el.setAttribute('aria-modal', 'true');
+      dialogs.add(node);
+    }
+    if (has('announce')) announcers.add(node);
+  }
+
+  function isShownNow(el) {
+    return el.isConnected && !el.closest('[hidden]') && !el.closest('.hg-template');
+  }
+
+  function focusables(root) {
+    return [...root.querySelectorAll('button, input, textarea, [tabindex]')]
+      .filter((el) => !el.disabled && el.tabIndex >= 0 && isShownNow(el));
+  }
+
+  function openDialog() {
+    for (const node of dialogs) if (node.open) return node;
+    return null;
+  }
+
+  function updateDialogs() {
+    for (const node of dialogs) {
+      const el = node.el;
+      if (!el.isConnected) {
+        dialogs.delete(node);
+        continue;
+      }
+      const open = isShownNow(el);
+      if (open === Boolean(node.open)) continue;
+      node.open = open;
+      if (open) {
+        const title = el.querySelector('.hg-label');
+        if (title) {
+          if (!title.id) title.id = `hg-label-${title.dataset.hgId}`;
+          el.setAttribute('aria-labelledby', title.id);
+        }
+        const before = document.activeElement;
+        node.returnFocus = before && before !== document.body && !el.contains(before) ? before : null;
+        const first = focusables(el)[0];
+        if (first) first.focus();
+      } else {
+        const back = node.returnFocus;
+        node.returnFocus = null;
+        // Unless the player has put the focus elsewhere since (a focused button that was hidden
+        // still holds it until the browser's next check).
+        const now = document.activeElement;
+        if (back && isShownNow(back) && (!now || now === document.body || el.contains(now))) back.focus();
+      }
+    }
+  }
+
+  window.addEventListener('keydown', (e) => {
+    if (e.key !== 'Tab') return;
+    const dialog = openDialog();
+    if (!dialog) return;
+    const inside = focusables(dialog.el);
+    if (!inside.length) return;
+    const at = inside.indexOf(document.activeElement);
+    let next = null;
+    if (at < 0) next = e.shiftKey ? inside[inside.length - 1] : inside[0];
+    else if (!e.shiftKey && at === inside.length - 1) next = inside[0];
+    else if (e.shiftKey && at === 0) next = inside[inside.length - 1];
+    if (next) {
+      e.preventDefault();
+      next.focus();
+    }
+  }, true);
+
+  function announce(text) {
+    const line = document.createElement('p');
+    line.textContent = text;
+    live.appendChild(line);
+    while (live.childElementCount > LIVE_KEEP) live.firstElementChild.remove();
+  }
+
+  function updateAnnouncements() {
+    for (const node of announcers) {
+      if (!node.el.isConnected) {
+        announcers.delete(node);
+        continue;
+      }
+      const text = isShownNow(node.el) && node.text ? node.text : '';
+      if (text && text !== node.said) announce(text);
+      node.said = text;
+    }
+  }
+
   function render(json) {
     const changes = JSON.parse(json);
     for (const id of changes.r) remove(id);
@@ -420,6 +548,8 @@
     if (changes.c.length || changes.r.length || fitAll) {
       nameButtons();
       fitText();
+      updateDialogs();
+      updateAnnouncements();
     }
     if (pendingScroll.size) {
       // 1 is the top, 0 the bottom, as the core counts.

@@ -64,6 +64,7 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
   messagePanel->message = Child(messagePanel->panel, "message");
   messagePanel->okButton = Child(messagePanel->panel, "okButton");
   messagePanel->cancelButton = Child(messagePanel->panel, "cancelButton");
+  messagePanel->keys = services.keys;
   Element* loadingPanel = Child(ui, "loadingPanel");
   auto* pulse = rootObject->AddComponent<LoadingIndicator>();
   pulse->mark = Child(loadingPanel, "loadingIndicator");
@@ -121,7 +122,7 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
   };
   withBackKey(
       AudioSettingsState::Create(engine, ui, settings, services.speech, services.localization));
-  withBackKey(TimersSettingsState::Create(engine, ui, settings));
+  withBackKey(TimersSettingsState::Create(engine, ui, settings, records.content().tokenKinds));
   auto* other = OtherSettingsState::Create(engine, ui, settings, messagePanel);
   other->chosenWords = &records.chosenWords;
   withBackKey(other);

@@ -1,14 +1,17 @@
-// The day: wake, announcement, the day timer with its warnings, and the outcome.
+// The day: wake, announcement, the day timer with its warnings and answer tokens, the outcome.
+// outcome.
 #include "day/DayState.h"
 
 #include <algorithm>
 
 #include "model/GameClock.h"
+#include "model/GameTrace.h"
 #include "model/Session.h"
 #include "model/Settings.h"
 #include "night/Game.h"
 #include "night/GamePanel.h"
 #include "platform/Log.h"
+#include "presentation/LayoutBinding.h"
 
 namespace hg {
 
@@ -17,6 +20,8 @@ DayState::DayState(const GameStateDeps& deps) : GameState(deps), timeKeys(DayTim
   deps.panel.outOfTokensButton->onClick.Add([this] { OnOutOfTokensButtonClicked(); });
   deps.panel.voteNowButton->onClick.Add([this] { OnVoteNowButtonClicked(); });
   deps.panel.whoopsButton->onClick.Add([this] { OnWhoopsButtonClicked(); });
+  deps.panel.undoTokenButton->onClick.Add([this] { OnUndoTokenButtonClicked(); });
+  deps.panel.voteSkipButton->onClick.Add([this] { OnVoteSkipButtonClicked(); });
 }
 
 void DayState::OnFirstFrame() {
@@ -52,6 +57,7 @@ Routine DayState::Day(bool whoops) {
 
   gamePanel->SetActiveButtons(true, false, false, false, false, false);
   gamePanel->ShowMagicWordTimerPanel(gameTimerSeconds);
+  if (!session->answerTokenKinds.empty()) ShowAnswerTokens();
   float gameTimer = static_cast<float>(gameTimerSeconds);
   gameTimerSeconds = 0;
   while (gameTimer > 0 && !isCorrect && !isOutOfTokens) {
@@ -125,6 +131,48 @@ Routine DayState::RandomFail() {
   Random& random = *game().random;
   if (random.Range(0, 100) >= session->randomFail) co_return;
   co_await ShowAndPlay(FailKey(random.Range(1, kFailCount + 1)));
+}
+
+void DayState::ShowAnswerTokens() {
+  tokens.emplace(session->answerTokenKinds);
+  for (size_t kind = 0; kind < tokens->kinds().size(); ++kind) {
+    Element* button = gamePanel->answerTokenButtons->tree()->Instantiate(
+        *gamePanel->answerTokenButtonTemplate, gamePanel->answerTokenButtons);
+    button->onClick.Add([this, kind] { OnAnswerTokenButtonClicked(kind); });
+    tokenButtons_.push_back(button);
+  }
+  gamePanel->answerTokensPanel->SetActive(true);
+  RefreshAnswerTokens();
+}
+
+void DayState::RefreshAnswerTokens() {
+  for (size_t kind = 0; kind < tokenButtons_.size(); ++kind) {
+    Element* button = tokenButtons_[kind];
+    const bool limited = tokens->Limited(kind);
+    const int shown = limited ? tokens->Left(kind) : tokens->Given(kind);
+    Child(button, "tokenText")->BindText(tokens->kinds()[kind].key);
+    Child(button, "tokenCountText")
+        ->BindText(limited ? "game_tokens_left" : "game_tokens_given", {std::to_string(shown)});
+    button->SetInteractable(!limited || shown > 0);
+  }
+  gamePanel->undoTokenButton->SetInteractable(tokens->CanUndo());
+}
+
+void DayState::OnAnswerTokenButtonClicked(size_t kind) {
+  if (!tokens || isCorrect || isOutOfTokens || !tokens->Tap(kind)) return;
+  if (GameTrace* trace = TraceOf(session))
+    trace->OnToken(tokens->kinds()[kind].key, tokens->Given(kind), tokens->Left(kind));
+  RefreshAnswerTokens();
+  // The last limited token ends the day as the Out of tokens button does.
+  if (tokens->OutOfTokens()) isOutOfTokens = true;
+}
+
+void DayState::OnUndoTokenButtonClicked() {
+  if (!tokens || isCorrect || isOutOfTokens || !tokens->CanUndo()) return;
+  const size_t kind = *tokens->Undo();
+  if (GameTrace* trace = TraceOf(session))
+    trace->OnToken(tokens->kinds()[kind].key, tokens->Given(kind), tokens->Left(kind));
+  RefreshAnswerTokens();
 }
 
 void DayState::OnWhoopsButtonClicked() {

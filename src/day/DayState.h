@@ -4,9 +4,13 @@
 // switches to the other hunt. All of it is one routine, restarted by Whoops.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
+#include "model/AnswerTokens.h"
+#include "model/Hunts.h"
 #include "night/GameState.h"
 #include "night/NarrationKeys.h"
 
@@ -29,8 +33,20 @@ class DayState : public GameState {
   void OnOutOfTokensButtonClicked() { isOutOfTokens = true; }
   void OnVoteNowButtonClicked() { voteNow = true; }
   void OnWhoopsButtonClicked();
+  // The Mayor's answer tokens, when the table counts them on the phone: one token of a kind
+  // (a limited kind that runs out ends the day as Out of tokens does), and the last one back.
+  void OnAnswerTokenButtonClicked(size_t kind);
+  void OnUndoTokenButtonClicked();
+  // Who was pointed at, in a dealt game: a seat, or skip (-1). The first tap counts.
+  void OnPlayerButtonClicked(int seat) {
+    if (!pointed) pointed = seat;
+  }
+  void OnVoteSkipButtonClicked() { OnPlayerButtonClicked(-1); }
 
   Routine Day(bool whoops);
+
+  std::optional<AnswerTokens> tokens;  // this day's, when counted
+  std::optional<int> pointed;
 
  private:
   // The day's timer on every player's phone; -1 once the day is over.
@@ -52,6 +68,17 @@ class DayState : public GameState {
   void ShowHuntedCards(bool tappable, const std::vector<const RoleData*>& cards);
   // A translated base edition narrates each hunt with one clip.
   bool SingleClipHunts() const;
+
+  // The token buttons on the timer panel and their captions.
+  void ShowAnswerTokens();
+  void RefreshAnswerTokens();
+  // In a dealt game: asks who was pointed at, names the winner `winnerOf` gives for that player's
+  // card (none for skip), and shows every player's role.
+  Routine TakeThePointed(std::function<Team(Role)> winnerOf);
+  Routine ShowTheEnd(std::optional<Team> winner);
+  bool Dealt() const;
+  std::vector<Element*> tokenButtons_;
+  std::vector<Element*> playerButtons_;
 };
 
 }  // namespace hg

@@ -1,4 +1,5 @@
-// The end of the game: the werewolf team's or the village's hunt, its vote, and the losses.
+// The end of the game: the werewolf team's or the village's hunt, its vote, and the losses; in a
+// dealt game also who was pointed at, the winner and every player's role.
 #include "day/DayState.h"
 #include "model/GameClock.h"
 #include "model/GameTrace.h"
@@ -7,6 +8,7 @@
 #include "model/Settings.h"
 #include "night/Game.h"
 #include "night/GamePanel.h"
+#include "presentation/LayoutBinding.h"
 
 namespace hg {
 
@@ -56,8 +58,7 @@ void DayState::ShowHuntedCards(bool tappable, const std::vector<const RoleData*>
     if (!tappable) button->button()->SetInteractable(false);
     roleButtons.push_back(std::move(button));
   }
-  if (GameTrace* trace = TraceOf(session))
-    trace->OnRoles(RolesPanel::Vote, cards);
+  if (GameTrace* trace = TraceOf(session)) trace->OnRoles(RolesPanel::Vote, cards);
 }
 
 Routine DayState::WerewolfTeamFindVillageTeam() {
@@ -70,6 +71,8 @@ Routine DayState::WerewolfTeamFindVillageTeam() {
     gamePanel->voteMessageText->SetAlpha(0.0f);  // not drawing
     gamePanel->votePanel->SetActive(true);
     gamePanel->difficultyButton->SetActive(true);
+    // The word was found and nobody is hunted: the village has won.
+    if (Dealt()) co_await ShowTheEnd(Team::Village);
     co_return;
   }
   gamePanel->ShowMiddleCenterText(
@@ -82,6 +85,7 @@ Routine DayState::WerewolfTeamFindVillageTeam() {
   gamePanel->SetActiveButtons(false, true, true, false, false, false);
   co_await HuntTimer(hunt.seconds);
   co_await WerewolfTeamVote(hunt.werewolfTeamKey, hunt.villageTeamKey);
+  co_await TakeThePointed([hunt](Role pointed) { return hunt.Winner(pointed); });
 }
 
 Routine DayState::WerewolfTeamVote(std::string werewolfTeamKey, std::string villageTeamKey) {
@@ -100,6 +104,7 @@ Routine DayState::VillageTeamFindWerewolfTeam() {
   gamePanel->SetActiveButtons(false, true, true, false, false, false);
   co_await HuntTimer(hunt.seconds);
   co_await VillageTeamVote(hunt.isDoppelgangerWerewolf);
+  co_await TakeThePointed([hunt](Role pointed) { return hunt.Winner(pointed); });
 }
 
 Routine DayState::VillageTeamVote(bool isDoppelgangerWerewolf) {
@@ -108,6 +113,58 @@ Routine DayState::VillageTeamVote(bool isDoppelgangerWerewolf) {
                            {Bool(session->WerewolfCount() > 1), Bool(session->IsMinionEnabled()),
                             Bool(isDoppelgangerWerewolf)},
                            false);
+}
+
+bool DayState::Dealt() const {
+  return session->dealRoles && session->deal.IsDealt();
+}
+
+Routine DayState::TakeThePointed(std::function<Team(Role)> winnerOf) {
+  if (!Dealt()) co_return;
+  const Deal& deal = session->deal;
+  pointed.reset();
+  for (size_t seat = 0; seat < deal.players.size(); ++seat) {
+    Element* button = gamePanel->votePlayers->tree()->Instantiate(*gamePanel->playerButtonTemplate,
+                                                                  gamePanel->votePlayers);
+    Child(button, "playerNameText")->SetText(deal.players[seat].name);
+    button->onClick.Add([this, seat] { OnPlayerButtonClicked(static_cast<int>(seat)); });
+    playerButtons_.push_back(button);
+  }
+  gamePanel->votePickPanel->SetActive(true);
+  co_await WaitUntil{[this] { return pointed.has_value(); }};
+  gamePanel->votePickPanel->SetActive(false);
+  for (Element* button : playerButtons_) button->Destroy();
+  playerButtons_.clear();
+  if (GameTrace* trace = TraceOf(session)) trace->OnPointed(*pointed);
+  std::optional<Team> winner;
+  if (*pointed >= 0 && static_cast<size_t>(*pointed) < deal.players.size())
+    winner = winnerOf(deal.players[static_cast<size_t>(*pointed)].role);
+  co_await ShowTheEnd(winner);
+}
+
+Routine DayState::ShowTheEnd(std::optional<Team> winner) {
+  gamePanel->winnerText->SetActive(false);
+  if (winner) {
+    const std::string key = WinnerKey(*winner);
+    if (GameTrace* trace = TraceOf(session))
+      trace->OnWinner(*winner == Team::Village ? "village" : "werewolf_team");
+    co_await ShowAndPlay(key);
+    gamePanel->winnerText->BindText(key);
+    gamePanel->winnerText->SetActive(true);
+  }
+  const Deal& deal = session->deal;
+  gamePanel->dealtRoles->DestroyChildren();
+  for (size_t seat = 0; seat < deal.players.size(); ++seat) {
+    const DealtPlayer& player = deal.players[seat];
+    Element* row = gamePanel->dealtRoles->tree()->Instantiate(*gamePanel->dealtRoleTemplate,
+                                                              gamePanel->dealtRoles);
+    Child(row, "playerNameText")->SetText(player.name);
+    const size_t card = static_cast<size_t>(player.card);
+    if (player.card >= 0 && card < session->playerRoles.size())
+      Child(row, "playerRoleText")->BindText(session->playerRoles[card]->localizedDisplayName);
+    Child(row, "playerMayorText")->SetActive(static_cast<int>(seat) == deal.mayor);
+  }
+  gamePanel->dealtRolesPanel->SetActive(true);
 }
 
 }  // namespace hg

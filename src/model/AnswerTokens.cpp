@@ -68,11 +68,12 @@ bool AnswerTokens::Tap(size_t kind) {
   return true;
 }
 
-bool AnswerTokens::Undo() {
-  if (taps_.empty()) return false;
-  --given_[taps_.back()];
+std::optional<size_t> AnswerTokens::Undo() {
+  if (taps_.empty()) return std::nullopt;
+  const size_t kind = taps_.back();
+  --given_[kind];
   taps_.pop_back();
-  return true;
+  return kind;
 }
 
 bool AnswerTokens::OutOfTokens() const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,8 @@ class AnswerTokens {
   int Left(size_t kind) const { return Limited(kind) ? kinds_[kind].count - given_[kind] : 0; }
   // Gives one token; false (nothing given) for a kind that is not there or has run out.
   bool Tap(size_t kind);
-  // Takes back the last token given; false when none was.
-  bool Undo();
+  // Takes back the last token given and says of which kind; none when none was given.
+  std::optional<size_t> Undo();
   bool CanUndo() const { return !taps_.empty(); }
   // A limited kind has run out.
   bool OutOfTokens() const;

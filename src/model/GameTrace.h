@@ -1,8 +1,8 @@
 // What a player of the game scene sees and hears, reported at the moment it happens: state pushes,
 // narration started, captions bound and hidden, button sets, candidates, the magic word, the
-// partial word, timers, role cards shown and the losses in a row. The simulator prints these and
-// the tests compare them with the rules. The listener is the session's (Session::trace); in the app
-// none is installed and nothing is built.
+// partial word, timers, role cards shown, the losses in a row, answer tokens, who was pointed at
+// and the winner. The simulator prints these and the tests compare them with the rules. The
+// listener is the session's (Session::trace); in the app none is installed and nothing is built.
 #pragma once
 
 #include <string>
@@ -48,6 +48,12 @@ class GameTrace {
   virtual void OnVoteTimer(const std::string& /*text*/) {}
   virtual void OnRoles(RolesPanel, const std::vector<const RoleData*>& /*cards*/) {}
   virtual void OnLosses(int /*value*/) {}
+  // A token given or taken back: the kind's key, how many of it are given and, when limited, left.
+  virtual void OnToken(const std::string& /*kind*/, int /*given*/, int /*left*/) {}
+  // Who the table pointed at by the phone: a seat of the deal, or -1 when it skipped.
+  virtual void OnPointed(int /*seat*/) {}
+  // The winner the phone names: "village", "werewolf_team".
+  virtual void OnWinner(const std::string& /*team*/) {}
 };
 
 }  // namespace hg

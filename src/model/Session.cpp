@@ -58,6 +58,8 @@ void Session::Initialize(const Settings& s, AppRecords& records) {
   }
   mayorsSecretRole = nullptr;
   deal = {};
+  answerTokenKinds = answerTokens ? TableTokenKinds(records.content().tokenKinds, *this)
+                                  : std::vector<TokenKind>{};
   PlayAgain();
 }
 

@@ -54,6 +54,9 @@ class Session : public GameOptions {
   WordsByDifficulty wordLists;
   // The roles dealt on this phone when the game deals them (`dealRoles`); empty otherwise.
   Deal deal;
+  // The kinds of answer token with the table's counts when the Mayor's answers are counted on the
+  // phone (`answerTokens`); empty otherwise.
+  std::vector<TokenKind> answerTokenKinds;
 
   bool IsMayorEnabled() const { return mayorRole != nullptr; }
   bool IsDoppelgangerEnabled() const { return doppelgangerRole != nullptr; }

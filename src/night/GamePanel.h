@@ -56,6 +56,20 @@ class GamePanel : public Component {
   Element* voteTimeRemainingText = nullptr;
   Element* voteMessageText = nullptr;
   Element* voteRoles = nullptr;
+  // The Mayor's answer tokens on the timer panel, when the table counts them on the phone.
+  Element* answerTokenButtonTemplate = nullptr;
+  Element* answerTokensPanel = nullptr;
+  Element* answerTokenButtons = nullptr;
+  Element* undoTokenButton = nullptr;
+  // Who was pointed at, and the end screen's winner and roles, in a dealt game.
+  Element* playerButtonTemplate = nullptr;
+  Element* votePickPanel = nullptr;
+  Element* votePlayers = nullptr;
+  Element* voteSkipButton = nullptr;
+  Element* dealtRoleTemplate = nullptr;
+  Element* dealtRolesPanel = nullptr;
+  Element* winnerText = nullptr;
+  Element* dealtRoles = nullptr;
   Element* pauseButton = nullptr;
   Element* resumeButton = nullptr;
   Element* stopButton = nullptr;

@@ -82,14 +82,14 @@ KeySets EnumerateKeys() {
     k.shownOnly.insert(role.shownKeys.begin(), role.shownKeys.end());
     if (role.copy.step == DoppelgangerCopy::Step::Message) k.shownOnly.insert(role.copy.key);
   }
-  k.spoken.insert({// The pass-the-phone round, then the night.
-                   "deal_everyone_seen", "everyone_close", TwoPlayerKey("werewolf_tap"),
-                   // Day.
-                   "everyone_wake", "everyone_younowhave", "everyone_figureout", "timer_1min",
-                   "timer_30sec", "everyone_magicword", "everyone_outoftokens", "everyone_timeisup",
-                   "everyone_outoftime",
-                   // Votes.
-                   "everyone_timeisup_321vote"});
+  k.spoken.insert(
+      {// The pass-the-phone round, then the night.
+       "deal_everyone_seen", "everyone_close", TwoPlayerKey("werewolf_tap"),
+       // Day.
+       "everyone_wake", "everyone_younowhave", "everyone_figureout", "timer_1min", "timer_30sec",
+       "everyone_magicword", "everyone_outoftokens", "everyone_timeisup", "everyone_outoftime",
+       // Votes, and the winner named in a dealt game.
+       "everyone_timeisup_321vote", WinnerKey(Team::Village), WinnerKey(Team::WerewolfTeam)});
   k.shownOnly.insert({// Captions with arguments and vote panels.
                       "everyone_guesstime", "werewolf_find", "werewolf_team_win_condition",
                       "village_team_win_condition", "game_next_difficulty"});

@@ -107,6 +107,13 @@ HG_SETTER(SetClass, cssClass_, const std::string&)
 HG_SETTER(SetScrollPosition, scrollPosition_, float)
 #undef HG_SETTER
 
+void Element::SetChecked(bool on) {
+  const int v = on ? 1 : 0;
+  if (checked_ == v) return;
+  checked_ = v;
+  MarkDirty();
+}
+
 bool Element::AcceptsInput() const {
   if (!ActiveInHierarchy()) return false;
   for (const Element* e = this; e; e = e->parent_)
@@ -358,6 +365,7 @@ static void CopyInto(const Element& s, Element* d) {
   d->SetValue(s.value());
   d->SetPlaceholder(s.placeholder());
   d->SetClass(s.cssClass());
+  if (s.checked() >= 0) d->SetChecked(s.checked() == 1);
   if (!s.textKey().empty())
     d->BindText(s.textKey(), s.textArgs());
   else

@@ -67,6 +67,10 @@ class Element {
   const std::string& cssClass() const { return cssClass_; }
   bool isTemplate() const { return isTemplate_; }
   float scrollPosition() const { return scrollPosition_; }
+  // A two-state control's state for assistive technology: -1 when the element is not one, else
+  // 0 off and 1 on. The widgets that draw the state (a chosen card, a toggle, a checkmark) set it
+  // with the look, so a screen reader hears what a sighted player sees.
+  int checked() const { return checked_; }
 
   void SetActive(bool active);
   void SetText(const std::string& text);  // a literal text; drops a binding
@@ -84,6 +88,7 @@ class Element {
   void SetPlaceholder(const std::string& text);
   void SetClass(const std::string& cssClass);
   void SetScrollPosition(float position);  // 1 = top, 0 = bottom
+  void SetChecked(bool on);
 
   // Events.
   Event<> onClick;
@@ -140,6 +145,7 @@ class Element {
   std::string cssClass_;
   bool isTemplate_ = false;
   float scrollPosition_ = 1;
+  int checked_ = -1;
 };
 
 class UiTree {

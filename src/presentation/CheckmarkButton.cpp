@@ -10,6 +10,13 @@ void CheckmarkButton::SetCheckmarkState(bool state) const {
     checkmarkImage->SetColor(c);
   }
   labelText->SetColor(c);
+  // The state belongs to the button that holds the label (the row a player taps).
+  for (Element* e = labelText; e; e = e->parent()) {
+    if (e->type() == ElementType::Button) {
+      e->SetChecked(state);
+      break;
+    }
+  }
 }
 
 }  // namespace hg

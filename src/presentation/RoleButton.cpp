@@ -14,7 +14,10 @@ RoleButton::RoleButton(Element* card, bool owned)
 
 std::unique_ptr<RoleButton> RoleButton::Spawn(const Element& cardTemplate, Element* container) {
   Element* copy = container->tree()->Instantiate(cardTemplate, container);
-  return std::unique_ptr<RoleButton>(new RoleButton(copy, true));
+  auto card = std::unique_ptr<RoleButton>(new RoleButton(copy, true));
+  // A card to tap says from the start whether it is chosen.
+  copy->SetChecked(card->IsSelected());
+  return card;
 }
 
 RoleButton::~RoleButton() {
@@ -63,6 +66,7 @@ static void SetAlphaOf(Element* e, float alpha) {
 }
 
 void RoleButton::Select() {
+  if (Element* e = button()) e->SetChecked(true);
   if (Element* b = backgroundImage()) b->SetActive(true);
   if (Element* s = selectIndicatorImage()) s->SetActive(true);
   SetAlphaOf(portraitImage(), 1.0f);
@@ -70,6 +74,7 @@ void RoleButton::Select() {
 }
 
 void RoleButton::Deselect() {
+  if (Element* e = button()) e->SetChecked(false);
   if (Element* b = backgroundImage()) b->SetActive(false);
   if (Element* s = selectIndicatorImage()) s->SetActive(false);
   SetAlphaOf(portraitImage(), 0.33f);

@@ -8,6 +8,7 @@ void ToggleButton::SetToggleButtonState(bool state) const {
   Color c = button->color();
   c.a = state ? enabledAlpha : disabledAlpha;
   button->SetColor(c);
+  button->SetChecked(state);
 }
 
 bool ToggleButton::IsOn() const {

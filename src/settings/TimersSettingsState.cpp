@@ -1,12 +1,14 @@
 // The timer settings screen.
 #include "settings/TimersSettingsState.h"
 
+#include "model/Settings.h"
 #include "presentation/GameTimerArguments.h"
 #include "presentation/LayoutBinding.h"
 
 namespace hg {
 
-TimersSettingsState* TimersSettingsState::Create(Engine& engine, Element* ui, Settings& settings) {
+TimersSettingsState* TimersSettingsState::Create(Engine& engine, Element* ui, Settings& settings,
+                                                 std::vector<TokenKind> tokenKinds) {
   auto* s = CreateComponentObject<TimersSettingsState>(engine, "TimersSettingsState");
   s->settings = &settings;
   Element* panel = s->panel = Child(ui, "timersSettingsPanel");
@@ -33,6 +35,27 @@ TimersSettingsState* TimersSettingsState::Create(Engine& engine, Element* ui, Se
             [s] { s->OnThirtySecWarningEnabledButtonClicked(); });
   BindClick(panel, "roleTimerAddButton", [s] { s->OnRoleTimerAddButtonClicked(); });
   BindClick(panel, "roleTimerSubtractButton", [s] { s->OnRoleTimerSubtractButtonClicked(); });
+
+  s->answerTokensEnabledButton = MenuToggle(Child(panel, "answerTokensEnabledButton"));
+  s->answerTokensEnabledStringEvent = {Child(panel, "answerTokensEnabledText"),
+                                       "timers_answer_tokens",
+                                       [s] { return std::vector{Arg(s->settings->answerTokens)}; }};
+  BindClick(panel, "answerTokensEnabledButton", [s] { s->OnAnswerTokensEnabledButtonClicked(); });
+  s->answerTokenCountRows = Child(panel, "answerTokenCountRows");
+  s->tokenKinds = std::move(tokenKinds);
+  Element* rowTemplate = Child(panel, "answerTokenCountRowTemplate");
+  for (size_t kind = 0; kind < s->tokenKinds.size(); ++kind) {
+    Element* row =
+        s->answerTokenCountRows->tree()->Instantiate(*rowTemplate, s->answerTokenCountRows);
+    Child(row, "tokenKindText")->BindText(s->tokenKinds[kind].key);
+    s->tokenCountStringEvents.push_back(
+        {Child(row, "tokenCountText"), "timers_token_count", [s, kind] {
+           return std::vector{Arg(TableTokenKinds(s->tokenKinds, *s->settings)[kind].count)};
+         }});
+    BindClick(row, "tokenCountSubtractButton",
+              [s, kind] { s->OnTokenCountButtonClicked(kind, -1); });
+    BindClick(row, "tokenCountAddButton", [s, kind] { s->OnTokenCountButtonClicked(kind, 1); });
+  }
   return s;
 }
 
@@ -45,6 +68,8 @@ void TimersSettingsState::OnFirstFrame() {
   subscriptions.Add(settings->onThirtySecWarningEnabledChanged,
                     [this] { OnThirtySecWarningEnabledChanged(); });
   subscriptions.Add(settings->onRoleTimerChanged, [this] { OnRoleTimerChanged(); });
+  subscriptions.Add(settings->onAnswerTokensChanged, [this] { OnAnswerTokensChanged(); });
+  subscriptions.Add(settings->onAnswerTokenCountsChanged, [this] { OnAnswerTokenCountsChanged(); });
   OnGameTimerEnabledChanged();
   gameTimerStringEvent.Refresh();
   oneMinWarningStringEvent.Refresh();
@@ -52,6 +77,28 @@ void TimersSettingsState::OnFirstFrame() {
   OnOneMinWarningEnabledChanged();
   OnThirtySecWarningEnabledChanged();
   roleTimerStringEvent.Refresh();
+  OnAnswerTokensChanged();
+  OnAnswerTokenCountsChanged();
+}
+
+void TimersSettingsState::OnAnswerTokensChanged() {
+  answerTokensEnabledStringEvent.Refresh();
+  answerTokensEnabledButton.SetToggleButtonState(settings->answerTokens);
+  // The counts matter only while the tokens are counted.
+  answerTokenCountRows->SetActive(settings->answerTokens);
+}
+
+void TimersSettingsState::OnAnswerTokenCountsChanged() {
+  for (TextBinding& count : tokenCountStringEvents) count.Refresh();
+}
+
+void TimersSettingsState::OnAnswerTokensEnabledButtonClicked() {
+  settings->SetAnswerTokens(!settings->answerTokens);
+}
+
+void TimersSettingsState::OnTokenCountButtonClicked(size_t kind, int step) {
+  const int count = TableTokenKinds(tokenKinds, *settings)[kind].count;
+  settings->SetAnswerTokenCount(tokenKinds[kind].key, count + step, tokenKinds[kind].count);
 }
 
 void TimersSettingsState::OnGameTimerEnabledChanged() {

@@ -388,9 +388,7 @@ void MainState::OnPlayButtonClicked() {
   records_->session.Initialize(*settings, *records_);
   if (records_->session.wordLists[static_cast<size_t>(Index(records_->session.difficulty))]
           .empty()) {
-    if (messagePanel)
-      messagePanel->Show(
-          kNoWordsKey, [this] { messagePanel->Hide(); }, nullptr, true, false);
+    if (messagePanel) messagePanel->ShowNotice(kNoWordsKey);
     return;
   }
   // A game dealt on this phone first asks who is at the table; its Deal comes back to

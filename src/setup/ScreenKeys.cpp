@@ -26,7 +26,7 @@ std::vector<std::string> AllScreenKeys() {
           "audio_narrator_voice", "audio_voice_builtin", "audio_voice_sample",
           "audio_voice_sample_text", "timers_title", "timers_game_timer_enabled",
           "timers_game_timer", "timers_one_min_warning", "timers_thirty_sec_warning",
-          "timers_role_timer",
+          "timers_role_timer", "timers_answer_tokens", "timers_token_count",
           // Game options.
           "difficulty_title", "difficulty_easy", "difficulty_medium", "difficulty_hard",
           "difficulty_ridiculous", "difficulty_wordlists", "mayorchoice_title",

@@ -62,6 +62,7 @@ std::vector<State*> CreateWordListStates(Engine& engine, Element* screenRoot,
     messagePanel->message = Child(ownPanel, "message");
     messagePanel->okButton = Child(ownPanel, "okButton");
     messagePanel->cancelButton = Child(ownPanel, "cancelButton");
+    messagePanel->keys = services.keys;
   }
 
   std::vector<Object*> objects;

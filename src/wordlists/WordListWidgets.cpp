@@ -6,9 +6,7 @@
 namespace hg {
 
 void ShowOk(MessagePanel* panel, const std::string& key) {
-  if (panel)
-    panel->Show(
-        key, [panel] { panel->Hide(); }, nullptr, true, false);
+  if (panel) panel->ShowNotice(key);
 }
 
 void WordListScreensLayout::Adopt(Element* root) {

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "ContentFiles.h"
+#include "model/AnswerTokens.h"
 #include "platform/StringFormat.h"
 
 namespace hg::contentcheck {
@@ -263,6 +264,18 @@ void CollectLayoutKeys(const json& node, std::set<std::string>* keys,
   } else if (node.is_array()) {
     for (const json& child : node) CollectLayoutKeys(child, keys, images);
   }
+}
+
+// The kinds of answer token are the content's: each is named by a caption in every locale.
+TEST_F(StringTables, EveryKindOfAnswerTokenHasACaptionInEveryLocale) {
+  std::string text, error;
+  ASSERT_TRUE(ReadFile(ContentDir() / kAnswerTokensPath, &text)) << kAnswerTokensPath;
+  std::vector<TokenKind> kinds;
+  ASSERT_TRUE(ParseTokenKinds(text, &kinds, &error)) << kAnswerTokensPath << ": " << error;
+  for (const TokenKind& kind : kinds)
+    for (const std::string& code : locales)
+      EXPECT_TRUE(tables[code].count(kind.key))
+          << code << ": the answer token " << kind.key << " has no caption";
 }
 
 TEST_F(StringTables, EveryLayoutKeyHasACaptionInEveryLocaleAndItsImagesExist) {

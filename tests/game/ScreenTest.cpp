@@ -127,10 +127,14 @@ TEST_F(Screen, RoleCardTogglesItsSelectionAndKeepsItsColours) {
   int taps = 0;
   card->onClick.Add([&](RoleButton*) { ++taps; });
   const bool before = card->IsSelected();
+  // Assistive technology is told the same state as the frame shows, from the first draw on.
+  EXPECT_EQ(card->button()->checked(), before ? 1 : 0);
   card->button()->Click();
   EXPECT_NE(card->IsSelected(), before);
+  EXPECT_EQ(card->button()->checked(), before ? 0 : 1);
   card->button()->Click();
   EXPECT_EQ(card->IsSelected(), before);
+  EXPECT_EQ(card->button()->checked(), before ? 1 : 0);
   EXPECT_EQ(taps, 2);
 
   card->Deselect();

@@ -102,16 +102,19 @@ bool IsOverlay(const std::string& state) {
 }
 
 struct NavigationTest : MenuTest {
-  // Reaches a screen as the app does: an overlay is pushed over the catalogue.
+  // Reaches a screen as the app does: an overlay is pushed over the catalogue. A notice the way
+  // there raised (the catalogue's request fails without a service) is closed, as a player would:
+  // while a message box is open the back key is the box's.
   void Reach(const std::string& state) {
     ResetTo("MainState");
-    if (!IsOverlay(state)) {
+    if (IsOverlay(state)) {
+      Show("CommunityListsSettingsState");
+      Hushgrove::Instance(app.engine)->fsm->PushState(state);
+      app.Step();
+    } else {
       Show(state);
-      return;
     }
-    Show("CommunityListsSettingsState");
-    Hushgrove::Instance(app.engine)->fsm->PushState(state);
-    app.Step();
+    if (app.IsShown("messagePanel")) app.Tap("okButton");
   }
   // Only `state` on the stack.
   void ResetTo(const std::string& state) {
@@ -180,7 +183,10 @@ TEST_F(NavigationTest, HoldingTheBackKeyWalksBackOneScreenPerFrameAndStopsAtTheM
   };
   StartToMain();
   for (const auto& c : cases) {
-    for (const char* control : c.taps) ASSERT_TRUE(app.Tap(control)) << control;
+    for (const char* control : c.taps) {
+      ASSERT_TRUE(app.Tap(control)) << control;
+      if (app.IsShown("messagePanel")) app.Tap("okButton");  // a notice on the way, closed
+    }
     app.keys.SetDown(Key::Back, true);
     Names seen;
     for (size_t frame = 0; frame < c.walk.size(); ++frame) {
@@ -310,6 +316,48 @@ TEST_F(NavigationTest, ResettingTheChosenWordsAsksFirst) {
   app.Tap("okButton");
   EXPECT_FALSE(app.context.records.chosenWords.Contains("otter"));
   EXPECT_FALSE(app.IsShown("messagePanel"));
+}
+
+// While a message box is open the back key (Escape, the browser's back) is the box's: it works the
+// cancel button where the box has one and otherwise leaves the box for a tap; the screen behind
+// never takes the step.
+TEST_F(NavigationTest, TheBackKeyClosesAMessageBoxLikeItsCancelAndNeverReachesTheScreenBehind) {
+  struct Case {
+    const char* screen;
+    const char* opener;
+    const char* key;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"OtherSettingsState", "resetChosenButton", "ConfirmResetChosen", true},
+      {"MainSettingsState", "deluxeEditionButton", "change_edition_message", true},
+      // A notice: OK only closes it (the catalogue's request fails without a service).
+      {"CommunityListsSettingsState", nullptr, "community_request_failed", true},
+      {"MainState", "playButton", "VolumeNotification", false},  // OK alone goes on to the game
+  };
+  app.device.volume = 0;
+  StartToMain();
+  app.context.records.chosenWords.AddWord("otter");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Show(c.screen);
+    if (c.opener) app.Tap(c.opener);
+    ASSERT_TRUE(app.RunUntil([this] { return app.IsShown("messagePanel"); }, 5));
+    ASSERT_EQ(app.Find("message")->textKey(), c.key);
+    PressBack(3);  // held for a few frames, as a key is
+    EXPECT_EQ(app.IsShown("messagePanel"), !c.closes);
+    EXPECT_EQ(Current(), c.screen);
+    if (!c.closes) {
+      PressBack();  // a second press neither
+      EXPECT_TRUE(app.IsShown("messagePanel"));
+      EXPECT_EQ(app.engine.activeScene(), "Main");
+      app.Tap("okButton");
+      EXPECT_FALSE(app.IsShown("messagePanel"));
+    }
+  }
+  EXPECT_TRUE(app.context.records.chosenWords.Contains("otter"));
+  EXPECT_EQ(settings().edition, Edition::Base);
+  EXPECT_FALSE(app.device.quitRequested);  // Back on the main screen would have left the app
 }
 
 TEST_F(NavigationTest, FromTheSplashEveryScreenIsReachedByTapsAndLeftAgain) {

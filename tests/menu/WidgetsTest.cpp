@@ -91,7 +91,9 @@ TEST_F(WidgetsTest, ToggleKeepsColourAndSwitchesImageAndOpacity) {
   toggle.button = Button("t");
   toggle.enabledSprite = "on.svg";
   toggle.disabledSprite = "off.svg";
+  EXPECT_EQ(toggle.button->checked(), -1);  // not yet a two-state control
   toggle.SetToggleButtonState(false);
+  EXPECT_EQ(toggle.button->checked(), 0);
   EXPECT_EQ(toggle.button->sprite(), "off.svg");
   EXPECT_EQ(toggle.button->color(), (Color{1, 1, 1, 0.4f}));
   EXPECT_FALSE(toggle.IsOn());
@@ -99,18 +101,24 @@ TEST_F(WidgetsTest, ToggleKeepsColourAndSwitchesImageAndOpacity) {
   toggle.SetToggleButtonState(true);
   EXPECT_EQ(toggle.button->color(), (Color{1, 0, 0, 1}));
   EXPECT_TRUE(toggle.IsOn());
+  EXPECT_EQ(toggle.button->checked(), 1);
 }
 
 TEST_F(WidgetsTest, CheckmarkDrawsOnlyWhenCheckedAndColoursMarkAndLabel) {
   CheckmarkButton check;
-  check.checkmarkImage = ui->AddChild(ElementType::Image, "mark");
-  check.labelText = ui->AddChild(ElementType::Label, "label");
+  // A row as the list screens build it: the mark and the label inside the button a player taps.
+  Element* row = Button("row");
+  check.checkmarkImage = row->AddChild(ElementType::Image, "mark");
+  check.labelText =
+      row->AddChild(ElementType::Panel, "caption")->AddChild(ElementType::Label, "label");
   check.checkedColor = {0, 1, 0, 1};
   check.uncheckedColor = {0.5f, 0.5f, 0.5f, 1};
   check.SetCheckmarkState(true);
   EXPECT_TRUE(check.IsChecked());
+  EXPECT_EQ(row->checked(), 1);
   EXPECT_EQ(check.labelText->color(), check.checkedColor);
   check.SetCheckmarkState(false);
+  EXPECT_EQ(row->checked(), 0);
   EXPECT_FALSE(check.checkmarkImage->active());
   EXPECT_EQ(check.labelText->color(), check.uncheckedColor);
   EXPECT_EQ(check.checkmarkImage->color(), check.uncheckedColor);

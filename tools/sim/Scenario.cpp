@@ -138,7 +138,21 @@ bool ReadRoleTap(Reader& r, const json& j, const std::string& path, bool withPic
 }
 
 bool ReadVote(Reader& r, const json& j, const std::string& path, VoteAction* out) {
-  if (!r.Object(j, path, {"press", "after"})) return false;
+  if (!r.Object(j, path, {"press", "after", "point"})) return false;
+  if (j.contains("point")) {
+    const json& p = j["point"];
+    if (p.is_object()) {
+      if (!r.Object(p, path + ".point", {"role"}) || !p.contains("role"))
+        return r.Fail(path + ".point", "must be a player's name, \"skip\" or {\"role\": name}");
+      Role role;
+      if (!r.RoleName(p["role"], path + ".point.role", &role)) return false;
+      out->pointRole = role;
+    } else if (!p.is_string() || p.get<std::string>().empty()) {
+      return r.Fail(path + ".point", "must be a player's name, \"skip\" or {\"role\": name}");
+    } else {
+      out->point = p.get<std::string>();
+    }
+  }
   if (j.contains("press")) {
     const json& p = j["press"];
     if (p == "VoteNow")
@@ -151,6 +165,32 @@ bool ReadVote(Reader& r, const json& j, const std::string& path, VoteAction* out
       return r.Fail(path + ".press", "must be \"VoteNow\", \"Whoops\" or \"none\"");
   }
   return !j.contains("after") || r.Seconds(j["after"], path + ".after", &out->after);
+}
+
+bool ReadTokens(Reader& r, const json& j, const std::string& path, std::vector<TokenStep>* out) {
+  if (!j.is_array()) return r.Fail(path, "must be an array of {\"tap\": kind} or {\"undo\": true}");
+  for (size_t i = 0; i < j.size(); ++i) {
+    const std::string p = path + "[" + std::to_string(i) + "]";
+    if (!r.Object(j[i], p, {"tap", "times", "undo", "after"})) return false;
+    TokenStep step;
+    if (j[i].contains("tap") == j[i].contains("undo"))
+      return r.Fail(p, "needs one of \"tap\" and \"undo\"");
+    if (j[i].contains("tap")) {
+      if (!j[i]["tap"].is_string() || j[i]["tap"].get<std::string>().empty())
+        return r.Fail(p + ".tap", "must be the key of a kind of token");
+      step.kind = j[i]["tap"].get<std::string>();
+      if (j[i].contains("times") && !r.Int(j[i]["times"], p + ".times", 1, &step.times))
+        return false;
+    } else if (j[i]["undo"] != true) {
+      return r.Fail(p + ".undo", "must be true");
+    } else if (j[i].contains("times")) {
+      return r.Fail(p + ".times", "goes with \"tap\"");
+    }
+    if (j[i].contains("after") && !r.Seconds(j[i]["after"], p + ".after", &step.after))
+      return false;
+    out->push_back(step);
+  }
+  return true;
 }
 
 bool ReadPauses(Reader& r, const json& j, const std::string& path, std::vector<PauseAction>* out) {
@@ -206,7 +246,9 @@ bool ReadActions(Reader& r, const json& j, Scenario* s) {
   if (j.contains("DayState")) {
     const json& d = j["DayState"];
     const std::string path = "actions.DayState";
-    if (!r.Object(d, path, {"press", "after"})) return false;
+    if (!r.Object(d, path, {"press", "after", "tokens"})) return false;
+    if (d.contains("tokens") && !ReadTokens(r, d["tokens"], path + ".tokens", &s->day.tokens))
+      return false;
     if (d.contains("press")) {
       const json& p = d["press"];
       if (p == "Correct")

@@ -8,8 +8,9 @@
 //    "actions": {"MayorState": {"tap": "Seer", "pick": 0},
 //                "DoppelgangerState": {"tap": "Werewolf"},
 //                "WerewolfState": {"letter": 1, "confirm": true},
-//                "DayState": {"press": "Correct", "after": 3},
-//                "vote": [{"press": "Whoops"}, {"press": "VoteNow"}],
+//                "DayState": {"press": "Correct", "after": 3,
+//                             "tokens": [{"tap": "token_yes_no", "times": 3}, {"undo": true}]},
+//                "vote": [{"press": "Whoops"}, {"press": "VoteNow", "point": "Ben"}],
 //                "pause": [{"at": 20, "for": 5}]}}
 // "deal": {"players": ["Anna", "Ben", "Cleo", "Dan"], "mayor": "Ben", "seed": 7} deals the cards
 // on the phone (it turns settings.dealRoles on): "players" the names by seat (an empty one reads
@@ -18,6 +19,10 @@
 // "actions": {"DealState": {"look": 1, "after": 0.5}}: in the pass-the-phone round of a dealt
 // game each player in turn holds the button for "look" seconds (1 when absent) to see their card,
 // lets go and taps Next; every player looks, with or without the action.
+// "tokens" taps the Mayor's answer-token buttons (settings.answerTokens on) in order: a kind by its
+// key, "times" taps of it (default 1), or one undo. "point" names who the table pointed at in a
+// dealt game once a hunt's vote is over ("skip" to point as without the phone), or {"role":
+// "Seer"} the first player dealt that card; a dealt game whose vote names nobody skips.
 // Every action may carry "after" (seconds once its control accepts input, default 0.5). "pause"
 // may also stand at the top level.
 #pragma once
@@ -50,14 +55,26 @@ struct LetterPick {
 enum class DayPress { None, Correct, OutOfTokens };
 enum class VotePress { None, VoteNow, Whoops };
 
+// One step of the answer tokens: `times` taps of the kind `kind`, or an undo when it is empty.
+struct TokenStep {
+  std::string kind;
+  int times = 1;
+  float after = kDefaultAfter;  // before each tap
+};
+
 struct DayAction {
   DayPress press = DayPress::None;
   float after = kDefaultAfter;
+  std::vector<TokenStep> tokens;
 };
+
+constexpr const char* kSkipPoint = "skip";
 
 struct VoteAction {
   VotePress press = VotePress::None;
   float after = kDefaultAfter;
+  std::optional<std::string> point;  // a player's name, or kSkipPoint
+  std::optional<Role> pointRole;     // the first player holding this card
 };
 
 struct LookAction {

@@ -67,6 +67,10 @@ struct SimRunner::Impl {
   // The pass-the-phone round: 0 waits to hold, 1 holds the card up, 2 waits to tap Next.
   int lookStep = 0;
   double lookSince = -1;
+  size_t tokenStep = 0;
+  int tokenTaps = 0;  // of the current step
+  double tokenSince = -1, pointSince = -1;
+  bool pointShown = false;
   size_t pauseIndex = 0;
   bool paused = false;
   double pausedAt = 0;
@@ -333,6 +337,28 @@ void SimRunner::Emit(const char* kind, const std::string& fields) {
 
 // ---- The players ----
 
+// Presses `e` once it has waited `after` seconds ready for input (`since`: when it became ready).
+bool SimRunner::PressAfter(Element* e, float after, double* since) {
+  const double now = Now();
+  if (!Ready(e)) {
+    *since = -1;
+    return false;
+  }
+  if (*since < 0) *since = now;
+  if (now - *since + 1e-6 < after) return false;
+  const int id = e->id();
+  UiTree* tree = &app_->ui();
+  app_->engine.QueueInput([tree, id] {
+    if (Element* x = tree->FindById(id)) {
+      x->Press();
+      x->Release();
+      x->Click();
+    }
+  });
+  *since = -1;
+  return true;
+}
+
 bool SimRunner::Drive(std::string* error) {
   Game* game = RunningGame(app_->engine);
   GamePanel* panel = game ? game->gamePanel : nullptr;
@@ -340,24 +366,8 @@ bool SimRunner::Drive(std::string* error) {
   if (!panel) return true;
   Impl& s = *impl_;
   const double now = Now();
-  auto press = [&](Element* e, float after, double* since) {
-    if (!Ready(e)) {
-      *since = -1;
-      return false;
-    }
-    if (*since < 0) *since = now;
-    if (now - *since + 1e-6 < after) return false;
-    const int id = e->id();
-    UiTree* tree = &app_->ui();
-    app_->engine.QueueInput([tree, id] {
-      if (Element* x = tree->FindById(id)) {
-        x->Press();
-        x->Release();
-        x->Click();
-      }
-    });
-    *since = -1;
-    return true;
+  auto press = [this](Element* e, float after, double* since) {
+    return PressAfter(e, after, since);
   };
   auto tapCard = [&](const GameState& state, const RoleTap& action, const char* path, double* since,
                      bool* done) {
@@ -493,6 +503,7 @@ bool SimRunner::Drive(std::string* error) {
           action.press == DayPress::Correct ? panel->correctButton : panel->outOfTokensButton;
       s.dayPressed = press(target, action.after, &s.daySince);
     }
+    if (!DriveTokens(*panel, error)) return false;
     // Each time the vote-now button comes up, a hunt has started.
     const bool huntShown = panel->voteNowButton && panel->voteNowButton->ActiveInHierarchy();
     if (huntShown && !s.huntShown) {
@@ -509,6 +520,69 @@ bool SimRunner::Drive(std::string* error) {
         s.votePressed = press(target, vote.after, &s.voteSince);
       }
     }
+    // Who was pointed at, once the phone asks (a dealt game): the hunt's "point", else skip.
+    const bool pointShown = panel->votePickPanel && panel->votePickPanel->ActiveInHierarchy();
+    if (pointShown && !s.pointShown) s.pointSince = -1;
+    s.pointShown = pointShown;
+    if (pointShown) {
+      const VoteAction* vote = s.hunt >= 0 && s.hunt < static_cast<int>(scenario_.votes.size())
+                                   ? &scenario_.votes[static_cast<size_t>(s.hunt)]
+                                   : nullptr;
+      const bool byRole = vote && vote->pointRole;
+      const std::string point = byRole                ? RoleName(*vote->pointRole)
+                                : vote && vote->point ? *vote->point
+                                                      : kSkipPoint;
+      const float after = vote ? vote->after : kDefaultAfter;
+      Element* target = nullptr;
+      if (!byRole && point == kSkipPoint) {
+        target = panel->voteSkipButton;
+      } else {
+        const Deal& deal = app_->context.records.session.deal;
+        for (size_t seat = 0; seat < deal.players.size() && !target; ++seat) {
+          const bool chosen = byRole ? deal.players[seat].role == *vote->pointRole
+                                     : deal.players[seat].name == point;
+          if (chosen && seat < panel->votePlayers->children().size())
+            target = panel->votePlayers->children()[seat].get();
+        }
+        if (!target) {
+          *error = "actions.vote[" + std::to_string(s.hunt) + "].point: nobody at the table " +
+                   (byRole ? "holds " : "is called ") + point;
+          return false;
+        }
+      }
+      double since = s.pointSince;
+      press(target, after, &since);
+      s.pointSince = since;
+    }
+  }
+  return true;
+}
+
+// The Mayor's answer tokens, a step at a time once the buttons are up.
+bool SimRunner::DriveTokens(GamePanel& panel, std::string* error) {
+  Impl& s = *impl_;
+  const std::vector<TokenStep>& steps = scenario_.day.tokens;
+  if (s.tokenStep >= steps.size() || !panel.answerTokensPanel ||
+      !panel.answerTokensPanel->ActiveInHierarchy())
+    return true;
+  const TokenStep& step = steps[s.tokenStep];
+  const std::string path = "actions.DayState.tokens[" + std::to_string(s.tokenStep) + "]";
+  Element* target = panel.undoTokenButton;
+  if (!step.kind.empty()) {
+    const std::vector<TokenKind>& kinds = app_->context.records.session.answerTokenKinds;
+    target = nullptr;
+    for (size_t k = 0; k < kinds.size() && !target; ++k)
+      if (kinds[k].key == step.kind && k < panel.answerTokenButtons->children().size())
+        target = panel.answerTokenButtons->children()[k].get();
+    if (!target) {
+      *error = path + ".tap: the day has no token of kind " + step.kind;
+      return false;
+    }
+  }
+  if (!PressAfter(target, step.after, &s.tokenSince)) return true;
+  if (++s.tokenTaps >= (step.kind.empty() ? 1 : step.times)) {
+    ++s.tokenStep;
+    s.tokenTaps = 0;
   }
   return true;
 }
@@ -575,6 +649,24 @@ void SimRunner::OnRoles(RolesPanel panel, const std::vector<const RoleData*>& ca
 
 void SimRunner::OnLosses(int value) {
   if (Event()) Emit("losses", Field("value", std::to_string(value)));
+}
+
+void SimRunner::OnToken(const std::string& kind, int given, int left) {
+  if (Event())
+    Emit("token", Field("kind", Text(kind)) + Field("given", std::to_string(given)) +
+                      Field("left", std::to_string(left)));
+}
+
+void SimRunner::OnPointed(int seat) {
+  const Deal& deal = app_->context.records.session.deal;
+  const std::string who = seat >= 0 && static_cast<size_t>(seat) < deal.players.size()
+                              ? deal.players[static_cast<size_t>(seat)].name
+                              : kSkipPoint;
+  if (Event()) Emit("pointed", Field("player", Text(who)));
+}
+
+void SimRunner::OnWinner(const std::string& team) {
+  if (Event()) Emit("winner", Field("team", Text(team)));
 }
 
 }  // namespace hg::sim

@@ -1,8 +1,9 @@
 // Plays one game scene headlessly from a scenario and reports what a player would see and hear,
 // one JSON object per line: {"t": seconds since the game scene started, "frame": N, "ev": kind,
 // ...fields}. The kinds: state, narration, caption, hide, buttons, candidates, magicWord,
-// partialWord, timer, voteTimer, roles, losses, scene, log, and with phones at the table (a deal's
-// "phones") phone: what one player's phone shows now ({"player": name, "view": {...}}).
+// partialWord, timer, voteTimer, roles, losses, token, pointed, winner, scene, log, and with
+// phones at the table (a deal's "phones") phone: what one player's phone shows now
+// ({"player": name, "view": {...}}).
 //
 // The run ends when the vote stage has put up the end buttons, or after 30 simulated seconds
 // without an event (the scenario's actions have run out and nothing happens any more).
@@ -18,8 +19,10 @@
 #include "model/GameTrace.h"
 
 namespace hg {
+class Element;
 class Game;
-}
+class GamePanel;
+}  // namespace hg
 
 namespace hg::sim {
 
@@ -74,6 +77,9 @@ class SimRunner : public GameTrace {
   void OnVoteTimer(const std::string& text) override;
   void OnRoles(RolesPanel panel, const std::vector<const RoleData*>& cards) override;
   void OnLosses(int value) override;
+  void OnToken(const std::string& kind, int given, int left) override;
+  void OnPointed(int seat) override;
+  void OnWinner(const std::string& team) override;
 
  private:
   struct Impl;
@@ -86,6 +92,8 @@ class SimRunner : public GameTrace {
   void DealCards(const DealSetup& setup);
   int Play(std::string* error);
   bool Drive(std::string* error);
+  bool DriveTokens(GamePanel& panel, std::string* error);
+  bool PressAfter(Element* e, float after, double* since);
   double Now() const;
   // Marks an event; true when it is to be written (a sink is installed).
   bool Event();

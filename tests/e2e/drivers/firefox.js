@@ -43,7 +43,14 @@ function adapterFor(context, page) {
       if (value === '') await page.keyboard.press('Backspace');
       else await page.keyboard.type(value);
     },
-    press: (key) => page.keyboard.press(key),
+    // A chord such as "Shift+Tab" holds its modifiers around the last key, as Playwright does.
+    press: async (key) => {
+      const keys = key.split('+');
+      const last = keys.pop();
+      for (const k of keys) await page.keyboard.down(k);
+      await page.keyboard.press(last);
+      for (const k of keys.reverse()) await page.keyboard.up(k);
+    },
     goto: (url) => page.goto(url),
     reload: () => page.reload(),
     back: () => page.goBack(),

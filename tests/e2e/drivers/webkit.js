@@ -10,7 +10,10 @@ const { findOnPath, freePort } = require('./tools');
 const { poll } = require('./page');
 
 const MINIBROWSER = process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
-const KEYS = { Escape: Key.ESCAPE, Enter: Key.ENTER, Backspace: Key.BACK_SPACE };
+const KEYS = {
+  Escape: Key.ESCAPE, Enter: Key.ENTER, Backspace: Key.BACK_SPACE, Tab: Key.TAB,
+  'Shift+Tab': Key.chord(Key.SHIFT, Key.TAB),
+};
 
 // Xvfb on a display number it picks itself; resolves with {display, stop()}.
 function startXvfb() {

@@ -83,11 +83,11 @@ TEST(AnswerTokensTest, TapsCountDownUndoTakesTheLastBackAndALimitedKindRunsOut) 
   EXPECT_EQ(tokens.Left(1), 0);  // no limit: nothing to count down
   EXPECT_FALSE(tokens.Tap(7));
   // Undo goes back one tap at a time, the last first.
-  EXPECT_TRUE(tokens.Undo());
+  EXPECT_EQ(tokens.Undo(), 1u);
   EXPECT_EQ(tokens.Given(1), 1);
-  EXPECT_TRUE(tokens.Undo());
+  EXPECT_EQ(tokens.Undo(), 1u);
   EXPECT_EQ(tokens.Given(1), 0);
-  EXPECT_TRUE(tokens.Undo());
+  EXPECT_EQ(tokens.Undo(), 0u);
   EXPECT_EQ(tokens.Left(0), 3);
   EXPECT_FALSE(tokens.Undo());
   // Any limited kind at nothing left is out of tokens, and nothing more is given.
