@@ -84,9 +84,11 @@ forEachEngine((env) => {
   test('the sound starts with the first tap, not before it', async () => {
     const page = await openApp(env, '?nosw&timescale=4');
     await shown(page, 'splashPanel').waitFor({ timeout: 30000 });
-    const state = () => page.evaluate(() => [window.hushgrove.audioUnlocked, window.hushgrove.soundsStarted]);
+    // (Nothing the test does before the tap may count as one: the page has had no activation.)
+    const state = () => page.evaluate(() => [window.hushgrove.audioUnlocked, window.hushgrove.soundsStarted,
+      Boolean(navigator.userActivation && navigator.userActivation.hasBeenActive)]);
     await page.waitForTimeout(500);
-    assert.deepEqual(await state(), [false, 0]);
+    assert.deepEqual(await state(), [false, 0, false]);
     await shown(page, 'playButton').click({ timeout: 60000 }); // the first tap
     await page.waitForFunction(() => window.hushgrove.audioUnlocked && window.hushgrove.soundsStarted > 0,
       null, { timeout: 30000 });

@@ -283,25 +283,61 @@ async function auditGames(page, locale, findings) {
   await auditScreen(page, locale, 'end', findings);
 }
 
-// A game dealt on this phone: the players screen, the phone handed on, and a card held up.
-async function auditDeal(page, locale, findings) {
-  await thaw(page);
-  await tap(page, 'mainButton');
-  await mainScreen(page);
-  await tap(page, 'settingsButton');
-  await tap(page, 'otherEditButton');
-  await tap(page, 'dealRolesButton');
-  await tapIn(page, 'otherSettingsPanel', 'mainButton');
-  await waitShown(page, 'mainPanel');
-  await visit(page, 'playButton', 'playersPanel', locale, 'players', findings);
-  await visit(page, 'dealButton', 'passHoldButton', locale, 'pass', findings);
-  await shown(page, 'passHoldButton').evaluate((el) => {
-    el.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, pointerId: 11, isPrimary: true }));
+// A four-player game the phone deals and counts (stored settings): the timer settings with the
+// token counts, the players screen, the phone handed round, the day's token buttons, who was
+// pointed at, and the end with every role.
+async function auditDealtGame(page, locale, findings) {
+  await run(page, () => {
+    const write = () => {
+      const key = 'hushgrove:Settings';
+      const stored = localStorage.getItem(key);
+      const settings = stored && stored.startsWith('s:') ? JSON.parse(stored.slice(2)) : {};
+      Object.assign(settings, { edition: 1, playerCount: 4, dealRoles: true, answerTokens: true,
+        playerNames: ['Anna', 'Bartholomew-Maximilian', 'Cleo', 'Dan'] });
+      localStorage.setItem(key, 's:' + JSON.stringify(settings));
+    };
+    write();
+    window.addEventListener('pagehide', write); // after the core stored its own on leaving
     return true;
   });
-  await waitShown(page, 'passCard');
-  await auditScreen(page, locale, 'pass-card', findings);
-  await run(page, () => window.dispatchEvent(new PointerEvent('pointerup', { bubbles: true, pointerId: 11 })));
+  await reload(page);
+  await mainScreen(page);
+  await tap(page, 'settingsButton');
+  await waitShown(page, 'settingsPanel');
+  await visit(page, 'timersEditButton', 'timersSettingsPanel', locale, 'timers-tokens', findings);
+  await back(page, 'timersSettingsPanel', 'settingsPanel');
+  await back(page, 'settingsPanel', 'mainPanel');
+  // The players screen, then the phone handed round: the long name's turn is checked with its
+  // card held up and without.
+  await visit(page, 'playButton', 'playersPanel', locale, 'players', findings);
+  await tap(page, 'dealButton');
+  for (let seat = 0; seat < 4; seat++) {
+    await waitShown(page, 'passHoldButton');
+    if (seat === 1) await auditScreen(page, locale, 'pass', findings);
+    await shown(page, 'passHoldButton').evaluate((el) => {
+      el.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, pointerId: 11, isPrimary: true }));
+      return true;
+    });
+    await waitShown(page, 'passCard');
+    if (seat === 1) await auditScreen(page, locale, 'pass-card', findings);
+    await run(page, () => window.dispatchEvent(new PointerEvent('pointerup', { bubbles: true, pointerId: 11 })));
+    await tap(page, 'passNextButton');
+  }
+  await waitShown(page, 'magicWordChoicesPanel', 120000);
+  await shown(page, 'magicWordChoicesPanel').locator('button:visible').first().click();
+  await holdWhen(page, () => [...document.querySelectorAll('[data-name="answerTokenButtons"] button')].some((e) => e.offsetParent));
+  await auditScreen(page, locale, 'day-tokens', findings);
+  await thaw(page);
+  await tap(page, 'outOfTokensButton');
+  await waitShown(page, 'voteNowButton', 120000);
+  await tap(page, 'voteNowButton').catch(() => {}); // its own timer may end the vote first
+  await holdWhen(page, () => [...document.querySelectorAll('[data-name="votePlayers"] button')].some((e) => e.offsetParent));
+  await auditScreen(page, locale, 'vote-pick', findings);
+  await thaw(page);
+  await shown(page, 'votePlayers').locator('button:visible').first().click();
+  await holdWhen(page, shownNow, 'playAgainButton');
+  await auditScreen(page, locale, 'end-roles', findings);
+  await thaw(page);
 }
 
 forEachEngine((env) => {
@@ -314,7 +350,7 @@ forEachEngine((env) => {
       try {
         await auditMenus(page, locale, findings);
         await auditGames(page, locale, findings);
-        await auditDeal(page, locale, findings);
+        await auditDealtGame(page, locale, findings);
         assert.deepEqual(await pageErrors(page), []);
       } finally {
         fs.mkdirSync(OUT, { recursive: true });

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "MenuFixture.h"
+#include "model/AppRecords.h"
 #include "settings/HelpState.h"
 
 namespace hg {
@@ -117,6 +118,50 @@ TEST_F(SettingsScreensTest, TheTimerCanBeOffWhileItsLengthAndWarningsStayEditabl
   EXPECT_EQ(Caption("gameTimerText"), "timers_game_timer(5,5,3,false)");
   app.Tap("roleTimerAddButton");
   EXPECT_EQ(Caption("roleTimerText"), "timers_role_timer(6)");
+}
+
+// The answer tokens: a switch, and a count per kind of the content shown only while it is on;
+// stepping a kind to its content's count stores nothing for it, 0 is no limit.
+TEST_F(SettingsScreensTest, TheTokenCountsFollowTheSwitchAndStepWithinTheirRange) {
+  StartToMain();
+  Show("TimersSettingsState");
+  const std::vector<TokenKind>& kinds = app.context.records.content().tokenKinds;
+  Element* rows = app.Find("answerTokenCountRows");
+  ASSERT_EQ(rows->children().size(), kinds.size());
+  EXPECT_FALSE(rows->ActiveInHierarchy());
+  EXPECT_EQ(Caption("answerTokensEnabledText"), "timers_answer_tokens(false)");
+  app.Tap("answerTokensEnabledButton");
+  EXPECT_TRUE(settings().answerTokens);
+  EXPECT_EQ(Caption("answerTokensEnabledText"), "timers_answer_tokens(true)");
+  EXPECT_EQ(app.Find("answerTokensEnabledButton")->sprite(), "images/ui/toggle_on.svg");
+  ASSERT_TRUE(rows->ActiveInHierarchy());
+
+  auto row = [&](size_t kind) { return rows->children()[kind].get(); };
+  auto count = [&](size_t kind) {
+    const Element* text = row(kind)->Find("tokenCountText");
+    return text->textKey() + "(" + text->textArgs().at(0) + ")";
+  };
+  auto step = [&](size_t kind, const char* button) {
+    EXPECT_TRUE(app.Tap(row(kind)->Find(button)));
+  };
+  ASSERT_GE(kinds.size(), 2u);
+  ASSERT_GT(kinds[0].count, 0);
+  ASSERT_EQ(kinds[1].count, 0);
+  EXPECT_EQ(row(0)->Find("tokenKindText")->textKey(), kinds[0].key);
+  const std::string full = std::to_string(kinds[0].count);
+  EXPECT_EQ(count(0), "timers_token_count(" + full + ")");
+  step(0, "tokenCountSubtractButton");
+  EXPECT_EQ(count(0), "timers_token_count(" + std::to_string(kinds[0].count - 1) + ")");
+  EXPECT_EQ(settings().answerTokenCounts.at(kinds[0].key), kinds[0].count - 1);
+  step(0, "tokenCountAddButton");
+  EXPECT_TRUE(settings().answerTokenCounts.empty()) << "back at the content's count";
+  step(1, "tokenCountSubtractButton");  // no limit is the bottom
+  EXPECT_EQ(count(1), "timers_token_count(0)");
+  step(1, "tokenCountAddButton");
+  EXPECT_EQ(count(1), "timers_token_count(1)");
+  app.Tap("answerTokensEnabledButton");
+  EXPECT_FALSE(rows->ActiveInHierarchy());
+  EXPECT_EQ(settings().answerTokenCounts.at(kinds[1].key), 1) << "kept while off";
 }
 
 TEST_F(SettingsScreensTest, SpeedWordsSwitchedOnTheMainScreenRedrawTheTimersCaption) {

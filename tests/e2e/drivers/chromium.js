@@ -14,10 +14,27 @@ function chromiumPath() {
   return found;
 }
 
+// The expression's value, awaited when it is a promise. Playwright's own evaluate counts as a
+// tap (it hands the page a user activation), which would let a page make sound or take the
+// screen lock before any tap; this one does not, as the other engines' drivers do not.
+async function evaluateWithoutActivation(cdp, expr) {
+  const reply = await (await cdp).send('Runtime.evaluate', {
+    expression: expr, returnByValue: true, awaitPromise: true, userGesture: false,
+  });
+  if (reply.exceptionDetails) {
+    const details = reply.exceptionDetails;
+    throw new Error((details.exception && details.exception.description) || details.text);
+  }
+  // A function's text (as Playwright takes it) is called.
+  if (reply.result.type === 'function') return evaluateWithoutActivation(cdp, `(${expr})()`);
+  return reply.result.value;
+}
+
 function adapterFor(context, page) {
+  const cdp = context.newCDPSession(page);
   return {
     raw: page,
-    evaluate: (expr) => page.evaluate(expr),
+    evaluate: (expr) => evaluateWithoutActivation(cdp, typeof expr === 'function' ? `(${expr})()` : expr),
     elementHandle: async (expr) => (await page.evaluateHandle(expr)).asElement(),
     click: (h) => h.click({ timeout: 5000 }),
     fill: (h, value) => h.fill(value),
