@@ -286,6 +286,7 @@
     if (changed(node, 'class', classes)) {
       el.className = classes;
       markRoles(node, cssClass || '');
+      if (type === 'button' && el.classList.contains('row-action')) undescribed.add(node);
     }
     el.hidden = !active;
     setShown(node, active && !isTemplate);
@@ -436,6 +437,21 @@
     }
   }
 
+  // A button of class "row-action" (a row's Listen) is described by its row's first caption (the
+  // name of what it acts on), so that a list of them does not read as the same button repeated.
+  const undescribed = new Set();
+  function describeButtons() {
+    for (const node of undescribed) {
+      const el = node.el;
+      if (!el.isConnected || !el.parentElement) continue;
+      const caption = [...el.parentElement.querySelectorAll('.hg-label')].find((c) => !el.contains(c));
+      if (!caption) continue;
+      undescribed.delete(node);
+      if (!caption.id) caption.id = `hg-label-${caption.dataset.hgId}`;
+      el.setAttribute('aria-describedby', caption.id);
+    }
+  }
+
   // ---- Dialogs and announcements ----
   // A message box is a modal dialog: named by its message, focus moved into it when it opens and
   // kept inside (Tab and Shift+Tab go round its buttons), and given back to what had it when the
@@ -547,6 +563,7 @@
     for (const rec of changes.c) apply(rec);
     if (changes.c.length || changes.r.length || fitAll) {
       nameButtons();
+      describeButtons();
       fitText();
       updateDialogs();
       updateAnnouncements();

@@ -22,6 +22,7 @@
 #include "settings/HelpState.h"
 #include "settings/MainSettingsState.h"
 #include "settings/MayorChoiceSettingsState.h"
+#include "settings/NarratorVoiceSettingsState.h"
 #include "settings/OtherSettingsState.h"
 #include "settings/RandomSayingsSettingsState.h"
 #include "settings/TimersSettingsState.h"
@@ -122,6 +123,8 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
   };
   withBackKey(
       AudioSettingsState::Create(engine, ui, settings, services.speech, services.localization));
+  withBackKey(NarratorVoiceSettingsState::Create(engine, ui, settings, services.speech,
+                                                 services.localization, &root->narration));
   withBackKey(TimersSettingsState::Create(engine, ui, settings, records.content().tokenKinds));
   auto* other = OtherSettingsState::Create(engine, ui, settings, messagePanel);
   other->chosenWords = &records.chosenWords;

@@ -40,8 +40,7 @@ AudioSettingsState* AudioSettingsState::Create(Engine& engine, Element* ui, Sett
         if (!name.empty() || !s->localization) return std::vector{name};
         return std::vector{s->localization->GetString("audio_voice_builtin", {})};
       }};
-  BindClick(panel, "narratorVoicePreviousButton", [s] { s->OnNarratorVoiceStepClicked(-1); });
-  BindClick(panel, "narratorVoiceNextButton", [s] { s->OnNarratorVoiceStepClicked(1); });
+  BindClick(panel, "narratorVoiceButton", [s] { s->OnNarratorVoiceButtonClicked(); });
   BindClick(panel, "narratorVoiceSampleButton", [s] { s->OnNarratorVoiceSampleClicked(); });
   BindClick(panel, "narrationEnabledButton", [s] { s->OnNarrationEnabledButtonClicked(); });
   BindClick(panel, "narrationVolumeSubtractButton",
@@ -87,28 +86,15 @@ void AudioSettingsState::OnNarrationEnabledChanged() {
   narrationEnabledButton.SetToggleButtonState(settings->narrationEnabled);
 }
 
-std::vector<std::string> AudioSettingsState::VoiceChoices() const {
-  std::vector<std::string> choices{""};
-  if (!speech) return choices;
-  for (const SpeechVoice& v : VoicesForLocale(speech->Voices(), settings->languageCode))
-    choices.push_back(v.name);
-  return choices;
+bool AudioSettingsState::OffersVoices() const {
+  return speech && !VoicesForLocale(speech->Voices(), settings->languageCode).empty();
 }
 
 void AudioSettingsState::OnNarratorVoiceChanged() {
-  const bool offered = VoiceChoices().size() > 1 || !settings->narratorVoice.empty();
+  const bool offered = OffersVoices() || !settings->narratorVoice.empty();
   narratorVoiceRow->SetActive(offered);
   narratorVoiceSampleRow->SetActive(offered && !settings->narratorVoice.empty());
   narratorVoiceStringEvent.Refresh();
-}
-
-void AudioSettingsState::OnNarratorVoiceStepClicked(int step) {
-  const std::vector<std::string> choices = VoiceChoices();
-  const int n = static_cast<int>(choices.size());
-  int at = 0;  // a stored voice this device lacks counts as the built-in pack
-  for (int i = 0; i < n; ++i)
-    if (choices[static_cast<size_t>(i)] == settings->narratorVoice) at = i;
-  settings->SetNarratorVoice(choices[static_cast<size_t>(((at + step) % n + n) % n)]);
 }
 
 void AudioSettingsState::OnNarratorVoiceSampleClicked() {

@@ -1,8 +1,9 @@
 // The audio settings: narration on/off and volume, the background track (off or one of twelve)
 // and its volume, the daytime music on/off and its volume, and the narrator's voice: the built-in
-// pack or one of the device's voices for the selected language, by name, with a button that says
-// a sample (the voice rows are hidden where the device offers no voice for the language). The
-// buttons only call the settings' setters; the change handlers redraw the captions and toggles.
+// pack or one of the device's voices, by name, shown on a button that opens the voice picker, and
+// a button that says a sample with the chosen device voice (the voice rows are hidden where the
+// device offers no voice for the language). The buttons only call the settings' setters; the
+// change handlers redraw the captions and toggles.
 #pragma once
 
 #include <string>
@@ -36,10 +37,10 @@ class AudioSettingsState : public SettingsState {
   static AudioSettingsState* Create(Engine& engine, Element* ui, Settings& settings, Speech* speech,
                                     Localization* localization);
 
-  // The choices in order: "" (the built-in pack), then the device's voices for the language.
-  std::vector<std::string> VoiceChoices() const;
+  // Whether the device has a voice for the language.
+  bool OffersVoices() const;
   void OnNarratorVoiceChanged();
-  void OnNarratorVoiceStepClicked(int step);
+  void OnNarratorVoiceButtonClicked() { GoTo("NarratorVoiceSettingsState"); }
   void OnNarratorVoiceSampleClicked();
 
   void OnFirstFrame() override;

@@ -68,6 +68,11 @@ MainState* MainState::Create(Engine& engine, Element* ui, AppRecords& records,
   BindClick(panel, "playerCountButton", [s] { s->OnPlayerCountButtonClicked(); });
   BindClick(panel, "subtractPlayerButton", [s] { s->OnSubtractPlayerButtonClicked(); });
   BindClick(panel, "addPlayerButton", [s] { s->OnAddPlayerButtonClicked(); });
+  // The same steps beside the count itself, so that one player less is one tap.
+  s->playerCountSubtractButton = Child(panel, "playerCountSubtractButton");
+  s->playerCountAddButton = Child(panel, "playerCountAddButton");
+  BindClick(panel, "playerCountSubtractButton", [s] { s->OnSubtractPlayerButtonClicked(); });
+  BindClick(panel, "playerCountAddButton", [s] { s->OnAddPlayerButtonClicked(); });
   BindClick(panel, "confirmButton", [s] { s->OnConfirmButtonClicked(); });
   BindClick(panel, "difficultyButton", [s] { s->OnDifficultyButtonClicked(); });
   BindClick(panel, "gameTimerButton", [s] { s->OnGameTimerButtonClicked(); });
@@ -156,6 +161,7 @@ void MainState::SetUp() {
   for (const TextBinding& b : playerCountStringEvents) b.Refresh();
   // The stored selection decides whether Play can be tapped, not whatever the layout said.
   UpdatePlayButton();
+  UpdateCountSteps();
   OnSpeedwordsEnabledChanged();
   OnDifficultyChanged();
 }
@@ -347,6 +353,13 @@ void MainState::OnSpeedwordsButtonClicked() {
 void MainState::OnPlayerCountChanged() {
   for (const TextBinding& b : playerCountStringEvents) b.Refresh();
   UpdatePlayButton();
+  UpdateCountSteps();
+}
+
+void MainState::UpdateCountSteps() {
+  const auto limits = PlayerCountLimits(settings->edition);
+  playerCountSubtractButton->SetInteractable(settings->playerCount > limits.min);
+  playerCountAddButton->SetInteractable(settings->playerCount < limits.max);
 }
 
 void MainState::OnEditionChanged() {
@@ -355,6 +368,7 @@ void MainState::OnEditionChanged() {
   OnSpeedwordsEnabledChanged();
   // The count event came before the cards were rebuilt; judge the new cards.
   UpdatePlayButton();
+  UpdateCountSteps();
 }
 
 void MainState::OnDifficultyChanged() {

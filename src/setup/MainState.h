@@ -55,6 +55,9 @@ class MainState : public State {
   Element* speedwordsButton = nullptr;
   Element* speedwordsButtonImage = nullptr;
   Element* mainControls = nullptr;
+  // − and + beside the count: one step each, unavailable at the edition's limits.
+  Element* playerCountSubtractButton = nullptr;
+  Element* playerCountAddButton = nullptr;
   Element* playerCountControls = nullptr;
   std::vector<const RoleData*> classicRoles, baseRoles, deluxeRoles, pellacornRoles;
   std::array<const RoleData*, kEditionCount> mayorRoleData{};
@@ -132,6 +135,7 @@ class MainState : public State {
   std::string MissingForPlay(int numPlayers) const;
   // Play can be tapped exactly when the selection is valid; otherwise the line under it says why.
   void UpdatePlayButton();
+  void UpdateCountSteps();
 
   // Listeners of the settings.
   void OnPlayerCountChanged();

@@ -14,6 +14,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { forEachEngine, ROOT, ARTIFACTS, openApp, started, pageErrors, shown, mainScreen } = require('./harness');
 const { layoutFindings } = require('./layout-checks');
+const { deviceWithVoices } = require('./conditions');
 
 const VIEWPORTS = [[320, 568], [360, 640], [390, 844], [430, 932], [844, 390], [768, 1024], [1024, 768]]
   .map(([width, height]) => ({ width, height }));
@@ -37,9 +38,11 @@ const LOCALES = ['en', 'de', longestLocale()];
 
 // ---- The page: the calls that touch the browser, all through the driver-neutral page ----
 
-// The app in `locale` (stored as the player's choice, so every engine can take it) at `viewport`.
+// The app in `locale` (stored as the player's choice, so every engine can take it) at `viewport`,
+// on a phone with thousands of voices (so the voice picker has pages, groups and long names).
 async function newPage(env, locale, viewport) {
-  const page = await openApp(env, '?nosw&timescale=20&seed=5', { size: viewport });
+  const page = await openApp(env, '?nosw&timescale=20&seed=5',
+    { size: viewport, initScripts: [[deviceWithVoices, { count: 5000 }]] });
   await run(page, (code) => {
     localStorage.setItem('hushgrove-locale', code);
     return true;
@@ -150,6 +153,10 @@ async function auditMenus(page, locale, findings) {
   await visit(page, 'settingsButton', 'settingsPanel', locale, 'settings', findings);
   for (const [screen, button, panel] of SETTINGS) {
     await visit(page, button, panel, locale, screen, findings);
+    if (screen === 'audio') {
+      await visit(page, 'narratorVoiceButton', 'narratorVoicePanel', locale, 'voice-picker', findings);
+      await back(page, 'narratorVoicePanel', panel);
+    }
     await back(page, panel, 'settingsPanel');
   }
   await visit(page, 'otherEditButton', 'otherSettingsPanel', locale, 'other', findings);

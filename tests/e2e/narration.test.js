@@ -135,7 +135,10 @@ forEachEngine((env) => {
     await shown(page, 'narratorVoiceText').waitFor();
     assert.equal(await shown(page, 'narratorVoiceText').textContent(), 'Voice: built-in narrator');
     assert.equal(await shown(page, 'narratorVoiceSampleButton').count(), 0, 'no sample for the pack');
-    await shown(page, 'narratorVoiceNextButton').click();
+    await shown(page, 'narratorVoiceButton').click();
+    if (await shown(page, 'voiceSearchInput').count()) await shown(page, 'voiceSearchInput').fill(voice);
+    await page.locator('[data-name="voiceButton"]').find('[data-name="voiceNameText"]', { text: voice }).click();
+    await shown(page, 'backButton').click();
     await page.waitForFunction((v) => [...document.querySelectorAll('[data-name="narratorVoiceText"]')]
       .some((e) => e.textContent === `Voice: ${v}`), voice);
     await shown(page, 'narratorVoiceSampleButton').click();

@@ -172,6 +172,38 @@ TEST_F(MainScreenTest, PlusAndMinusStopWhereTheCountButtonWraps) {
   }
 }
 
+// The − and + beside the count: one step a tap, on the main controls themselves, with the
+// edition's preset applied, and not available at the edition's limits.
+TEST_F(MainScreenTest, TheCountsOwnMinusAndPlusStepByOneUpToTheLimits) {
+  struct Case {
+    Edition edition;
+    int min, max;
+  };
+  for (const Case& c :
+       {Case{Edition::Base, 4, 10}, Case{Edition::Classic, 4, 11}, Case{Edition::Deluxe, 2, 20}}) {
+    Store(app.memoryPrefs, c.edition, c.min + 2);
+    Restart();
+    ASSERT_TRUE(app.IsShown("playerCountSubtractButton"));
+    ASSERT_TRUE(app.Tap("playerCountSubtractButton"));
+    EXPECT_EQ(settings().playerCount, c.min + 1) << EditionName(c.edition);
+    EXPECT_EQ(Caption("playerCountButtonText"),
+              "main_player_count(" + std::to_string(c.min + 1) + ")");
+    EXPECT_EQ(static_cast<int>(SelectedCards().size()), c.min + 1) << "the preset for the count";
+    EXPECT_TRUE(app.IsShown("mainControls"));
+    ASSERT_TRUE(app.Tap("playerCountSubtractButton"));
+    EXPECT_EQ(settings().playerCount, c.min);
+    EXPECT_FALSE(app.Find("playerCountSubtractButton")->interactable()) << EditionName(c.edition);
+    EXPECT_FALSE(app.Tap("playerCountSubtractButton"));
+    EXPECT_EQ(settings().playerCount, c.min);
+    for (int n = c.min + 1; n <= c.max; ++n) {
+      ASSERT_TRUE(app.Tap("playerCountAddButton")) << n;
+      EXPECT_EQ(settings().playerCount, n);
+    }
+    EXPECT_FALSE(app.Find("playerCountAddButton")->interactable()) << EditionName(c.edition);
+    EXPECT_TRUE(app.Find("playerCountSubtractButton")->interactable());
+  }
+}
+
 TEST_F(MainScreenTest, ShortHoldOfTheCountIsATap) {
   StartToMain();
   app.Hold("playerCountButton", 0.5f);
