@@ -6,7 +6,7 @@ PKGS=(cmake ninja-build pkg-config g++ clang libclang-rt-14-dev libgtest-dev lib
       libboost-dev libpq-dev postgresql nginx libnginx-mod-http-brotli-static brotli wrk dpkg-dev
       emscripten espeak-ng festival festvox-us-slt-hts opus-tools sox lame chromium python3 ca-certificates
       unicode-data webkit2gtk-driver xvfb firefox-esr
-      speech-dispatcher speech-dispatcher-espeak-ng pulseaudio)
+      speech-dispatcher speech-dispatcher-espeak-ng pulseaudio zbar-tools)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

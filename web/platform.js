@@ -228,7 +228,9 @@
       s.color = tinted ? rgba(color) : '';
       return;
     }
-    const url = sprite ? `url("${art.get(sprite) || file('content/' + sprite)}")` : '';
+    // A drawing the core made itself (the table's QR code) comes as a data URL of its own.
+    const source = sprite && sprite.startsWith('data:image/') ? sprite : art.get(sprite) || file('content/' + sprite);
+    const url = sprite ? `url("${source}")` : '';
     if (sprite && tinted) {
       // The art multiplied by the colour (and faded by its alpha), drawn behind the element's
       // content by the hg-tinted rule, at the size and place the element's classes give the art.
@@ -873,6 +875,46 @@
     requests.delete(id);
   }
 
+  // ---- Table room ----
+
+  // WebSockets to this page's own server: the core numbers them and reads what they say once a
+  // frame (hg_room_event: 0 opened, 1 a text frame, 2 closed with its code and reason).
+  const roomSockets = new Map();
+
+  function roomConnect(id, target) {
+    const scheme = location.protocol === 'https:' ? 'wss:' : 'ws:';
+    let ws;
+    try {
+      ws = new WebSocket(`${scheme}//${location.host}${target}`);
+    } catch (e) {
+      setTimeout(() => { if (M) withStrings([''], (r) => M._hg_room_event(id, 2, r, 1006)); }, 0);
+      return;
+    }
+    roomSockets.set(id, ws);
+    ws.onopen = () => { if (M) withStrings([''], (t) => M._hg_room_event(id, 0, t, 0)); };
+    ws.onmessage = (e) => {
+      if (M && typeof e.data === 'string') withStrings([e.data], (t) => M._hg_room_event(id, 1, t, 0));
+    };
+    ws.onclose = (e) => {
+      roomSockets.delete(id);
+      if (M) withStrings([e.reason || ''], (r) => M._hg_room_event(id, 2, r, e.code || 1006));
+    };
+  }
+
+  function roomSend(id, text) {
+    const ws = roomSockets.get(id);
+    if (ws && ws.readyState === WebSocket.OPEN) ws.send(text);
+  }
+
+  function roomClose(id) {
+    const ws = roomSockets.get(id);
+    if (!ws) return;
+    roomSockets.delete(id);
+    ws.onopen = ws.onmessage = ws.onclose = null;
+    // What was sent still goes out: the browser writes it before the close.
+    ws.close(1000);
+  }
+
   // ---- SHA-256 ----
 
   // The page's own digest where Web Crypto is missing: pages served over plain HTTP to another
@@ -1335,6 +1377,7 @@
     audioLoadFile, audioLoadPackClip, audioPlay, audioStop, audioVolume, audioOneShot, audioFree, packFetch,
     speechSpeak, speechPause, speechResume, speechCancel,
     localeSaved, localeSave, localeFetch, openUrl, keepAwake, leave, setLanguage,
+    roomConnect, roomSend, roomClose,
   };
 
   let lastFrame = 0;
@@ -1455,6 +1498,8 @@
       handOver(text);
       if (localeText) handOver(localeText);
       if (deployment) withStrings(['config/deployment.served.json', deployment], (p, b) => M._hg_content(p, b));
+      const joinCode = params.get('join');
+      if (joinCode) withStrings([joinCode], (c) => M._hg_join_code(c));
       const ok = withStrings([languages], (l) => M._hg_start(l, seed, api.timeScale, opus ? 1 : 0));
       if (!ok) throw new Error('the app could not start');
       api.started = true;

@@ -13,6 +13,7 @@ void RegisterScenes(Engine& engine, AppContext& context) {
   engine.RegisterScene("Bootstrapper", SceneBuilder{BuildBootstrapperScene, &context});
   engine.RegisterScene("Main", SceneBuilder{BuildMenuScene, &context});
   RegisterGameScene(engine, context);
+  engine.RegisterScene("Join", SceneBuilder{BuildJoinScene, &context});
 }
 
 // App-wide components, kept across every scene load: the sound-effect player and the two
@@ -20,7 +21,8 @@ void RegisterScenes(Engine& engine, AppContext& context) {
 void BuildBootstrapperScene(Engine& engine, AppContext& context) {
   context.CreateAppWideComponents(engine);
   Object* boot = engine.CreateObject("Bootstrapper");
-  boot->AddComponent<Bootstrapper>()->sceneToLoad = "Main";
+  boot->AddComponent<Bootstrapper>()->sceneToLoad =
+      context.joinCode.empty() || !context.services.room ? "Main" : "Join";
   if (!engine.FindComponent<ScreenShot>()) {
     Object* capture = engine.CreateObject("ScreenShot");
     auto* screenShot = capture->AddComponent<ScreenShot>();

@@ -28,6 +28,7 @@
 #include "settings/TimersSettingsState.h"
 #include "setup/MainState.h"
 #include "setup/PlayersState.h"
+#include "table/InvitePhonesState.h"
 #include "wordlists/WordListScreens.h"
 
 namespace hg {
@@ -116,6 +117,16 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
   help->localization = services.localization;
   help->keys = services.keys;
   states.push_back(help);
+  // The table room where there is a server to meet on: the main screen offers it with the deal on.
+  if (RoomHost* room = context.tableRoom()) {
+    auto* invite = InvitePhonesState::Create(engine, ui);
+    invite->room = room;
+    invite->settings = &settings;
+    invite->localization = services.localization;
+    invite->keys = services.keys;
+    invite->origin = services.room->Origin();
+    states.push_back(invite);
+  }
   // The settings screens walk back with the back key.
   auto withBackKey = [&](SettingsState* screen) {
     screen->keys = services.keys;

@@ -25,6 +25,12 @@ DealState::DealState(const GameStateDeps& deps) : GameState(deps), round_(deps.s
 }
 
 void DealState::OnFirstFrame() {
+  // Players with their own phones at the table look at their cards there (the night waits for
+  // them): the phone on the table is not passed round.
+  if (PhonesJoined()) {
+    fsm->ChangeState(kNightState);
+    return;
+  }
   StartRoutine(Pass());
 }
 

@@ -3,7 +3,8 @@
 // are also the Mayor); letting go hides it and Next hands the phone on. When everyone has seen
 // their role the night starts. The screen is a view of the session's PassRound (model/Deal.h):
 // what is on it follows the round after every press, release and Next, and nothing of a card is
-// kept on screen once it is hidden.
+// kept on screen once it is hidden. With players' phones at the table the round is theirs: this
+// state hands over to the night at once.
 #pragma once
 
 #include <memory>

@@ -3,6 +3,7 @@
 
 #include "night/Game.h"
 #include "night/GamePanel.h"
+#include "room/RoomHost.h"
 
 namespace hg {
 
@@ -13,6 +14,12 @@ void NightState::OnFirstFrame() {
 Routine NightState::Night() {
   game().PlayBackgroundAudio();
   gamePanel->SetActiveButtons(false, true, false, false, false, false);
+  // With phones at the table every player first looks at their card on their own phone.
+  if (PhonesJoined()) {
+    gamePanel->ShowMiddleCenterText("phones_look_at_cards", 100);
+    co_await WaitUntil{[this] { return room->AllLooked(); }};
+    gamePanel->HideMiddleCenterText();
+  }
   gamePanel->ShowMiddleCenterText("everyone_close", 100);
   co_await Play("everyone_close");
   ShowOnPhones(false, Sight::Nothing);

@@ -35,6 +35,8 @@ class RoomNetwork {
   // Opens `target` ("/room" or "/room?code=CODE") on the app's own server. Never null: a
   // connection that cannot be opened reports Closed.
   virtual std::unique_ptr<RoomSocket> Connect(const std::string& target) = 0;
+  // The address other phones open the app at ("https://host"): the join link starts with it.
+  virtual std::string Origin() const { return ""; }
 };
 
 }  // namespace hg

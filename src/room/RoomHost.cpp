@@ -200,6 +200,12 @@ void RoomHost::OnSeatMessage(int number, const Json& data) {
     SendTable();
     SendViews();
     Changed();
+  } else if (kind == "looked") {
+    if (moment_.phase == TableMoment::Phase::Deal && seat->player >= 0 &&
+        std::find(looked_.begin(), looked_.end(), seat->player) == looked_.end()) {
+      looked_.push_back(seat->player);
+      Changed();
+    }
   } else if (kind == "pick") {
     // Only the Mayor's phone, while it is shown the candidates, and only one of them.
     const std::string word = StringField(data, "word");
@@ -249,10 +255,19 @@ void RoomHost::Remove(int seat) {
 }
 
 void RoomHost::Show(const Deal& deal, const TableMoment& moment) {
+  if (moment.phase == TableMoment::Phase::Deal && moment_.phase != TableMoment::Phase::Deal)
+    looked_.clear();
   deal_ = deal;
   moment_ = moment;
   if (moment.sight != Sight::Choice) pick_.clear();
   SendViews();
+}
+
+bool RoomHost::AllLooked() const {
+  for (const RoomSeat& seat : seats_)
+    if (seat.player >= 0 && std::find(looked_.begin(), looked_.end(), seat.player) == looked_.end())
+      return false;
+  return true;
 }
 
 std::string RoomHost::TakePick() {

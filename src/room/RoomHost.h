@@ -63,6 +63,8 @@ class RoomHost {
   void Show(const Deal& deal, const TableMoment& moment);
   // The word the Mayor's phone picked among the candidates it is shown, once; empty when none.
   std::string TakePick();
+  // Whether every phone holding a player has looked at its card since the deal was shown.
+  bool AllLooked() const;
 
  private:
   void Connect();
@@ -89,6 +91,7 @@ class RoomHost {
   TableMoment moment_;
   std::vector<std::pair<int, Json>> sent_;  // the last view sent to each seat
   std::string pick_;
+  std::vector<int> looked_;  // the players whose phones have seen their card
   int revision_ = 0;
 };
 

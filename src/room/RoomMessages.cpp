@@ -136,6 +136,10 @@ Json PickMessage(const std::string& word) {
   return Json{{"kind", "pick"}, {"word", word}};
 }
 
+Json LookedMessage() {
+  return Json{{"kind", "looked"}};
+}
+
 std::string KindOf(const Json& data) {
   return StringField(data, "kind");
 }

@@ -58,6 +58,7 @@ Json ViewMessage(const SeatView& view);
 Json ClaimPlayerMessage(int player);
 Json ClaimNameMessage(const std::string& name);
 Json PickMessage(const std::string& word);
+Json LookedMessage();
 // The message's "kind", or "" when it has none.
 std::string KindOf(const Json& data);
 bool ReadTable(const Json& data, RoomTable* out);

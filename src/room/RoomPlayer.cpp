@@ -50,6 +50,10 @@ void RoomPlayer::Pick(const std::string& word) {
   Send(PickMessage(word));
 }
 
+void RoomPlayer::Looked() {
+  Send(LookedMessage());
+}
+
 void RoomPlayer::Send(const Json& data) {
   if (socket_ && status_ == Status::Joined) socket_->Send(SeatSendFrame(data));
 }

@@ -41,6 +41,8 @@ class RoomPlayer {
   void ClaimName(const std::string& name);
   // The Mayor's word, among the candidates on screen.
   void Pick(const std::string& word);
+  // Tells the narrator this player has seen their card.
+  void Looked();
   // Leaves the seat for good.
   void Leave();
   // Reads what arrived; once a frame, with the frame's time in seconds.

@@ -79,6 +79,8 @@ MainState* MainState::Create(Engine& engine, Element* ui, AppRecords& records,
   BindClick(panel, "speedwordsButton", [s] { s->OnSpeedwordsButtonClicked(); });
   BindClick(panel, "settingsButton", [s] { s->OnSettingsButtonClicked(); });
   BindClick(panel, "playButton", [s] { s->OnPlayButtonClicked(); });
+  s->invitePhonesButton = Child(panel, "invitePhonesButton");
+  BindClick(panel, "invitePhonesButton", [s] { s->OnInvitePhonesButtonClicked(); });
   auto longPress = [o](Element* button, std::function<void()> handler) {
     auto* l = o->AddComponent<LongClickButton>();
     l->SetButton(button);
@@ -302,6 +304,9 @@ void MainState::UpdatePlayButton() {
 // press on this screen acts.
 void MainState::OnUpdate() {
   UpdateNarrationProgress();
+  const bool invite = tableRoom && settings && settings->dealRoles;
+  if (invitePhonesButton && invitePhonesButton->active() != invite)
+    invitePhonesButton->SetActive(invite);
   if (!keys || !keys->WentDown(Key::Back) || !keys->TakeBackStep()) return;
   if (playerCountControls->active())
     OnConfirmButtonClicked();

@@ -52,6 +52,8 @@ class MainState : public State {
   Element* playButton = nullptr;
   TextBinding playStringEvent;
   Element* playReasonText = nullptr;  // under a disabled Play: what the cards still lack
+  // "Invite phones", offered with the deal on where there is a table room.
+  Element* invitePhonesButton = nullptr;
   Element* speedwordsButton = nullptr;
   Element* speedwordsButtonImage = nullptr;
   Element* mainControls = nullptr;
@@ -120,6 +122,7 @@ class MainState : public State {
   void OnGametimerButtonHold() { GoTo("TimersSettingsState"); }
   void OnSpeedwordsButtonClicked();
   void OnSettingsButtonClicked() { GoTo("MainSettingsState"); }
+  void OnInvitePhonesButtonClicked() { GoTo("InvitePhonesState"); }
   void OnLogoHold() { GoTo("EasterEggState"); }
   void OnPlayButtonClicked();
   // The players screen's Deal: the game starts as Play would, dealt with that Mayor (none: one at

@@ -40,7 +40,11 @@ std::vector<std::string> AllScreenKeys() {
           "sayings_fail", "deluxe_title", "deluxe_fortune_letters", "deluxe_auto_increase",
           "deluxe_losses_in_a_row", "deluxe_letters_next_game", "deluxe_reset_losses",
           // Help and the easter egg.
-          "help_title", "egg_title"};
+          "help_title", "egg_title",
+          // The table room's invitation.
+          "main_invite_phones", "invite_title", "invite_how", "invite_opening",
+          "invite_reconnecting", "invite_failed", "invite_joined", "invite_seat_player",
+          "invite_seat_away", "invite_seat_choosing", "invite_remove"};
 }
 
 }  // namespace hg

@@ -19,7 +19,7 @@ LAYERS = [
     ["frame"],
     ["model"],
     ["net", "presentation", "room"],
-    ["night", "day", "setup", "settings", "wordlists"],
+    ["night", "day", "setup", "settings", "wordlists", "table"],
     ["app"],
     ["backends/headless", "backends/native", "backends/web"],
 ]

@@ -148,6 +148,9 @@ void SimRunner::SeatPhones() {
   TableMoment dealt;
   dealt.phase = TableMoment::Phase::Deal;
   host->Show(deal, dealt);
+  // Every player looks at their card at once.
+  for (auto& phone : phones_) phone->player->Looked();
+  settle();
 }
 
 void SimRunner::UpdatePhones() {

@@ -23,6 +23,15 @@ EM_JS(void, js_http_send, (int id, const char* method, const char* url, const ch
 
 EM_JS(void, js_http_abort, (int id), { Module.hg.httpAbort(id); });
 
+EM_JS(void, js_room_connect, (int id, const char* target), {
+  Module.hg.roomConnect(id, UTF8ToString(target));
+});
+EM_JS(void, js_room_send, (int id, const char* text), {
+  Module.hg.roomSend(id, UTF8ToString(text));
+});
+EM_JS(void, js_room_close, (int id), { Module.hg.roomClose(id); });
+EM_JS(char*, js_room_origin, (), { return Module.hg.newString(location.origin); });
+
 EM_JS(void, js_sha256, (int id, const char* data, int length), {
   Module.hg.sha256(id, HEAPU8.slice(data, data + length));
 });

@@ -20,6 +20,13 @@ void js_http_send(int id, const char* method, const char* url, const char* heade
                   const char* body, int bodyLength, int timeoutMs, double maxBodyBytes);
 void js_http_abort(int id);
 
+// The table room's WebSockets on the page's origin ("/room..."). The page answers with
+// hg_room_event: 0 opened, 1 a text frame, 2 closed with its code and reason.
+void js_room_connect(int id, const char* target);
+void js_room_send(int id, const char* text);
+void js_room_close(int id);  // from this side: no event follows
+char* js_room_origin();      // the page's origin, for the join link
+
 // SHA-256 (Web Crypto, or the page's own where the page is not a secure context).
 void js_sha256(int id, const char* data, int length);
 

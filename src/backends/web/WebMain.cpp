@@ -18,6 +18,7 @@
 #include "backends/web/WebHttp.h"
 #include "backends/web/WebLocalization.h"
 #include "backends/web/WebPreferences.h"
+#include "backends/web/WebRoom.h"
 #include "backends/web/WebSpeech.h"
 #include "backends/web/WebUi.h"
 #include "frame/FiniteStateMachine.h"
@@ -38,6 +39,7 @@ struct WebApp {
   WebCrypto crypto;
   WebDevice device;
   Keys keys;
+  WebRoomNetwork room;
   AppHost host{Services()};  // after the services: its objects release sources and clips
   double timeScale = 1;
   int pressedPointers = 0;
@@ -54,11 +56,13 @@ struct WebApp {
     p.crypto = &crypto;
     p.device = &device;
     p.keys = &keys;
+    p.room = &room;
     return p;
   }
 };
 
 WebApp* g_app = nullptr;
+std::string g_joinCode;  // the table the page was opened to join, handed over before the start
 WebFiles* g_pendingContent = nullptr;
 
 }  // namespace
@@ -122,9 +126,20 @@ EMSCRIPTEN_KEEPALIVE int hg_start(const char* languages, double seed, double tim
   app.localization.opus = opus != 0;
 
   ConfigureAppServices(app.localization, app.host.context);
+  app.host.context.joinCode = hg::g_joinCode;
   RegisterScenes(app.host.engine, app.host.context);
   app.host.engine.LoadSceneNow("Bootstrapper");
   return 1;
+}
+
+// The page was opened by a table's join link (/?join=CODE): the app starts as that player's phone.
+EMSCRIPTEN_KEEPALIVE void hg_join_code(const char* code) {
+  hg::g_joinCode = code ? code : "";
+}
+
+// A table room socket's event (WebRoom.h).
+EMSCRIPTEN_KEEPALIVE void hg_room_event(int id, int kind, const char* text, int code) {
+  if (g_app) g_app->room.OnEvent(id, kind, text ? text : "", code);
 }
 
 // One animation frame: `seconds` of real time since the last one.

@@ -172,6 +172,25 @@ TEST_F(RoomTest, OnlyTheMayorsPhonePicksTheWordAndOnlyAmongItsCandidates) {
   EXPECT_EQ(table.host.TakePick(), "");
 }
 
+TEST_F(RoomTest, TheNightWaitsUntilEveryPhoneHasSeenItsCard) {
+  player(0).Looked();  // before the deal: nothing to have seen
+  table.Settle();
+  table.host.Show(TableDeal(), Dealt());
+  table.Settle();
+  EXPECT_FALSE(table.host.AllLooked());
+  for (int i = 0; i < 4; ++i) player(i).Looked();
+  player(3).Looked();
+  table.Settle();
+  EXPECT_FALSE(table.host.AllLooked()) << "Eve has not looked yet";
+  player(4).Looked();
+  table.Settle();
+  EXPECT_TRUE(table.host.AllLooked());
+  // A new deal is looked at anew.
+  table.host.Show(TableDeal(), Night(Role::Seer, Sight::Nothing));
+  table.host.Show(TableDeal(), Dealt());
+  EXPECT_FALSE(table.host.AllLooked());
+}
+
 TEST_F(RoomTest, APhoneThatReloadsOrDropsMidNightIsSentItsStateAgain) {
   const Deal deal = TableDeal();
   table.host.Show(deal, Night(Role::Werewolf, Sight::Word));
