@@ -66,7 +66,9 @@ function enabledCustomLists(page) {
 
 forEachEngine((env) => {
   test('a new list is saved in play, leaves without a question, is switched on from the editor and comes back with Undo', async () => {
-    const page = await openApp(env, FAST);
+    // At the real pace: the Undo bar's 5 s are game time, a quarter second at the fast pace, and
+    // the checks made while it shows would race it.
+    const page = await openApp(env, '?nosw');
     await mainScreen(page);
     await myLists(page);
     await shown(page, 'newButton').click();
@@ -77,9 +79,10 @@ forEachEngine((env) => {
     assert.equal(await shown(page, 'useInGamesText').textContent(), strings.editor_use_in_games);
     await screenshot(page, 'editor-new-list');
 
-    // Blanks, a comma, an empty line and a repeat: the save cleans them, and that is no change.
+    // Blanks, commas, an empty piece and a repeat: the save cleans them, and that is no change.
+    // (Commas, not line feeds: one WebDriver types a line feed as a key of its own.)
     await shown(page, 'listNameInput').fill(' Birds ');
-    await shown(page, 'wordListInput').fill('owl, hawk\ncrow\n\nwren\nkite\nowl');
+    await shown(page, 'wordListInput').fill('owl, hawk ,crow,, wren,kite,owl');
     await shown(page, 'saveButton').click();
     await messageSays(page, strings.list_save_success);
     assert.equal(await shown(page, 'title').textContent(), strings.editor_title);
@@ -131,7 +134,7 @@ forEachEngine((env) => {
     await shown(page, 'customListsEmptyText').waitFor();
     await shown(page, 'newButton').click();
     await shown(page, 'listNameInput').fill('Birds');
-    await shown(page, 'wordListInput').fill('owl\nhawk\ncrow\nwren\nkite');
+    await shown(page, 'wordListInput').fill('owl,hawk,crow,wren,kite');
     await shown(page, 'saveButton').click();
     await messageSays(page, strings.list_save_success);
     await shown(page, 'backButton').click();
@@ -149,6 +152,7 @@ forEachEngine((env) => {
     await waitEntries(page, ['Birds:on']);
     await shown(page, 'editModeButton').click();
     await shown(page, 'customListContent').locator('[data-name="editButton"]').first().click();
+    await shown(page, 'editCustomListSettingsPanel').waitFor();
     assert.equal(await shown(page, 'wordListInput').evaluate((el) => el.value), 'owl\nhawk\ncrow\nwren\nkite');
     await page.close();
   });

@@ -3,6 +3,8 @@
 // who was pointed at naming the winner of each hunt, skip, and every player's role at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameRun.h"
 #include "model/Session.h"
 #include "night/Game.h"
@@ -123,6 +125,18 @@ TEST(AnswerTokens, TheButtonsShowWhatIsLeftAndUndoOnlyAfterATap) {
   tap(buttons[0].get());
   tap(buttons[0].get());
   EXPECT_TRUE(run.StepUntil([&] { return !panel.magicWordTimerPanel->ActiveInHierarchy(); }, 2));
+}
+
+// Play again starts a new day with every token back: the counts are the day's, not the session's.
+TEST(AnswerTokens, PlayAgainGivesEveryTokenBack) {
+  GameRun run(TokenGame(R"({"token_yes_no": 2})", R"([{"tap": "token_yes_no", "times": 2}])"));
+  ASSERT_EQ(run.Play(), 0) << run.error;
+  ASSERT_EQ(run.runner().PlayAgain(&run.error), 0) << run.error;
+  Keys lefts;
+  for (const json& e : run.Of("token")) lefts.push_back(std::to_string(e["left"].get<int>()));
+  EXPECT_EQ(lefts, (Keys{"1", "0", "1", "0"}));
+  const Keys said = run.Narration();
+  EXPECT_EQ(std::count(said.begin(), said.end(), "everyone_outoftokens"), 2);
 }
 
 TEST(AnswerTokens, OffTheDayScreenHasNoTokens) {

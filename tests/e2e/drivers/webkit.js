@@ -92,10 +92,12 @@ async function launch() {
         evaluate,
         elementHandle: (expr) => driver.executeScript(`return ${expr}`),
         click: (h) => h.click(),
-        fill: async (h, value) => {
-          await h.clear();
-          if (value !== '') await h.sendKeys(value);
-        },
+        // As Playwright fills: the value set and one input event. (Typed through the driver, a
+        // line break is a Return key press, which WebKitGTK's driver does not turn into one.)
+        fill: (h, value) => driver.executeScript(`const el = arguments[0];
+          el.focus();
+          el.value = arguments[1];
+          el.dispatchEvent(new Event('input', { bubbles: true }));`, h, value),
         press: (key) => driver.actions().sendKeys(KEYS[key] || key).perform(),
         goto: (to) => driver.get(to),
         reload: () => driver.navigate().refresh(),
