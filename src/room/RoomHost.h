@@ -61,7 +61,8 @@ class RoomHost {
 
   // What every phone shows from now on.
   void Show(const Deal& deal, const TableMoment& moment);
-  // The word the Mayor's phone picked among the candidates it is shown, once; empty when none.
+  // What an awake phone picked among the choices it is shown (the Mayor's word, the werewolves'
+  // letter), once; empty when none.
   std::string TakePick();
   // Whether every phone holding a player has looked at its card since the deal was shown.
   bool AllLooked() const;

@@ -92,3 +92,45 @@ TEST(PhonesTest, EachPhoneShowsOnlyWhatItsPlayerMaySeeAndTheSharedScreenNone) {
 
 }  // namespace
 }  // namespace hg::test
+
+namespace hg::test {
+namespace {
+
+// Speed words: the werewolves pick their letter on their own phones, among the word's letters,
+// and the shared screen shows no tile of the word while they do.
+TEST(PhonesTest, TheWerewolvesPickTheirLetterOnTheirPhones) {
+  GameRun run(Scenario(R"({
+    "settings": {"edition": 2, "roleTimer": 3, "speedwordsEnabled": true},
+    "roles": ["Seer", "Werewolf", "Werewolf", "MaleVillager", "FemaleVillager"],
+    "words": {"Easy": ["lantern", "castle", "teapot"]},
+    "deal": {"players": ["Ana", "Ben", "Cleo", "Dan", "Eve"], "seed": 4, "phones": true},
+    "actions": {"MayorState": {"pick": 0}, "WerewolfState": {"letter": 2}}
+  })"));
+  run.Start();
+  bool sharedShowedTiles = false;
+  ASSERT_TRUE(run.StepUntil([&] {
+    sharedShowedTiles = sharedShowedTiles || run.app().IsShown("partialWord");
+    return run.Pushed("DayState");
+  })) << run.error;
+  EXPECT_FALSE(sharedShowedTiles);
+  const Session& session = run.session();
+  ASSERT_TRUE(session.magicWord.has_value());
+  // The third distinct letter of the word the phones offered.
+  std::string distinct;
+  for (char c : *session.magicWord)
+    if (distinct.find(c) == std::string::npos) distinct += c;
+  EXPECT_EQ(session.speedwordsCharacter, std::string(1, distinct[2]));
+  std::set<std::string> offeredLetters;
+  for (const json& e : run.Of("phone")) {
+    const json& view = e["view"];
+    if (view["screen"] == "awake" && view["turn"] == "Werewolf" && view.contains("choices"))
+      offeredLetters.insert(e["player"].get<std::string>());
+  }
+  std::set<std::string> werewolves;
+  for (const DealtPlayer& p : session.deal.players)
+    if (p.role == Role::Werewolf) werewolves.insert(p.name);
+  EXPECT_EQ(offeredLetters, werewolves);
+}
+
+}  // namespace
+}  // namespace hg::test

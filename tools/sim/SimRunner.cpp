@@ -477,7 +477,25 @@ bool SimRunner::Drive(std::string* error) {
                  &s.doppelgangerTapSince, &s.doppelgangerTapped))
       return false;
   }
-  if (dynamic_cast<WerewolfState*>(current) && panel->partialWord) {
+  if (dynamic_cast<WerewolfState*>(current) && !phones_.empty()) {
+    // With phones at the table a werewolf picks the letter on their own phone.
+    const LetterPick& action = scenario_.werewolf;
+    const Deal& deal = app_->context.records.session.deal;
+    for (size_t i = 0; i < phones_.size() && action.letter && !s.letterPicked; ++i) {
+      RoomPlayer& phone = *phones_[i]->player;
+      const SeatView& view = phone.view();
+      if (view.sight != Sight::Choice || view.turn != Role::Werewolf || i >= deal.players.size())
+        continue;
+      const size_t letter = static_cast<size_t>(*action.letter);
+      if (letter >= view.choices.size()) {
+        *error = "actions.WerewolfState.letter: " + std::to_string(letter) +
+                 " but the phone offers " + std::to_string(view.choices.size()) + " letters";
+        return false;
+      }
+      phone.Pick(view.choices[letter]);
+      s.letterPicked = s.confirmed = true;
+    }
+  } else if (dynamic_cast<WerewolfState*>(current) && panel->partialWord) {
     const LetterPick& action = scenario_.werewolf;
     const auto& tiles = panel->partialWord->partialWordLeftCharacterButtons;
     const Element* word = panel->partialWord->root;
