@@ -96,6 +96,30 @@ TEST(PhonesTest, EachPhoneShowsOnlyWhatItsPlayerMaySeeAndTheSharedScreenNone) {
 namespace hg::test {
 namespace {
 
+// Play again deals the table anew: every phone is shown its new card before the second night.
+TEST(PhonesTest, PlayAgainShowsEveryPhoneItsNewCard) {
+  GameRun run(Scenario(R"({
+    "settings": {"edition": 2, "roleTimer": 3},
+    "roles": ["Seer", "Werewolf", "Werewolf", "MaleVillager", "FemaleVillager"],
+    "words": {"Easy": ["lantern", "castle", "teapot", "mitten", "walnut", "parsnip"]},
+    "deal": {"players": ["Ana", "Ben", "Cleo", "Dan", "Eve"], "seed": 4, "phones": true},
+    "actions": {"MayorState": {"pick": 0}, "DayState": {"press": "Correct"},
+                "vote": {"press": "VoteNow"}}
+  })"));
+  ASSERT_EQ(run.Play(), 0) << run.error;
+  const size_t firstGame = run.events.size();
+  ASSERT_EQ(run.runner().PlayAgain(&run.error), 0) << run.error;
+  std::map<std::string, std::string> cards;
+  for (size_t i = firstGame; i < run.events.size(); ++i) {
+    const json& e = run.events[i];
+    if (e["ev"] == "phone" && e["view"]["screen"] == "card")
+      cards[e["player"].get<std::string>()] = e["view"]["role"].get<std::string>();
+  }
+  ASSERT_EQ(cards.size(), 5u) << "every phone is shown its card again";
+  for (const DealtPlayer& p : run.session().deal.players)
+    EXPECT_EQ(cards[p.name], RoleName(p.role)) << p.name;
+}
+
 // Speed words: the werewolves pick their letter on their own phones, among the word's letters,
 // and the shared screen shows no tile of the word while they do.
 TEST(PhonesTest, TheWerewolvesPickTheirLetterOnTheirPhones) {

@@ -148,9 +148,6 @@ void SimRunner::SeatPhones() {
   TableMoment dealt;
   dealt.phase = TableMoment::Phase::Deal;
   host->Show(deal, dealt);
-  // Every player looks at their card at once.
-  for (auto& phone : phones_) phone->player->Looked();
-  settle();
 }
 
 void SimRunner::UpdatePhones() {
@@ -161,6 +158,8 @@ void SimRunner::UpdatePhones() {
     const std::string view = ViewMessage(player.view()).dump();
     if (view == phones_[i]->shown) continue;
     phones_[i]->shown = view;
+    // A player looks at their card as soon as their phone shows it.
+    if (player.view().screen == SeatScreen::Card) player.Looked();
     if (Event() && i < deal.players.size())
       Emit("phone", Field("player", Text(deal.players[i].name)) + Field("view", view));
   }
