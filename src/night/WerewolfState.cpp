@@ -83,13 +83,13 @@ Routine WerewolfState::PickLetter(std::string key) {
         log::Warning("Played " + key + "_hurry");
       }
     }
-    co_await NextFrame{};
+    co_await NextFrameIn{hurried ? kNoFrameDue : GameDue(clock, hurryTimer)};
   }
   game().StopAudio();
   StopRoutine(reminder);
   // On the game clock, so that a pause holds it too.
   for (float wait = twoPlayers ? 1.0f : 0.0f; wait > 0; wait -= GameDeltaTime(clock))
-    co_await NextFrame{};
+    co_await NextFrameIn{GameDue(clock, wait)};
   gamePanel->HidePartialWord();
   gamePanel->HideLowerCenterText();
   ShowOnPhones(true, Sight::Nothing);

@@ -81,6 +81,11 @@ void RoomHost::Update(float seconds) {
   }
 }
 
+float RoomHost::NextFrameDue() const {
+  if (status_ != Status::Reconnecting || socket_) return kNoFrameDue;
+  return retryIn_ > 0 ? retryIn_ : 0;
+}
+
 void RoomHost::OnFrame(const std::string& text) {
   const Json frame = ParseFrame(text);
   const std::string type = StringField(frame, "type");

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FrameDue.h"
 #include "platform/RoomSocket.h"
 #include "room/RoomMessages.h"
 #include "room/SeatView.h"
@@ -39,6 +40,9 @@ class RoomHost {
   void End();
   // Reads what arrived and does what it asks; once a frame, with the frame's time in seconds.
   void Update(float seconds);
+  // Seconds until Update next has something to do that no message brings: the retry of a lost
+  // connection (kNoFrameDue when none is waiting).
+  float NextFrameDue() const;
 
   Status status() const { return status_; }
   const std::string& code() const { return code_; }

@@ -484,7 +484,8 @@ Routine MainState::WaitForNarration() {
       shown = status;
       BindPackStatus(messagePanel->message, status, kNarrationLoadingKey);
     }
-    co_await NextFrame{};
+    // The pack's progress and failure come from the network, each with a frame of its own.
+    co_await NextFrameIn{kNoFrameDue};
   }
   messagePanel->Hide();
   messagePanel->cancelButton->BindText("button_cancel", {});
