@@ -640,6 +640,15 @@
   }
   window.addEventListener('pointerup', endPress);
   window.addEventListener('pointercancel', endPress);
+  // A page that is left (another app, another tab, the lock screen) sees no pointerup: every press
+  // ends there, so nothing held down stays shown behind the user's back.
+  function endAllPresses() {
+    for (const pointerId of [...pressed.keys()]) endPress({ pointerId });
+  }
+  window.addEventListener('blur', endAllPresses);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') endAllPresses();
+  });
 
   window.addEventListener('pointermove', (e) => {
     const p = pressed.get(e.pointerId);

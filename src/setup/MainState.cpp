@@ -414,6 +414,22 @@ void MainState::OnPlayButtonClicked() {
     if (messagePanel) messagePanel->ShowNotice(kNoWordsKey);
     return;
   }
+  // A game dealt on this phone first asks who is at the table; its Deal comes back to
+  // StartDealtGame.
+  if (settings->dealRoles) {
+    GoTo("PlayersState");
+    return;
+  }
+  pickedMayor_.reset();
+  StartAfterVolumeCheck();
+}
+
+void MainState::StartDealtGame(std::optional<int> pickedMayor) {
+  pickedMayor_ = pickedMayor;
+  StartAfterVolumeCheck();
+}
+
+void MainState::StartAfterVolumeCheck() {
   withoutNarration_ = false;
   if (NativeAudioManager::GetSystemVolume(device) != 0.0f) {
     StartWhenNarrationReady();
@@ -509,15 +525,17 @@ Routine MainState::LoadGame() {
       }
     }
   }
-  // Dealing on this phone: the remembered names, the Mayor at random (the pass-the-phone round
-  // shows each player their card).
+  // Dealing on this phone: the names from the players screen and its Mayor, or one at random
+  // (the game's pass-the-phone round shows each player their card).
   if (settings->dealRoles) {
     Localization* strings = localization;
     records_->session.DealCards(
-        TableNames(settings->playerNames, settings->playerCount, [strings](int seat) {
-          const std::string number = std::to_string(seat);
-          return strings ? strings->GetString("deal_player_name", {number}) : number;
-        }));
+        TableNames(settings->playerNames, settings->playerCount,
+                   [strings](int seat) {
+                     const std::string number = std::to_string(seat);
+                     return strings ? strings->GetString("deal_player_name", {number}) : number;
+                   }),
+        pickedMayor_);
     if (tableRoom && tableRoom->HasPlayers() && records_->session.deal.IsDealt()) {
       TableMoment dealt;
       dealt.phase = TableMoment::Phase::Deal;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,9 @@ class MainState : public State {
   void OnInvitePhonesButtonClicked() { GoTo("InvitePhonesState"); }
   void OnLogoHold() { GoTo("EasterEggState"); }
   void OnPlayButtonClicked();
+  // The players screen's Deal: the game starts as Play would, dealt with that Mayor (none: one at
+  // random).
+  void StartDealtGame(std::optional<int> pickedMayor);
 
   void SpawnRoles();
   void SelectPresetRoles();
@@ -158,11 +162,13 @@ class MainState : public State {
   void SetSelected(int position, bool selected);
   // Before the game loads: the one message about a missing device voice, and the wait for a
   // narration pack that is still downloading.
+  void StartAfterVolumeCheck();
   void StartWhenNarrationReady();
   Routine WaitForNarration();
   void StartLoadGame();
   Routine LoadGame();
-  bool withoutNarration_ = false;  // the user chose to play without the pack
+  bool withoutNarration_ = false;   // the user chose to play without the pack
+  std::optional<int> pickedMayor_;  // the seat the players screen made the Mayor
   bool PackSpeaks() const;
   // What to say about the pack: its percentage (0..99) while it downloads, kPackOffline or
   // kPackServerError when it did not arrive, -1 once it is there.
