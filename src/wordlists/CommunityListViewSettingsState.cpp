@@ -78,7 +78,7 @@ void CommunityListViewSettingsState::UpdateView() {
 
 void CommunityListViewSettingsState::OnPreviewWordsButtonClicked() {
   if (!wordListData) return;
-  previewText->SetText(FirstCharacters(wordListData->wordlist, kPreviewCharacters) + "...");
+  previewText->SetText(PreviewWords(wordListData->wordlist, kPreviewCharacters));
   previewText->SetActive(true);
   previewButton->SetActive(false);
 }

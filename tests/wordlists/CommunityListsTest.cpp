@@ -8,6 +8,7 @@
 #include "ScreenRig.h"
 #include "net/WordListsAPI.h"
 #include "wordlists/CommunityListsSettingsState.h"
+#include "wordlists/WordListWidgets.h"
 
 namespace hg::test {
 namespace {
@@ -291,7 +292,7 @@ TEST_F(CommunityListsTest, ListViewShowsPreviewsAndSaves) {
   EXPECT_FALSE(app.IsShown("previewText"));
 
   app.Tap("previewButton");
-  EXPECT_EQ(app.TextOf("previewText"), "chips,popcorn,nuts,pretzel,candy...");
+  EXPECT_EQ(app.TextOf("previewText"), "chips, popcorn, nuts, pretzel, candy");
   EXPECT_FALSE(app.IsShown("previewButton"));
 
   app.Tap("saveToCustomListsButton");
@@ -359,6 +360,27 @@ TEST_F(CommunityListsTest, TheViewsSwitchPutsTheSavedListInPlayOrNot) {
   EXPECT_EQ(settings().enabledCustomLists, Names{"Snacks-2"});
 }
 
+// A preview breaks only between words and says "…" only when words are missing from it.
+TEST(PreviewWordsTest, WholeWordsAndAnEllipsisOnlyForWordsLeftOut) {
+  const struct {
+    const char* words;
+    size_t maxChars;
+    const char* preview;
+  } cases[] = {
+      {"cat,mouse,dog", 255, "cat, mouse, dog"},
+      {"chips\npopcorn\r\nnuts", 255, "chips, popcorn, nuts"},
+      {" cat , ,dog ,", 255, "cat, dog"},  // blanks and empty pieces
+      {"cat,mouse", 10, "cat, mouse"},     // exactly full: nothing left out
+      {"cat,mouse,dog", 12, "cat, mouse\u2026"},
+      {"cat,mouse,dog", 9, "cat\u2026"},       // never "cat, mo"
+      {"hippopotamus,cat", 5, "hippo\u2026"},  // a first word longer than the preview
+      {"\u017c\u00f3\u0142w,kot", 9, "\u017c\u00f3\u0142w, kot"},  // characters, not bytes
+      {"", 255, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PreviewWords(c.words, c.maxChars), c.preview) << c.words << " / " << c.maxChars;
+}
+
 TEST_F(CommunityListsTest, ListsThatCannotBeSavedAndShortPreviews) {
   const struct {
     const char* name;
@@ -366,9 +388,9 @@ TEST_F(CommunityListsTest, ListsThatCannotBeSavedAndShortPreviews) {
     const char* message;
     const char* preview;
   } cases[] = {
-      {"Four", "a,b,c,d", "community_list_validate_failed", "a,b,c,d..."},
-      {"X", "a,b,c,d,e", "community_list_validate_failed", "a,b,c,d,e..."},
-      {"Fine", "a,b,c,d,e", "community_list_save_success", "a,b,c,d,e..."},
+      {"Four", "a,b,c,d", "community_list_validate_failed", "a, b, c, d"},
+      {"X", "a,b,c,d,e", "community_list_validate_failed", "a, b, c, d, e"},
+      {"Fine", "a,b,c,d,e", "community_list_save_success", "a, b, c, d, e"},
   };
   for (const auto& c : cases) {
     SetList("1", Record("1", c.name, "3", "1", "en", c.words));
