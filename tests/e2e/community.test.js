@@ -230,6 +230,16 @@ forEachEngine((env) => {
       fs.writeFileSync(addition, JSON.stringify({ listname: 'Added last', authname: 'Ida', difficulty: '5',
         category: '2', Language: 'de', wordlist: 'eins,zwei,drei,vier,fuenf' }));
       listsCommand(catalogueDb.db, 'add', addition);
+      // The server takes the command's changes into its catalogue on a later poll of the store, and
+      // a slow rebuild may have read the lists between the two commands: the app's next visit can
+      // only show both once the server's own reply has them.
+      const deadline = Date.now() + 30000;
+      for (;;) {
+        const now = await bridge(big.url, 'rm=search');
+        if (now.some((l) => l.listname === 'Added last') && !now.some((l) => l.dhuid === gone.dhuid)) break;
+        assert.ok(Date.now() < deadline, 'the server never served both changes of the lists command');
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
       await shown(page, 'backButton').click();
       await shown(page, 'communityListsButton').click();
       await page.waitForFunction((name) => window.hushgrove.logs.some((l) => l.text === 'dhuids to destroy: 1') &&
