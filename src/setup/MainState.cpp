@@ -35,6 +35,7 @@ MainState* MainState::Create(Engine& engine, Element* ui, AppRecords& records,
       {Child(panel, "playerCountControlsText"), "main_player_count", count}};
   s->difficultyButtonText = Child(panel, "difficultyButtonText");
   s->difficultyMark = Child(panel, "difficultyMark");
+  s->playDifficultyText = Child(panel, "playDifficultyText");
   s->difficultyStringEvent = {s->difficultyButtonText, "main_difficulty",
                               [s] { return std::vector{Arg(Index(s->settings->difficulty))}; }};
   s->gameTimerButton = Child(panel, "gameTimerButton");
@@ -378,9 +379,12 @@ void MainState::OnEditionChanged() {
 
 void MainState::OnDifficultyChanged() {
   difficultyStringEvent.Refresh();
-  const Color color = DifficultyColor(UsableDifficulty(settings->difficulty));
+  const Difficulty difficulty = UsableDifficulty(settings->difficulty);
+  const Color color = DifficultyColor(difficulty);
   playButton->SetColor(color);
   difficultyMark->SetColor(color);
+  playDifficultyText->BindText(kDifficultyCaptionKey,
+                               {std::to_string(static_cast<int>(difficulty))});
 }
 
 void MainState::OnGameTimerEnabledChanged() {

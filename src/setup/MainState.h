@@ -43,7 +43,8 @@ class MainState : public State {
   Element* playerCountButtonText = nullptr;
   std::vector<TextBinding> playerCountStringEvents;
   Element* difficultyButtonText = nullptr;
-  Element* difficultyMark = nullptr;  // the difficulty's colour beside its name
+  Element* difficultyMark = nullptr;      // the difficulty's colour beside its name
+  Element* playDifficultyText = nullptr;  // Play names the difficulty its colour shows
   TextBinding difficultyStringEvent;
   Element* gameTimerButton = nullptr;
   std::array<std::string, 2> gameTimerButtonSprites;  // 0 timer off, 1 timer on
@@ -91,6 +92,7 @@ class MainState : public State {
   // Shown instead of starting when the enabled lists hold no usable word of the difficulty.
   static constexpr const char* kNoWordsKey = "main_no_words";
   static constexpr const char* kPlayNeedsKey = "main_play_needs";
+  static constexpr const char* kDifficultyCaptionKey = "main_difficulty";  // a level in words
   static constexpr const char* kVoiceMissingKey = "narrator_voice_missing";
   static constexpr const char* kNarrationLoadingKey = "narration_loading";
   static constexpr const char* kNarrationProgressKey = "main_narration_progress";
