@@ -63,12 +63,25 @@ async function sixPlayers(page) {
     .filter((s) => s.offsetParent).map((s) => s.parentElement.querySelector('[data-name="nameText"]').textContent.trim()));
 }
 
+// Records in the page every text the middle caption shows from now on, as it is drawn.
+const recordMiddleCaptions = (page) => page.evaluate(() => {
+  window.hgMiddleCaptions = [];
+  const note = () => {
+    for (const el of document.querySelectorAll('[data-name="middleCenterText"]')) {
+      const text = el.offsetParent ? el.textContent.trim() : '';
+      const seen = window.hgMiddleCaptions;
+      if (text && seen[seen.length - 1] !== text) seen.push(text);
+    }
+  };
+  new MutationObserver(note).observe(document.getElementById('app'),
+    { subtree: true, childList: true, attributes: true, characterData: true });
+  return true;
+});
+
 const nameFields = (page) => shown(page, 'playerRows').locator('[data-name="nameInput"]:visible');
 
 forEachEngine((env) => {
-  const skip = env.name !== 'chromium' && 'the dealt game is played in Chromium';
-
-  test('six named players each see only their own card in turn, then the night has the dealt Mayor', { skip, timeout: 300000 }, async () => {
+  test('six named players each see only their own card in turn, then the night has the dealt Mayor', { timeout: 300000 }, async () => {
     const page = await openApp(env, FAST);
     await dealOn(page);
     const selected = await sixPlayers(page);
@@ -98,12 +111,14 @@ forEachEngine((env) => {
       await letGo(page);
       await shown(page, 'passCard').waitFor({ state: 'hidden', timeout: 10000 });
       assert.deepEqual(await rolesOnPage(page), [], `${name}'s card is hidden once let go`);
+      // The line after the last player is brief at this clock speed: the page records it.
+      if (seat === 5) await recordMiddleCaptions(page);
       await shown(page, 'passNextButton').click();
     }
     assert.deepEqual([...seen].sort(), [...selected].sort(), 'each selected card went to one player');
-    const everyone = shown(page, 'middleCenterText');
-    await everyone.waitFor({ timeout: 30000 });
-    assert.equal((await everyone.textContent()).trim(), en.deal_everyone_seen);
+    await page.waitForFunction(() => window.hgMiddleCaptions.length > 0, null, { timeout: 30000 });
+    assert.equal(await page.evaluate(() => window.hgMiddleCaptions[0]), en.deal_everyone_seen,
+      'the night starts once everyone has seen their role');
     // The Mayor is woken and picks the word, but taps no card: the deal says which one they hold.
     await shown(page, 'magicWordChoicesPanel').locator('button:visible').first().waitFor({ timeout: 120000 });
     assert.equal(await page.evaluate(() => [...document.querySelectorAll('[data-name="rolesPanel"] button')]
@@ -112,7 +127,7 @@ forEachEngine((env) => {
     await page.close();
   });
 
-  test('leaving the page or reloading it in the middle of the round shows no card', { skip, timeout: 300000 }, async () => {
+  test('leaving the page or reloading it in the middle of the round shows no card', { timeout: 300000 }, async () => {
     const page = await openApp(env, FAST);
     await dealOn(page);
     await sixPlayers(page);
