@@ -1,8 +1,9 @@
 // The page's half of the web backend: it starts the core (hushgrove.wasm), drives its frame loop
-// on animation frames, draws the UI tree's changes as DOM (one node per element, data-name = the
-// element's name, real buttons and text inputs), queues pointer, key and text input to the core,
-// and does the browser work the core asks for: sound (Web Audio), localStorage, fetch, SHA-256,
-// the Wake Lock and the service worker. It holds no game rule: every decision is the core's.
+// (an animation frame when the core needs one, asleep between), draws the UI tree's changes as
+// DOM (one node per element, data-name = the element's name, real buttons and text inputs),
+// queues pointer, key and text input to the core, and does the browser work the core asks for:
+// sound (Web Audio), localStorage, fetch, SHA-256, the Wake Lock and the service worker. It holds
+// no game rule: every decision is the core's.
 //
 // Test hooks: ?timescale=N runs the frame clock N times faster (also window.hushgrove.setTimeScale),
 // ?seed=N seeds the core's random numbers, window.hushgrove.logs holds the core's log lines and
@@ -35,13 +36,14 @@
     spoken: [], // every text given to a device voice, in order
     screenAwake: false, // a Wake Lock is held
     soundsStarted: 0, // sources the page has started playing (narration, tracks, music)
-    pageErrors: [], // uncaught errors and rejections, for tests in any browser
+    pageErrors: [], // uncaught errors and rejections, frames and start steps that threw
     startError: null, // why the start failed, with the stack where the browser gives one
+    startWaiting: [], // what the start still waits for (files, the core, the decode test)
   };
   // What the core is doing (scene, states, clocks, routines), for a test that timed out.
   api.state = () => {
     try {
-      return M ? JSON.parse(M.UTF8ToString(M._hg_state())) : { started: false };
+      return M ? JSON.parse(M.UTF8ToString(M._hg_state())) : { started: false, waiting: api.startWaiting };
     } catch (e) {
       return { error: String(e && e.message || e) };
     }
@@ -425,9 +427,30 @@
         }
         t.style.setProperty('--fit', lo.toFixed(3));
       }
+      node.ownFit = t.style.getPropertyValue('--fit') || '';
       node.fitKey = fitKey(node);
     }
+    fitTogether(todo);
     return todo.length > 0;
+  }
+
+  // Buttons side by side whose container says "fit-together" (Correct and Out of tokens) draw
+  // their texts at one size: the smallest that any of them needed.
+  function fitTogether(todo) {
+    const groups = new Set();
+    for (const node of todo) {
+      const parent = node.el.parentElement;
+      if (parent && parent.classList.contains('fit-together')) groups.add(parent);
+    }
+    for (const group of groups) {
+      const members = [...group.children].map((el) => nodes.get(Number(el.dataset.hgId)))
+        .filter((n) => n && fitNodes.has(n) && n.textEl && !n.el.hidden);
+      const least = Math.min(1, ...members.map((n) => Number(n.ownFit || 1)));
+      for (const n of members) {
+        if (least < 1) n.textEl.style.setProperty('--fit', least.toFixed(3));
+        else n.textEl.style.removeProperty('--fit');
+      }
+    }
   }
   window.addEventListener('resize', () => { fitAll = true; });
   if (document.fonts) document.fonts.ready.then(() => { fitAll = true; });
@@ -637,6 +660,15 @@
   }
   window.addEventListener('pointerup', endPress);
   window.addEventListener('pointercancel', endPress);
+  // A page that is left (another app, another tab, the lock screen) sees no pointerup: every press
+  // ends there, so nothing held down stays shown behind the user's back.
+  function endAllPresses() {
+    for (const pointerId of [...pressed.keys()]) endPress({ pointerId });
+  }
+  window.addEventListener('blur', endAllPresses);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') endAllPresses();
+  });
 
   window.addEventListener('pointermove', (e) => {
     const p = pressed.get(e.pointerId);
@@ -1173,6 +1205,9 @@
     if (!Offline) return Promise.resolve(false);
     const bytes = Uint8Array.from(atob(OPUS_PROBE), (c) => c.charCodeAt(0));
     return new Promise((resolve) => {
+      // A decoder that never answers (seen with a media stack that is not up yet) must not hold
+      // the start: no answer in time counts as no Opus, and the MP3 variant is fetched.
+      setTimeout(() => resolve(false), 5000);
       try {
         const c = new Offline(1, 1, 48000);
         const p = c.decodeAudioData(bytes.buffer, (b) => resolve(b.duration > 0), () => resolve(false));
@@ -1391,12 +1426,113 @@
     roomConnect, roomSend, roomClose,
   };
 
-  let lastFrame = 0;
-  function frame(now) {
-    const seconds = lastFrame ? (now - lastFrame) / 1000 : 1 / 60;
-    lastFrame = now;
-    M._hg_frame(seconds);
-    requestAnimationFrame(frame);
+  // ---- Frame loop ----
+  // The core runs a frame only when it needs one: each frame answers when the next is due (0 at
+  // once, Infinity for none until the page hands it something). The page then asks for an
+  // animation frame, sleeps on a timer until the frame is due, or sleeps until wake(): every call
+  // into the core but the frame itself (input, answers, decoded clips, a voice's end) wakes it, as
+  // does the page being shown again. A hidden page runs no frames, as with animation frames alone.
+  // A browser may hold animation frames back from a page it shows (throttled, or a window it
+  // thinks covered): a timer then runs the frame, so no frame waits on one alone. A frame that
+  // throws is reported and the loop goes on: one failed frame must not end the app.
+  const STAND_IN_MS = 100; // how long an asked-for animation frame may take before a timer stands in
+  const frameLoop = { last: 0, hiddenAt: 0, wokenAt: 0, animation: 0, standIn: 0, sleep: 0, thrown: 0 };
+
+  function runFrame(now) {
+    cancelAnimationFrame(frameLoop.animation);
+    clearTimeout(frameLoop.standIn);
+    clearTimeout(frameLoop.sleep);
+    frameLoop.animation = frameLoop.standIn = frameLoop.sleep = 0;
+    let seconds = frameLoop.last ? Math.max(now - frameLoop.last, 0) / 1000 : 1 / 60;
+    if (frameLoop.hiddenAt) {
+      // Time while hidden counts as one long frame, as when animation frames alone drove the loop.
+      const hidden = Math.max(now - Math.max(frameLoop.hiddenAt, frameLoop.last), 0) / 1000;
+      seconds = seconds - hidden + Math.min(hidden, 0.25);
+      frameLoop.hiddenAt = 0;
+    }
+    // The part of the frame before the first call into the core since the last one.
+    const woken = frameLoop.wokenAt ? Math.min(Math.max(frameLoop.wokenAt - frameLoop.last, 0) / 1000, seconds) : seconds;
+    frameLoop.wokenAt = 0;
+    frameLoop.last = now;
+    let due = 0;
+    try {
+      due = M._hg_frame(seconds, woken);
+    } catch (e) {
+      frameThrew(e);
+      due = 0;
+    }
+    if (due === Infinity) return;
+    if (due > 0) frameLoop.sleep = setTimeout(requestFrame, due * 1000);
+    else requestFrame();
+  }
+
+  function requestFrame() {
+    clearTimeout(frameLoop.sleep);
+    frameLoop.sleep = 0;
+    if (!frameLoop.animation) frameLoop.animation = requestAnimationFrame(runFrame);
+    if (frameLoop.standIn) return;
+    frameLoop.standIn = setTimeout(() => {
+      frameLoop.standIn = 0;
+      if (frameLoop.animation && !document.hidden) runFrame(performance.now());
+    }, STAND_IN_MS);
+  }
+
+  function wake() {
+    if (!api.started) return;
+    frameLoop.wokenAt = frameLoop.wokenAt || performance.now();
+    requestFrame();
+  }
+
+  // The first failures go to the page's error log (which a timed-out test reports) and the
+  // console; a core that fails every frame is not let to fill them.
+  function frameThrew(e) {
+    frameLoop.thrown++;
+    if (frameLoop.thrown > 20) return;
+    const text = `a frame failed: ${e && e.message || e}`;
+    api.pageErrors.push(text);
+    console.error('[hushgrove] ' + text, e && e.stack || '');
+  }
+
+  // Every entry point of the core but the frame and the readings wakes the loop after it ran. The
+  // module's entry points replace themselves with the bare export on their first call: the setter
+  // takes that in, and the wrapper stays.
+  function wakeOnCalls(module) {
+    const quiet = new Set(['_hg_frame', '_hg_state', '_hg_time_scale']);
+    for (const name of Object.keys(module)) {
+      if (!name.startsWith('_hg_') || quiet.has(name) || typeof module[name] !== 'function') continue;
+      let call = module[name];
+      const woken = (...args) => {
+        try {
+          return call(...args);
+        } finally {
+          wake();
+        }
+      };
+      Object.defineProperty(module, name, {
+        configurable: true,
+        enumerable: true,
+        get: () => woken,
+        set: (f) => {
+          call = f;
+        },
+      });
+    }
+  }
+
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) frameLoop.hiddenAt = frameLoop.hiddenAt || performance.now();
+    else wake();
+  });
+
+  // One step of the start after the core runs; a failure is reported and the start goes on.
+  function afterStart(what, fn) {
+    try {
+      fn();
+    } catch (e) {
+      const text = `${what} failed at the start: ${e && e.message || e}`;
+      api.pageErrors.push(text);
+      console.error('[hushgrove] ' + text, e && e.stack || '');
+    }
   }
 
   function fail(message) {
@@ -1498,7 +1634,15 @@
     const core = window.createHushgrove({
       hg: host, locateFile: (name) => file(name), print: (t) => console.info(t), printErr: (t) => console.warn(t),
     });
-    Promise.all([bundle, core, decodesOpus(), pictures, locale, served])
+    // What the start still waits for, for a test that timed out before the core ran.
+    const parts = { bundle, core, 'decode test': decodesOpus(), art: pictures, locale, deployment: served };
+    api.startWaiting = Object.keys(parts);
+    for (const [name, part] of Object.entries(parts)) {
+      part.then(() => {}, () => {}).then(() => {
+        api.startWaiting = api.startWaiting.filter((n) => n !== name);
+      });
+    }
+    Promise.all(Object.values(parts))
       .then(([text, module, opus, artText, localeText, deployment]) => {
       api.packFormat = opus ? 'opus' : 'mp3';
       M = module;
@@ -1513,16 +1657,21 @@
       if (joinCode) withStrings([joinCode], (c) => M._hg_join_code(c));
       const ok = withStrings([languages], (l) => M._hg_start(l, seed, api.timeScale, opus ? 1 : 0));
       if (!ok) throw new Error('the app could not start');
+      wakeOnCalls(M);
       api.started = true;
-      if (synth) {
-        synth.addEventListener('voiceschanged', reportVoices);
-        reportVoices();
-      }
-      reportScreen();
+      // The loop first: whatever else fails below, the core still runs to its screens.
+      requestFrame();
       const boot = document.getElementById('boot');
       if (boot) boot.remove();
-      unlockAudio(); // where the browser allows sound without a tap, it starts at once
-      requestAnimationFrame(frame);
+      if (synth) {
+        afterStart('the device voices', () => {
+          synth.addEventListener('voiceschanged', reportVoices);
+          reportVoices();
+        });
+      }
+      afterStart('the screen size', reportScreen);
+      // Where the browser allows sound without a tap, it starts at once.
+      afterStart('the sound', () => unlockAudio());
     }).catch((err) => {
       api.startError = String(err && err.stack || err);
       fail(`Hushgrove could not load: ${err.message}`);

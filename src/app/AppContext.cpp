@@ -1,6 +1,8 @@
 // The composition root's services and its app-wide components.
 #include "app/AppContext.h"
 
+#include <algorithm>
+
 namespace hg {
 
 AppContext::AppContext(const Platform& installed)
@@ -54,6 +56,13 @@ RoomPlayer* AppContext::tablePhone() {
 void AppContext::UpdateTable(float seconds) {
   if (tableRoom_) tableRoom_->Update(seconds);
   if (tablePhone_) tablePhone_->Update(seconds);
+}
+
+float AppContext::TableNextFrameDue() const {
+  float due = kNoFrameDue;
+  if (tableRoom_) due = std::min(due, tableRoom_->NextFrameDue());
+  if (tablePhone_) due = std::min(due, tablePhone_->NextFrameDue());
+  return due;
 }
 
 }  // namespace hg

@@ -53,6 +53,8 @@ class AppContext {
   std::string joinCode;
   // Reads what the room sent; once a frame, before the step.
   void UpdateTable(float seconds);
+  // When the table's room next needs UpdateTable without a message coming (a retry).
+  float TableNextFrameDue() const;
 
  private:
   template <class T>

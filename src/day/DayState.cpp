@@ -71,7 +71,7 @@ Routine DayState::Day(bool whoops) {
       else if (session->thirtySecWarningEnabled && t == 30)
         StartRoutine(ThirtySecondsLeft());
     }
-    co_await NextFrame{};
+    co_await NextFrameIn{GameDue(clock, gameTimer - static_cast<float>(t))};
     gameTimer = std::max(gameTimer - GameDeltaTime(clock), 0.0f);
   }
   game().StopBackgroundAudio();

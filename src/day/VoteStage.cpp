@@ -43,7 +43,7 @@ Routine DayState::HuntTimer(int seconds) {
       timerSeconds = t;
       gamePanel->UpdateVoteTimer(t);
     }
-    co_await NextFrame{};
+    co_await NextFrameIn{GameDue(clock, timer - static_cast<float>(t))};
     timer = std::max(timer - GameDeltaTime(clock), 0.0f);
     if (timer <= 0) break;
   }

@@ -102,8 +102,9 @@ void Engine::QueueInput(std::function<void()> event) {
   input_.push_back(std::move(event));
 }
 
-void Engine::Step(float unscaledDelta) {
+void Engine::Step(float unscaledDelta, bool runInput) {
   if (quitting_) return;
+  stampAtStep_ = Stamp();
   // 1. time
   time_.unscaledDeltaTime = unscaledDelta;
   time_.deltaTime = unscaledDelta * time_.timeScale;
@@ -133,7 +134,8 @@ void Engine::Step(float unscaledDelta) {
 
   // 3. input
   std::vector<std::function<void()>> input;
-  input.swap(input_);
+  if (runInput) input.swap(input_);
+  inputRan_ = !input.empty();
   for (auto& e : input) e();
   routines_.Purge();
 
@@ -162,6 +164,23 @@ void Engine::Step(float unscaledDelta) {
 
   // 7. release
   ReleaseDestroyed();
+}
+
+float Engine::NextFrameDue() const {
+  if (quitting_) return kNoFrameDue;
+  if (!input_.empty() || inputRan_ || !pendingScene_.empty() || !loads_.empty()) return 0;
+  if (Stamp() != stampAtStep_) return 0;
+  float due = routines_.NextFrameDue();
+  for (const auto& o : objects_) {
+    if (!o->inScene_ || !o->active_ || o->destroyed_) continue;
+    for (const auto& c : o->components_) {
+      if (!c->firstFrameDone_) return 0;
+      due = std::min(due, c->NextFrameDue());
+    }
+  }
+  if (due == kNoFrameDue || due == 0) return due;
+  // Routines and components count scaled frame time.
+  return time_.timeScale > 0 ? due / time_.timeScale : kNoFrameDue;
 }
 
 void Engine::ReleaseDestroyed() {

@@ -10,7 +10,8 @@
 //   5. OnUpdate of every active component, in creation order;
 //   6. routines, in start order;
 //   7. destroyed objects are released.
-// A backend then reads the UI tree's dirty set.
+// A backend then reads the UI tree's dirty set. NextFrameDue says when the next frame is needed,
+// so a host may sleep until then.
 #pragma once
 
 #include <cstdint>
@@ -58,8 +59,14 @@ class Engine {
   // The frame loop of the running app or test (set by the constructor, cleared by the destructor).
   static Engine* Current();
 
-  // Runs one frame with the given unscaled step in seconds.
-  void Step(float unscaledDelta);
+  // Runs one frame with the given unscaled step in seconds; without `input` the queued input waits
+  // for a later frame.
+  void Step(float unscaledDelta, bool input = true);
+  // Unscaled seconds until the next frame is needed: 0 at once (input or a scene load waiting, a
+  // frame that moved a routine on or changed the UI, since another may wait on what it did; a
+  // routine on NextFrame, a component that animates), the soonest timer of a routine or
+  // component, or kNoFrameDue when nothing happens until something outside the loop does.
+  float NextFrameDue() const;
   const FrameTime& time() const { return time_; }
   FrameTime& mutableTime() { return time_; }
 
@@ -115,6 +122,11 @@ class Engine {
   std::vector<std::function<void()>> input_;
   RoutineScheduler routines_;
   UiTree ui_;
+  // Routine progress plus UI revision at the start of the last frame: any change since (in the
+  // frame or between frames) asks for another frame.
+  uint64_t stampAtStep_ = 0;
+  bool inputRan_ = false;
+  uint64_t Stamp() const { return routines_.progress() + ui_.revision(); }
   bool quitting_ = false;
   Engine* previous_ = nullptr;
 };

@@ -6,6 +6,7 @@
 //   OnActivate / OnDeactivate  whenever its object's active flag changes
 //   OnUpdate      every frame while active
 //   OnQuit        when the application quits
+// NextFrameDue says when OnUpdate next needs a frame, for a host that sleeps between frames.
 // Deactivating an object stops the routines of its components. Destroying an object deactivates it
 // at once; the memory is released at the end of the frame.
 #pragma once
@@ -43,6 +44,10 @@ class Component {
   virtual void OnDeactivate() {}
   virtual void OnUpdate() {}
   virtual void OnQuit() {}
+  // Seconds of frame time until OnUpdate has something to do again that no input or routine
+  // brings about: 0 while it animates or counts time every frame, kNoFrameDue (the default) for
+  // a component that only reacts.
+  virtual float NextFrameDue() const { return kNoFrameDue; }
 
  private:
   friend class Object;

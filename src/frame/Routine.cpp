@@ -55,9 +55,17 @@ void NextFrame::await_suspend(Routine::Handle h) noexcept {
   t->ready = nullptr;
 }
 
+void NextFrameIn::await_suspend(Routine::Handle h) noexcept {
+  RoutineTask* t = TaskOf(h);
+  t->current = h;
+  t->ready = nullptr;
+  t->due = seconds > 0 ? seconds : 0;
+}
+
 void WaitSeconds::await_suspend(Routine::Handle h) noexcept {
   RoutineTask* t = TaskOf(h);
   t->current = h;
+  t->timer = this;
   RoutineScheduler* s = t->scheduler;
   t->ready = [this, s] {
     elapsed += s->deltaTime;
@@ -69,18 +77,21 @@ void WaitUntil::await_suspend(Routine::Handle h) noexcept {
   RoutineTask* t = WaitBase::TaskOf(h);
   t->current = h;
   t->ready = condition;
+  t->due = kNoFrameDue;
 }
 
 void WaitWhile::await_suspend(Routine::Handle h) noexcept {
   RoutineTask* t = WaitBase::TaskOf(h);
   t->current = h;
   t->ready = [c = condition] { return !c(); };
+  t->due = kNoFrameDue;
 }
 
 void WaitFor::await_suspend(Routine::Handle h) noexcept {
   RoutineTask* t = WaitBase::TaskOf(h);
   t->current = h;
   t->ready = [o = other] { return o.Finished(); };
+  t->due = kNoFrameDue;
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -100,20 +111,28 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine, uint64_
   RoutineTask& ref = *task;
   tasks_.push_back(std::move(task));
   RoutineHandle handle(ref.finished);
+  ++progress_;
   Resume(ref);
   return handle;
 }
 
 void RoutineScheduler::Resume(RoutineTask& task) {
+  // A poll (NextFrameIn) that suspends again in the same frame made no progress to speak of.
+  const bool polling = !task.ready && !task.timer && task.due > 0;
+  const coro::coroutine_handle<> at = task.current;
   task.running = true;
   ++depth_;
-  task.ready = nullptr;
   do {
     task.hop = false;
+    task.ready = nullptr;
+    task.timer = nullptr;
+    task.due = 0;
     task.current.resume();
   } while (task.hop);
   --depth_;
   task.running = false;
+  const bool pollingAgain = !task.ready && !task.timer && task.due > 0 && task.current == at;
+  if (!polling || !pollingAgain || task.done) ++progress_;
   if (task.done) Finish(task);
 }
 
@@ -122,21 +141,35 @@ void RoutineScheduler::Finish(RoutineTask& task) {
   *task.finished = true;
 }
 
+float RoutineScheduler::NextFrameDue() const {
+  float due = kNoFrameDue;
+  for (const auto& t : tasks_) {
+    if (t->stopped || t->done) continue;
+    if (t->timer)
+      due = std::min(due, std::max(t->timer->seconds - t->timer->elapsed, 0.0f));
+    else if (!t->ready)
+      due = std::min(due, t->due);
+  }
+  return due;
+}
+
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
   if (!handle.finished_) return;
   for (auto& t : tasks_) {
-    if (t->finished == handle.finished_) {
+    if (t->finished == handle.finished_ && !t->stopped) {
       t->stopped = true;
       *t->finished = true;
+      ++progress_;
     }
   }
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
   for (auto& t : tasks_) {
-    if (t->owner == owner) {
+    if (t->owner == owner && !t->stopped) {
       t->stopped = true;
       *t->finished = true;
+      ++progress_;
     }
   }
 }

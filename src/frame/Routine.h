@@ -4,12 +4,13 @@
 //   } RoutineHandle h = component->StartRoutine(Blink(label));
 //
 // A started routine runs at once up to its first suspension. Waits: WaitSeconds (frame time),
-// NextFrame, WaitUntil / WaitWhile (a condition, tested every frame), WaitFor (another started
-// routine), and `co_await OtherRoutine()` which runs the other routine inline as a child and goes
-// on when it ends. Routines belong to a component: they end with it, and can be stopped singly or
-// all at once for it. Stopping only marks the routine; its frames are destroyed at a safe point,
-// never while it is running, so a routine may stop itself (or its owner) and finish its current
-// step.
+// NextFrame, NextFrameIn (a routine that counts time itself: the next frame, which it needs no
+// sooner than in so many seconds), WaitUntil / WaitWhile (a condition, tested every frame), WaitFor
+// (another started routine), and `co_await OtherRoutine()` which runs the other routine inline as a
+// child and goes on when it ends. Routines belong to a component: they end with it, and can be
+// stopped singly or all at once for it. Stopping only marks the routine; its frames are destroyed
+// at a safe point, never while it is running, so a routine may stop itself (or its owner) and
+// finish its current step.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +19,13 @@
 #include <vector>
 
 #include "frame/Coroutine.h"
+#include "platform/FrameDue.h"
 
 namespace hg {
 
 class Component;
 struct RoutineTask;
+struct WaitSeconds;
 
 class Routine {
  public:
@@ -88,6 +91,10 @@ struct RoutineTask {
   Routine root;
   coro::coroutine_handle<> current;  // the innermost suspended frame
   std::function<bool()> ready;       // tested once per frame; empty = resume next frame
+  // When the frame loop must run next for this routine (see NextFrameDue): a WaitSeconds' rest, a
+  // NextFrameIn's seconds, none for a condition (it changes only when something else does).
+  const WaitSeconds* timer = nullptr;
+  float due = 0;
   std::shared_ptr<bool> finished = std::make_shared<bool>(false);
   uint64_t startFrame = 0;
   bool running = false;
@@ -107,6 +114,15 @@ struct WaitBase {
 };
 
 struct NextFrame : WaitBase {
+  void await_suspend(Routine::Handle h) noexcept;
+};
+
+// The next frame, as NextFrame, for a routine that counts frame time itself and has nothing to do
+// for `seconds` of it (kNoFrameDue: until something else changes, e.g. while the game is paused):
+// the loop may sleep that long. Any frame that runs sooner still resumes it.
+struct NextFrameIn : WaitBase {
+  float seconds = 0;
+  explicit NextFrameIn(float s) : seconds(s) {}
   void await_suspend(Routine::Handle h) noexcept;
 };
 
@@ -158,11 +174,20 @@ class RoutineScheduler {
   // The frame step used by WaitSeconds, set by the frame loop before Tick.
   float deltaTime = 0;
 
+  // Seconds of frame time until some routine needs a frame: 0 for one waiting on NextFrame, the
+  // soonest timer otherwise, kNoFrameDue when each waits on a condition.
+  float NextFrameDue() const;
+  // Counts routines started, stopped, finished and resumed past their wait; a poll that resumes
+  // and suspends again at its own NextFrameIn does not count. The frame loop compares it across a
+  // frame: a frame that moved a routine on may have changed what another one waits for.
+  uint64_t progress() const { return progress_; }
+
  private:
   void Resume(RoutineTask& task);
   void Finish(RoutineTask& task);
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
   uint64_t nextId_ = 1;
+  uint64_t progress_ = 0;
   int depth_ = 0;
 };
 

@@ -3,10 +3,18 @@
 // is the frame step, so nothing waits for ever.
 #pragma once
 
+#include <algorithm>
+
 #include "frame/Engine.h"
 #include "model/PlayTime.h"
 
 namespace hg {
+
+// How long a timer with `seconds` left on the game clock lets the frame loop sleep (NextFrameIn):
+// until something else happens while the game is paused, since the clock stands.
+inline float GameDue(const PlayTime* clock, float seconds) {
+  return clock && clock->isPaused ? kNoFrameDue : std::max(seconds, 0.0f);
+}
 
 inline float GameDeltaTime(const PlayTime* clock) {
   if (clock) return clock->DeltaTime();

@@ -418,7 +418,8 @@ Routine GamePanel::EaseOutBack(Element* label, float time) {
   while (elapsed < time) {
     const float p = std::min(elapsed / time, 1.0f) - 1.0f;
     label->SetScale(1.0f + c3 * p * p * p + c1 * p * p);
-    co_await NextFrame{};
+    // Every frame while the game runs; none while it is paused, which holds the animation.
+    co_await NextFrameIn{GameDue(clock, 0)};
     elapsed += GameDeltaTime(clock);
   }
   label->SetScale(1.0f);
@@ -435,7 +436,7 @@ Routine GamePanel::EaseOutElastic(Element* label, float time) {
                         ? 1.0f
                         : std::pow(2.0f, -10.0f * p) * std::sin((10.0f * p - 0.75f) * c4) + 1;
     label->SetScale(s);
-    co_await NextFrame{};
+    co_await NextFrameIn{GameDue(clock, 0)};
     elapsed += GameDeltaTime(clock);
   }
   label->SetScale(1.0f);

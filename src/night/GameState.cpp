@@ -72,7 +72,7 @@ Routine GameState::Play(std::string key) {
 Routine GameState::TimedDisplay() {
   float timer = static_cast<float>(session->roleTimer);
   while (timer > 0) {
-    co_await NextFrame{};
+    co_await NextFrameIn{GameDue(clock, timer)};
     timer -= GameDeltaTime(clock);
   }
 }
@@ -165,7 +165,7 @@ Routine GameState::TapRole(std::string roleDelayKey, float roleDelayTime) {
   float delayTimer = roleDelayTime;
   RoutineHandle reminder;
   while (!tappedRole) {
-    co_await NextFrame{};
+    co_await NextFrameIn{delayed ? kNoFrameDue : GameDue(clock, delayTimer)};
     if (delayed) continue;
     delayTimer -= GameDeltaTime(clock);
     if (delayTimer <= 0) {

@@ -107,7 +107,8 @@ Routine MayorState::WordPick() {
   float delayTimer = wordDelayTime;
   RoutineHandle reminder;
   while (!pickedWord_) {
-    co_await NextFrame{};
+    // A pick on a phone comes from the network, which wakes the loop.
+    co_await NextFrameIn{delayed ? kNoFrameDue : GameDue(clock, delayTimer)};
     if (onPhones) {
       std::string word = room->TakePick();
       if (!word.empty()) pickedWord_ = std::move(word);

@@ -14,8 +14,12 @@ void NightState::OnFirstFrame() {
 Routine NightState::Night() {
   game().PlayBackgroundAudio();
   gamePanel->SetActiveButtons(false, true, false, false, false, false);
-  // With phones at the table every player first looks at their card on their own phone.
+  // With phones at the table every player first looks at their card on their own phone (after
+  // Play again too: the table is dealt anew).
   if (PhonesJoined()) {
+    TableMoment dealt;
+    dealt.phase = TableMoment::Phase::Deal;
+    ShowOnPhones(dealt);
     gamePanel->ShowMiddleCenterText("phones_look_at_cards", 100);
     co_await WaitUntil{[this] { return room->AllLooked(); }};
     gamePanel->HideMiddleCenterText();

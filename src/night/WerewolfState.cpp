@@ -1,6 +1,8 @@
 // The werewolves' turn and the speed-words letter pick.
 #include "night/WerewolfState.h"
 
+#include <algorithm>
+
 #include "model/GameClock.h"
 #include "model/Session.h"
 #include "night/Game.h"
@@ -8,6 +10,7 @@
 #include "night/NarrationKeys.h"
 #include "platform/Log.h"
 #include "presentation/PartialWord.h"
+#include "room/RoomHost.h"
 
 namespace hg {
 
@@ -35,7 +38,25 @@ Routine WerewolfState::Werewolf() {
 Routine WerewolfState::PickLetter(std::string key) {
   const bool twoPlayers = session->playerCount == 2;
   gamePanel->partialWord->ShowAllCharacters();
-  gamePanel->ShowPartialWord();
+  // With phones at the table the werewolves pick on their own phones: the word stays off here.
+  const bool onPhones = PhonesJoined();
+  if (onPhones) {
+    TableMoment moment;
+    moment.phase = TableMoment::Phase::Night;
+    moment.awake = true;
+    moment.turn = Role::Werewolf;
+    moment.sight = Sight::Choice;
+    const auto& always = gamePanel->partialWord->alwaysVisibleCharacters;
+    for (const auto& tile : gamePanel->partialWord->partialWordLeftCharacterButtons) {
+      const std::string& c = tile->Character();
+      if (c != " " && std::find(always.begin(), always.end(), c) == always.end() &&
+          std::find(moment.choices.begin(), moment.choices.end(), c) == moment.choices.end())
+        moment.choices.push_back(c);
+    }
+    ShowOnPhones(moment);
+  } else {
+    gamePanel->ShowPartialWord();
+  }
   // A two-player pick has no confirm button; one werewolf is spoken to in the singular.
   gamePanel->ShowLowerCenterText(twoPlayers ? TwoPlayerKey("werewolf_tap") : "werewolf_tap",
                                  {session->WerewolfCount() == 1 ? "true" : "false"}, 90);
@@ -46,6 +67,14 @@ Routine WerewolfState::PickLetter(std::string key) {
   bool hurried = false;
   RoutineHandle reminder;
   while (!confirmButtonClicked) {
+    if (onPhones) {
+      const std::string letter = room->TakePick();
+      if (!letter.empty()) {
+        session->speedwordsCharacter = letter;
+        gamePanel->partialWord->ShowOnlyCharacter(letter);
+        confirmButtonClicked = true;
+      }
+    }
     if (!hurried) {
       hurryTimer -= GameDeltaTime(clock);
       if (hurryTimer <= 0) {
@@ -54,15 +83,16 @@ Routine WerewolfState::PickLetter(std::string key) {
         log::Warning("Played " + key + "_hurry");
       }
     }
-    co_await NextFrame{};
+    co_await NextFrameIn{hurried ? kNoFrameDue : GameDue(clock, hurryTimer)};
   }
   game().StopAudio();
   StopRoutine(reminder);
   // On the game clock, so that a pause holds it too.
   for (float wait = twoPlayers ? 1.0f : 0.0f; wait > 0; wait -= GameDeltaTime(clock))
-    co_await NextFrame{};
+    co_await NextFrameIn{GameDue(clock, wait)};
   gamePanel->HidePartialWord();
   gamePanel->HideLowerCenterText();
+  ShowOnPhones(true, Sight::Nothing);
 }
 
 void WerewolfState::OnPartialWordCharacterButtonClicked(PartialWordCharacterButton* button) {

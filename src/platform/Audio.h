@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/FrameDue.h"
+
 namespace hg {
 
 struct AudioClip {
@@ -36,6 +38,8 @@ class Audio {
   // Never none: a missing file yields a clip of length 0 (and a warning from the backend).
   virtual AudioClipPtr LoadClip(const std::string& path) = 0;
   virtual void Tick(float /*unscaledDelta*/) {}
+  // Seconds of Tick time until a source that keeps time on the frame clock ends its clip.
+  virtual float NextFrameDue() const { return kNoFrameDue; }
 };
 
 }  // namespace hg

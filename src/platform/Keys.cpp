@@ -22,6 +22,12 @@ bool Keys::TakeBackStep() {
   return true;
 }
 
+bool Keys::Pending() const {
+  for (const State& s : state_)
+    if (s.held || s.wentDown || s.releasePending) return true;
+  return false;
+}
+
 void Keys::EndFrame() {
   backStepTaken_ = false;
   for (State& s : state_) {

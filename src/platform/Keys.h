@@ -19,6 +19,10 @@ class Keys {
   // next.
   bool TakeBackStep();
 
+  // A key is held or went down or up since the last frame: the next frame is needed at once
+  // (a held back key takes a step every frame).
+  bool Pending() const;
+
   // From the backend.
   void SetDown(Key key, bool down);
   void EndFrame();

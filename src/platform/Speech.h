@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Event.h"
+#include "platform/FrameDue.h"
 
 namespace hg {
 
@@ -30,6 +31,9 @@ class Speech {
   virtual void Resume() = 0;  // goes on with it
   virtual void Cancel() = 0;
   virtual void Tick(float /*unscaledDelta*/) {}
+  // Seconds of Tick time until an utterance timed on the frame clock ends (a device's own voice
+  // says so itself, and needs no frame for it).
+  virtual float NextFrameDue() const { return kNoFrameDue; }
 };
 
 // The voices whose language is that of `localeCode` ("pt-BR" takes "pt-BR" and "pt-PT" voices,

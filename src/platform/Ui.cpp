@@ -230,10 +230,12 @@ void UiTree::Unregister(Element* e) {
   for (auto& c : e->children_) Unregister(c.get());
   byId_.erase(e->id_);
   removed_.push_back(e->id_);
+  ++revision_;
 }
 
 void UiTree::MarkDirty(Element* e) {
   dirty_.push_back(e->id_);
+  ++revision_;
 }
 
 UiTree::Changes UiTree::TakeChanges() {

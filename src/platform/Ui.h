@@ -15,6 +15,7 @@
 // A template is an inactive subtree that code copies into a container with Instantiate.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -182,6 +183,9 @@ class UiTree {
     std::vector<int> removed;
   };
   Changes TakeChanges();
+  // Counts every change (an element set, added or removed), taken or not: the frame loop compares
+  // it across a frame to see whether the frame changed what is shown.
+  uint64_t revision() const { return revision_; }
 
  private:
   friend class Element;
@@ -196,6 +200,7 @@ class UiTree {
   std::vector<int> removed_;
   Resolver resolver_;
   int nextId_ = 0;
+  uint64_t revision_ = 0;
 };
 
 }  // namespace hg

@@ -21,6 +21,9 @@ class HoldTimeButton : public Component {
   void OnPointerDown();
   void OnPointerUp();
   void OnUpdate() override;
+  float NextFrameDue() const override {
+    return isHolding && holdTimer > 0 ? holdTimer : kNoFrameDue;
+  }
   // A press does not survive the screen going away (its release would never arrive).
   void OnDeactivate() override { isHolding = false; }
 

@@ -16,6 +16,10 @@ class LoadingIndicator : public Component {
 
   void OnFirstFrame() override;
   void OnUpdate() override;
+  // It pulses on every frame while shown.
+  float NextFrameDue() const override {
+    return mark && mark->ActiveInHierarchy() ? 0 : kNoFrameDue;
+  }
 
  private:
   float scaleTo = 1.0f;

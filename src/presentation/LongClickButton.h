@@ -2,6 +2,8 @@
 // onLongClick once, then the detector resets until the finger is lifted and pressed again.
 #pragma once
 
+#include <algorithm>
+
 #include "frame/Object.h"
 #include "platform/Event.h"
 #include "platform/Ui.h"
@@ -19,6 +21,9 @@ class LongClickButton : public Component {
   void OnPointerDown() { pointerDown = true; }
   void OnPointerUp();
   void OnUpdate() override;
+  float NextFrameDue() const override {
+    return pointerDown ? std::max(requiredHoldtime - pointerDownTimer, 0.0f) : kNoFrameDue;
+  }
   void OnDeactivate() override { OnPointerUp(); }
 
  private:

@@ -14,13 +14,13 @@ bool NarrationPlayer::HasVoice(const Speech* speech, const std::string& name) {
 
 Routine NarrationPlayer::Speak(const Engine& engine, std::string text) {
   // As with clips, no utterance starts while paused.
-  while (paused) co_await NextFrame{};
+  co_await WaitWhile{[this] { return paused; }};
   const int utterance = speech->Speak(text, deviceVoice, source ? source->volume : 1.0f);
   utterance_ = utterance;
   const float limit = SpeechTimeLimit(text);
   float spoken = 0;  // frame time while not paused
   while (speech->IsSpeaking(utterance) || paused) {
-    co_await NextFrame{};
+    co_await NextFrameIn{paused ? kNoFrameDue : limit - spoken};
     if (!paused) spoken += engine.time().unscaledDeltaTime;
     if (spoken > limit) {
       log::Warning("The device voice did not finish in time: " + text);
@@ -36,7 +36,7 @@ Routine NarrationPlayer::Read(const Engine& engine, std::string text) {
   float waited = 0;
   reading_ = true;
   while (reading_ && (waited < time || paused)) {
-    co_await NextFrame{};
+    co_await NextFrameIn{paused ? kNoFrameDue : time - waited};
     if (!paused) waited += engine.time().unscaledDeltaTime;
   }
   reading_ = false;
@@ -58,12 +58,12 @@ Routine NarrationPlayer::Play(const Engine& engine, Localization* localization, 
   // The load goes on while paused, but only unpaused time counts toward its limit.
   float waited = 0;
   while (load && !load->isDone && waited < clipLoadTimeLimit) {
-    co_await NextFrame{};
+    co_await NextFrameIn{paused ? kNoFrameDue : clipLoadTimeLimit - waited};
     if (!paused) waited += engine.time().unscaledDeltaTime;
   }
   const AudioClipPtr clip = load && load->isDone ? load->clip : nullptr;
   // No clip starts, and no missing one lets its script go on, while paused.
-  while (paused) co_await NextFrame{};
+  co_await WaitWhile{[this] { return paused; }};
   if (!source) co_return;
   source->clip = clip;
   if (!clip) {
@@ -74,7 +74,8 @@ Routine NarrationPlayer::Play(const Engine& engine, Localization* localization, 
     co_return;
   }
   source->Play();
-  while (source->IsPlaying() || paused) co_await NextFrame{};
+  // The source ends on the frame clock, which tells the frame loop when.
+  co_await WaitWhile{[this] { return source->IsPlaying() || paused; }};
 }
 
 void NarrationPlayer::Pause() {

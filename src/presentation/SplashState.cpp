@@ -70,7 +70,7 @@ void SplashState::OnDisableState() {
 Routine SplashState::Splash() {
   const Localization* loc = &records->localization;
   log::Info("Waiting for localization system to initialize...");
-  while (!loc->IsInitialized()) co_await NextFrame{};
+  co_await WaitUntil{[loc] { return loc->IsInitialized(); }};
   log::Info("Localization system initialized.");
 
   Settings& settings = records->settings;
@@ -99,7 +99,7 @@ Routine SplashState::Splash() {
   const float seconds = animated ? 5.5f : 3.0f;
   float elapsed = 0;
   do {
-    co_await NextFrame{};
+    co_await NextFrameIn{seconds - elapsed};
     elapsed += engine().time().deltaTime;
   } while (elapsed < seconds && !tapped_);
   if (fsm) fsm->ChangeState("MainState");

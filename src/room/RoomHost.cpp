@@ -81,6 +81,11 @@ void RoomHost::Update(float seconds) {
   }
 }
 
+float RoomHost::NextFrameDue() const {
+  if (status_ != Status::Reconnecting || socket_) return kNoFrameDue;
+  return retryIn_ > 0 ? retryIn_ : 0;
+}
+
 void RoomHost::OnFrame(const std::string& text) {
   const Json frame = ParseFrame(text);
   const std::string type = StringField(frame, "type");
@@ -207,11 +212,10 @@ void RoomHost::OnSeatMessage(int number, const Json& data) {
       Changed();
     }
   } else if (kind == "pick") {
-    // Only the Mayor's phone, while it is shown the candidates, and only one of them.
+    // Only a phone that is shown the choices (the Mayor's candidates, the werewolves' letters),
+    // and only one of them.
     const std::string word = StringField(data, "word");
-    if (moment_.sight != Sight::Choice || moment_.turn != Role::Mayor ||
-        !IsAwake(deal_, moment_, seat->player))
-      return;
+    if (moment_.sight != Sight::Choice || !IsAwake(deal_, moment_, seat->player)) return;
     if (std::find(moment_.choices.begin(), moment_.choices.end(), word) == moment_.choices.end())
       return;
     pick_ = word;

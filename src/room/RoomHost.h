@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FrameDue.h"
 #include "platform/RoomSocket.h"
 #include "room/RoomMessages.h"
 #include "room/SeatView.h"
@@ -39,6 +40,9 @@ class RoomHost {
   void End();
   // Reads what arrived and does what it asks; once a frame, with the frame's time in seconds.
   void Update(float seconds);
+  // Seconds until Update next has something to do that no message brings: the retry of a lost
+  // connection (kNoFrameDue when none is waiting).
+  float NextFrameDue() const;
 
   Status status() const { return status_; }
   const std::string& code() const { return code_; }
@@ -61,7 +65,8 @@ class RoomHost {
 
   // What every phone shows from now on.
   void Show(const Deal& deal, const TableMoment& moment);
-  // The word the Mayor's phone picked among the candidates it is shown, once; empty when none.
+  // What an awake phone picked among the choices it is shown (the Mayor's word, the werewolves'
+  // letter), once; empty when none.
   std::string TakePick();
   // Whether every phone holding a player has looked at its card since the deal was shown.
   bool AllLooked() const;

@@ -90,6 +90,11 @@ void RoomPlayer::Update(float seconds) {
   }
 }
 
+float RoomPlayer::NextFrameDue() const {
+  if (status_ != Status::Joining || socket_) return kNoFrameDue;
+  return retryIn_ > 0 ? retryIn_ : 0;
+}
+
 void RoomPlayer::OnFrame(const std::string& text) {
   const Json frame = ParseFrame(text);
   const std::string type = StringField(frame, "type");

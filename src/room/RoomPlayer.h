@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/FrameDue.h"
 #include "platform/RoomSocket.h"
 #include "room/RoomMessages.h"
 #include "room/SeatView.h"
@@ -47,6 +48,8 @@ class RoomPlayer {
   void Leave();
   // Reads what arrived; once a frame, with the frame's time in seconds.
   void Update(float seconds);
+  // Seconds until Update next tries to join again (kNoFrameDue when it is not waiting to).
+  float NextFrameDue() const;
 
   Status status() const { return status_; }
   const std::string& code() const { return code_; }

@@ -27,7 +27,7 @@ enum class Sight {
   Nothing,  // awake, nothing on the phone (a tap on the table, a thumb raised)
   Word,     // the whole word
   Letters,  // some letters of the word
-  Choice,   // the Mayor's candidates, to pick the word
+  Choice,   // something to pick: the Mayor's candidates, or the werewolves' letter of the word
   Fellows,  // eyes open on the table: the turn's fellows (below) and nothing else
 };
 
@@ -44,7 +44,7 @@ struct TableMoment {
   Role copied = Role::MaleVillager;
   std::string word;                  // Sight::Word
   std::vector<std::string> letters;  // Sight::Letters: every letter, "" where hidden
-  std::vector<std::string> choices;  // Sight::Choice: the candidates, easiest first
+  std::vector<std::string> choices;  // Sight::Choice: the candidates easiest first, or letters
   int secondsLeft = 0;               // Day
 };
 

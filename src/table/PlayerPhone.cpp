@@ -197,7 +197,8 @@ void PlayerPhone::ShowView() {
         if (!view.fellows.empty())
           awakeFellows->BindText("phone_fellows", {Joined(view.fellows, ", ")});
       }
-      if (view.sight == Sight::Choice && awakeTitle) awakeTitle->BindText("phone_pick_word");
+      if (view.sight == Sight::Choice && awakeTitle)
+        awakeTitle->BindText(view.turn == Role::Werewolf ? "phone_pick_letter" : "phone_pick_word");
       ShowChoices(view.sight == Sight::Choice ? view.choices : std::vector<std::string>{});
       break;
     }

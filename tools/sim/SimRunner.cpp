@@ -9,6 +9,7 @@
 #include "frame/Bootstrapper.h"
 #include "model/ChosenWords.h"
 #include "model/Session.h"
+#include "night/DealState.h"
 #include "night/DoppelgangerState.h"
 #include "night/Game.h"
 #include "night/GamePanel.h"
@@ -63,6 +64,9 @@ struct SimRunner::Impl {
        confirmed = false, dayPressed = false;
   int hunt = -1;
   bool huntShown = false, votePressed = false;
+  // The pass-the-phone round: 0 waits to hold, 1 holds the card up, 2 waits to tap Next.
+  int lookStep = 0;
+  double lookSince = -1;
   size_t tokenStep = 0;
   int tokenTaps = 0;  // of the current step
   double tokenSince = -1, pointSince = -1;
@@ -144,9 +148,6 @@ void SimRunner::SeatPhones() {
   TableMoment dealt;
   dealt.phase = TableMoment::Phase::Deal;
   host->Show(deal, dealt);
-  // Every player looks at their card at once.
-  for (auto& phone : phones_) phone->player->Looked();
-  settle();
 }
 
 void SimRunner::UpdatePhones() {
@@ -157,6 +158,8 @@ void SimRunner::UpdatePhones() {
     const std::string view = ViewMessage(player.view()).dump();
     if (view == phones_[i]->shown) continue;
     phones_[i]->shown = view;
+    // A player looks at their card as soon as their phone shows it.
+    if (player.view().screen == SeatScreen::Card) player.Looked();
     if (Event() && i < deal.players.size())
       Emit("phone", Field("player", Text(deal.players[i].name)) + Field("view", view));
   }
@@ -395,6 +398,46 @@ bool SimRunner::Drive(std::string* error) {
     }
   }
 
+  if (auto* deal = dynamic_cast<DealState*>(current)) {
+    const LookAction& a = scenario_.look;
+    UiTree* tree = &app_->ui();
+    auto queue = [&](Element* e, bool down) {
+      const int id = e->id();
+      app_->engine.QueueInput([tree, id, down] {
+        if (Element* x = tree->FindById(id)) down ? x->Press() : x->Release();
+      });
+    };
+    Element* hold = deal->passHoldButton;
+    if (s.lookStep == 0 && hold->AcceptsInput() && hold->onPress.Count() > 0) {
+      if (s.lookSince < 0) s.lookSince = now;
+      if (now - s.lookSince + 1e-6 >= a.after) {
+        queue(deal->passHoldButton, true);
+        s.lookStep = 1;
+        s.lookSince = -1;
+      }
+    } else if (s.lookStep == 1 && deal->passCard->ActiveInHierarchy()) {
+      if (s.lookSince < 0) {
+        s.lookSince = now;
+        // What the held-up card shows, as the screen shows it.
+        const RoleData* card = deal->passRoleCard->GetRoleData();
+        const int seat = deal->round().Current();
+        if (Event() && card && seat >= 0)
+          Emit("look",
+               Field("player",
+                     Text(app_->context.records.session.deal.players[static_cast<size_t>(seat)]
+                              .name)) +
+                   Field("role", Text(RoleName(card->role))) +
+                   Field("mayor", deal->passMayorText->ActiveInHierarchy() ? "true" : "false"));
+      }
+      if (now - s.lookSince + 1e-6 >= a.look) {
+        queue(deal->passHoldButton, false);
+        s.lookStep = 2;
+        s.lookSince = -1;
+      }
+    } else if (s.lookStep == 2 && press(deal->passNextButton, a.after, &s.lookSince)) {
+      s.lookStep = 0;
+    }
+  }
   if (auto* mayor = dynamic_cast<MayorState*>(current)) {
     if (!tapCard(*mayor, scenario_.mayor, "actions.MayorState.tap", &s.mayorTapSince,
                  &s.mayorTapped))
@@ -433,7 +476,25 @@ bool SimRunner::Drive(std::string* error) {
                  &s.doppelgangerTapSince, &s.doppelgangerTapped))
       return false;
   }
-  if (dynamic_cast<WerewolfState*>(current) && panel->partialWord) {
+  if (dynamic_cast<WerewolfState*>(current) && !phones_.empty()) {
+    // With phones at the table a werewolf picks the letter on their own phone.
+    const LetterPick& action = scenario_.werewolf;
+    const Deal& deal = app_->context.records.session.deal;
+    for (size_t i = 0; i < phones_.size() && action.letter && !s.letterPicked; ++i) {
+      RoomPlayer& phone = *phones_[i]->player;
+      const SeatView& view = phone.view();
+      if (view.sight != Sight::Choice || view.turn != Role::Werewolf || i >= deal.players.size())
+        continue;
+      const size_t letter = static_cast<size_t>(*action.letter);
+      if (letter >= view.choices.size()) {
+        *error = "actions.WerewolfState.letter: " + std::to_string(letter) +
+                 " but the phone offers " + std::to_string(view.choices.size()) + " letters";
+        return false;
+      }
+      phone.Pick(view.choices[letter]);
+      s.letterPicked = s.confirmed = true;
+    }
+  } else if (dynamic_cast<WerewolfState*>(current) && panel->partialWord) {
     const LetterPick& action = scenario_.werewolf;
     const auto& tiles = panel->partialWord->partialWordLeftCharacterButtons;
     const Element* word = panel->partialWord->root;

@@ -50,6 +50,11 @@ void HeadlessSource::Advance(float dt) {
   }
 }
 
+float HeadlessSource::SecondsToEnd() const {
+  if (!playing_ || paused_ || !clip || loop) return kNoFrameDue;
+  return std::max(clip->length - time_, 0.0f);
+}
+
 std::unique_ptr<AudioSource> HeadlessAudio::CreateSource() {
   auto s = std::make_unique<HeadlessSource>(this);
   sources_.push_back(s.get());
@@ -66,6 +71,12 @@ AudioClipPtr HeadlessAudio::LoadClip(const std::string& path) {
 void HeadlessAudio::Tick(float unscaledDelta) {
   const std::vector<HeadlessSource*> sources = sources_;
   for (HeadlessSource* s : sources) s->Advance(unscaledDelta);
+}
+
+float HeadlessAudio::NextFrameDue() const {
+  float due = kNoFrameDue;
+  for (const HeadlessSource* s : sources_) due = std::min(due, s->SecondsToEnd());
+  return due;
 }
 
 }  // namespace hg

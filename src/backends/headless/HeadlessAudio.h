@@ -23,6 +23,7 @@ class HeadlessSource : public AudioSource {
   void SetTime(float seconds) override { time_ = seconds; }
   void PlayOneShot(const AudioClipPtr& clip, float volumeScale) override;
   void Advance(float dt);
+  float SecondsToEnd() const;  // kNoFrameDue when it is not heading for an end
   bool paused() const { return paused_; }
   int oneShots = 0;
 
@@ -38,6 +39,7 @@ class HeadlessAudio : public Audio {
   std::unique_ptr<AudioSource> CreateSource() override;
   AudioClipPtr LoadClip(const std::string& path) override;
   void Tick(float unscaledDelta) override;
+  float NextFrameDue() const override;
   float clipSeconds = 1.0f;  // length of every shipped clip
   // Every Play / PlayOneShot, for tests: the clip name.
   std::vector<std::string> played;

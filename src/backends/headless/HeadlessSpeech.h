@@ -30,6 +30,9 @@ class HeadlessSpeech : public Speech {
   void Resume() override { paused = false; }
   void Cancel() override { current_ = 0; }
   void Tick(float unscaledDelta) override;
+  float NextFrameDue() const override {
+    return current_ && !paused && endsUtterances ? left_ : kNoFrameDue;
+  }
   bool paused = false;
 
  private:

@@ -88,6 +88,12 @@ void WebSource::Advance(double dt) {
   }
 }
 
+float WebSource::SecondsToEnd() const {
+  // A clip still decoding ends when its length is known, which the page reports.
+  if (!playing_ || paused_ || !clip || loop || clip->length <= 0) return kNoFrameDue;
+  return static_cast<float>(std::max(static_cast<double>(clip->length) - time_, 0.0));
+}
+
 void WebSource::Sync() {
   if (!sounding_) return;
   if (clip.get() != sentClip_ || loop != sentLoop_) {
@@ -184,6 +190,12 @@ void WebAudio::Tick(float unscaledDelta) {
     s->Sync();
     s->Advance(unscaledDelta);
   }
+}
+
+float WebAudio::NextFrameDue() const {
+  float due = kNoFrameDue;
+  for (const WebSource* s : sources_) due = std::min(due, s->SecondsToEnd());
+  return due;
 }
 
 }  // namespace hg

@@ -31,6 +31,7 @@ class WebSource : public AudioSource {
   void PlayOneShot(const AudioClipPtr& clip, float volumeScale) override;
 
   void Advance(double dt);
+  float SecondsToEnd() const;  // kNoFrameDue when it is not heading for a known end
   void Sync();  // passes volume and loop changes made through the public fields to the page
 
  private:
@@ -54,6 +55,7 @@ class WebAudio : public Audio {
   std::unique_ptr<AudioSource> CreateSource() override;
   AudioClipPtr LoadClip(const std::string& path) override;
   void Tick(float unscaledDelta) override;
+  float NextFrameDue() const override;
 
   // A narration clip cut from a locale's pack; `ready` runs once the page has decoded it (true)
   // or could not (false).

@@ -142,17 +142,25 @@ EMSCRIPTEN_KEEPALIVE void hg_room_event(int id, int kind, const char* text, int 
   if (g_app) g_app->room.OnEvent(id, kind, text ? text : "", code);
 }
 
-// One animation frame: `seconds` of real time since the last one.
-EMSCRIPTEN_KEEPALIVE void hg_frame(double seconds) {
-  if (!g_app) return;
+namespace hg {
+// While a pointer is down or a clip loads, a frame is its own length, so a long press and a
+// clip's load limit stay in seconds of real time.
+static bool Waiting(const WebApp& app) {
+  return app.pressedPointers > 0 || app.audio.Loading() || app.localization.LoadingClips();
+}
+}  // namespace hg
+
+// One frame: `seconds` of real time since the last one, `woken` of them before the first call into
+// the core since (all of them when none woke the page). Returns the seconds of real time until the
+// core needs the next frame (0 at once, Infinity for none): the page sleeps until then, or until
+// it passes the core something (input, an answer, a decoded clip, a voice's end).
+EMSCRIPTEN_KEEPALIVE double hg_frame(double seconds, double woken) {
+  if (!g_app) return hg::kNoFrameDue;
   hg::WebApp& app = *g_app;
-  // While a pointer is down or a clip loads, a frame is its own length, so a long press and a
-  // clip's load limit stay in seconds of real time.
-  const bool waiting =
-      app.pressedPointers > 0 || app.audio.Loading() || app.localization.LoadingClips();
-  app.host.RunFrame(seconds, app.timeScale, waiting);
+  app.host.RunFrame(seconds, app.timeScale, hg::Waiting(app), woken);
   const std::string changes = hg::TakeUiChanges(app.host.engine.ui());
   if (!changes.empty()) js_render(changes.c_str());
+  return app.host.NextFrameDue(app.timeScale, hg::Waiting(app));
 }
 
 EMSCRIPTEN_KEEPALIVE void hg_set_time_scale(double scale) {
@@ -277,6 +285,8 @@ EMSCRIPTEN_KEEPALIVE const char* hg_state() {
   j["clipsProgress"] = app.localization.ClipsProgress();
   j["loadingClips"] = app.localization.LoadingClips();
   j["pressedPointers"] = app.pressedPointers;
+  const float due = app.host.engine.NextFrameDue();
+  j["nextFrameDue"] = due == hg::kNoFrameDue ? -1.0 : static_cast<double>(due);
   text = j.dump();
   return text.c_str();
 }
