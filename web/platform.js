@@ -419,7 +419,28 @@
         }
         t.style.setProperty('--fit', lo.toFixed(3));
       }
+      node.ownFit = t.style.getPropertyValue('--fit') || '';
       node.fitKey = fitKey(node);
+    }
+    fitTogether(todo);
+  }
+
+  // Buttons side by side whose container says "fit-together" (Correct and Out of tokens) draw
+  // their texts at one size: the smallest that any of them needed.
+  function fitTogether(todo) {
+    const groups = new Set();
+    for (const node of todo) {
+      const parent = node.el.parentElement;
+      if (parent && parent.classList.contains('fit-together')) groups.add(parent);
+    }
+    for (const group of groups) {
+      const members = [...group.children].map((el) => nodes.get(Number(el.dataset.hgId)))
+        .filter((n) => n && fitNodes.has(n) && n.textEl && !n.el.hidden);
+      const least = Math.min(1, ...members.map((n) => Number(n.ownFit || 1)));
+      for (const n of members) {
+        if (least < 1) n.textEl.style.setProperty('--fit', least.toFixed(3));
+        else n.textEl.style.removeProperty('--fit');
+      }
     }
   }
   window.addEventListener('resize', () => { fitAll = true; });
@@ -619,6 +640,15 @@
   }
   window.addEventListener('pointerup', endPress);
   window.addEventListener('pointercancel', endPress);
+  // A page that is left (another app, another tab, the lock screen) sees no pointerup: every press
+  // ends there, so nothing held down stays shown behind the user's back.
+  function endAllPresses() {
+    for (const pointerId of [...pressed.keys()]) endPress({ pointerId });
+  }
+  window.addEventListener('blur', endAllPresses);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') endAllPresses();
+  });
 
   window.addEventListener('pointermove', (e) => {
     const p = pressed.get(e.pointerId);

@@ -14,6 +14,7 @@
 #include "model/PlayTime.h"
 #include "model/RoleTable.h"
 #include "model/Session.h"
+#include "night/DealState.h"
 #include "night/DoppelgangerState.h"
 #include "night/Game.h"
 #include "night/GamePanel.h"
@@ -130,6 +131,7 @@ void BuildGameScene(Engine& engine, AppContext& context) {
   const GameStateDeps deps{
       session, *game, *clock, *panel, settings, layout->root(), context.openTableRoom()};
   StateMaker make{engine, *fsm, {}};
+  if (session.dealRoles && session.deal.IsDealt()) make.Add<DealState>(kDealState, deps);
   make.Add<NightState>(kNightState, deps);
   AddTurnStates(make, deps, std::make_index_sequence<std::size(kRoleTable)>{});
   make.Add<DayState>(kDayState, deps);

@@ -27,6 +27,7 @@
 #include "settings/RandomSayingsSettingsState.h"
 #include "settings/TimersSettingsState.h"
 #include "setup/MainState.h"
+#include "setup/PlayersState.h"
 #include "table/InvitePhonesState.h"
 #include "wordlists/WordListScreens.h"
 
@@ -143,6 +144,9 @@ void BuildMenuScene(Engine& engine, AppContext& context) {
   withBackKey(MayorChoiceSettingsState::Create(engine, ui, settings));
   withBackKey(RandomSayingsSettingsState::Create(engine, ui, settings));
   withBackKey(DeluxeOptionsSettingsState::Create(engine, ui, settings));
+  auto* players = PlayersState::Create(engine, ui, settings);
+  players->onDeal = [mainState](std::optional<int> mayor) { mainState->StartDealtGame(mayor); };
+  withBackKey(players);
   std::vector<Object*> menuObjects;
   for (State* s : states) menuObjects.push_back(s->object());
   // The word-list screens build and start their own objects; their layout takes its place among

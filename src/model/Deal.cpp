@@ -25,6 +25,25 @@ bool PassRound::Next() {
   return true;
 }
 
+const char* CardTeam(Role role) {
+  switch (role) {
+    case Role::Werewolf:
+    case Role::Minion:
+      return "werewolf";
+    case Role::Doppelganger:
+      return "dopp";
+    default:
+      return "village";
+  }
+}
+
+std::string CardDescriptionKey(Role role) {
+  std::string key = "desc_";
+  for (const char* c = RoleName(role); *c; ++c)
+    key += static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+  return key;
+}
+
 std::vector<std::string> TableNames(const std::vector<std::string>& remembered, int count,
                                     const std::function<std::string(int seat)>& fallback) {
   std::vector<std::string> names;

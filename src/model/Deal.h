@@ -56,6 +56,13 @@ class PassRound {
   bool held_ = false;
 };
 
+// The team a dealt card plays for, as the card tells its holder: "werewolf" (the Werewolves and
+// the Minion), "dopp" (the Doppelganger, whose team is the role it copies) or "village".
+const char* CardTeam(Role role);
+// The one line a card tells its holder about what it does: "desc_" and the role's name in lower
+// case ("desc_fortuneteller").
+std::string CardDescriptionKey(Role role);
+
 // The names of a table of `count` players: the remembered ones, trimmed; `fallback(seat)` (seat
 // from 1) where none is remembered or it is blank.
 std::vector<std::string> TableNames(const std::vector<std::string>& remembered, int count,

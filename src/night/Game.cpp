@@ -4,6 +4,7 @@
 #include "frame/Bootstrapper.h"
 #include "model/GameTrace.h"
 #include "model/Session.h"
+#include "night/DealState.h"
 #include "night/NightOrder.h"
 #include "platform/Log.h"
 
@@ -25,7 +26,9 @@ void Game::OnCreate() {
 void Game::OnFirstFrame() {
   if (!started_) return;
   fsm = GetComponent<FiniteStateMachine>();
-  if (fsm) fsm->PushState(kNightState);
+  // A game dealt on this phone first passes the phone round so each player sees their card.
+  const bool dealt = session && session->dealRoles && session->deal.IsDealt();
+  if (fsm) fsm->PushState(dealt ? kDealState : kNightState);
 }
 
 Routine Game::PlayAudio(std::string key) {

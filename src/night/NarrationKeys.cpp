@@ -83,8 +83,8 @@ KeySets EnumerateKeys() {
     if (role.copy.step == DoppelgangerCopy::Step::Message) k.shownOnly.insert(role.copy.key);
   }
   k.spoken.insert(
-      {// Night.
-       "everyone_close", TwoPlayerKey("werewolf_tap"),
+      {// The pass-the-phone round, then the night.
+       "deal_everyone_seen", "everyone_close", TwoPlayerKey("werewolf_tap"),
        // Day.
        "everyone_wake", "everyone_younowhave", "everyone_figureout", "timer_1min", "timer_30sec",
        "everyone_magicword", "everyone_outoftokens", "everyone_timeisup", "everyone_outoftime",

@@ -16,6 +16,8 @@ OtherSettingsState* OtherSettingsState::Create(Engine& engine, Element* ui, Sett
   s->deluxeOptionsButton = Child(panel, "deluxeOptionsButton");
   s->languageOptionsButton = Child(panel, "languageButton");
   s->messagePanel = messagePanel;
+  s->dealRolesButton = MenuToggle(Child(panel, "dealRolesButton"));
+  BindClick(panel, "dealRolesButton", [s] { s->OnDealRolesButtonClicked(); });
   BindClick(panel, "difficultyButton", [s] { s->OnDifficultyButtonClicked(); });
   BindClick(panel, "mayorChoiceButton", [s] { s->OnMayorChoiceButtonClicked(); });
   BindClick(panel, "randomSayingsButton", [s] { s->OnRandomSayingsButtonClicked(); });
@@ -32,6 +34,8 @@ void OtherSettingsState::OnEnableState() {
 
 void OtherSettingsState::OnFirstFrame() {
   SettingsState::OnFirstFrame();
+  subscriptions.Add(settings->onDealRolesChanged, [this] { OnDealRolesChanged(); });
+  OnDealRolesChanged();
   OnEnableState();
 }
 

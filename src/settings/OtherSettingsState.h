@@ -1,8 +1,10 @@
-// The other-settings hub: the game option screens, the language screen and forgetting the words
-// played so far. The edition options are offered in Deluxe only.
+// The other-settings hub: whether the roles are dealt on this phone, the game option screens, the
+// language screen and forgetting the words played so far. The edition options are offered in
+// Deluxe only.
 #pragma once
 
 #include "presentation/MessagePanel.h"
+#include "presentation/ToggleButton.h"
 #include "settings/SettingsState.h"
 
 namespace hg {
@@ -11,6 +13,7 @@ class OtherSettingsState : public SettingsState {
  public:
   Element* deluxeOptionsButton = nullptr;
   Element* languageOptionsButton = nullptr;
+  ToggleButton dealRolesButton;  // "Deal roles on this phone"
   MessagePanel* messagePanel = nullptr;
   ChosenWords* chosenWords =
       nullptr;  // the played words its reset button clears, set by the factory
@@ -26,6 +29,8 @@ class OtherSettingsState : public SettingsState {
   void OnRandomSayingsButtonClicked() { GoTo("RandomSayingsSettingsState"); }
   void OnDeluxeOptionsButtonClicked() { GoTo("DeluxeOptionsSettingsState"); }
   void OnLanguageButtonClicked() { GoTo("LanguageSettingsState"); }
+  void OnDealRolesButtonClicked() { settings->SetDealRoles(!settings->dealRoles); }
+  void OnDealRolesChanged() { dealRolesButton.SetToggleButtonState(settings->dealRoles); }
   void OnResetChosenButtonClicked();
   void OnConfirmResetChosenOkButtonClicked();
   void OnConfirmResetChosenCancelButtonClicked();

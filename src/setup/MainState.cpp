@@ -35,6 +35,7 @@ MainState* MainState::Create(Engine& engine, Element* ui, AppRecords& records,
       {Child(panel, "playerCountControlsText"), "main_player_count", count}};
   s->difficultyButtonText = Child(panel, "difficultyButtonText");
   s->difficultyMark = Child(panel, "difficultyMark");
+  s->playDifficultyText = Child(panel, "playDifficultyText");
   s->difficultyStringEvent = {s->difficultyButtonText, "main_difficulty",
                               [s] { return std::vector{Arg(Index(s->settings->difficulty))}; }};
   s->gameTimerButton = Child(panel, "gameTimerButton");
@@ -378,9 +379,12 @@ void MainState::OnEditionChanged() {
 
 void MainState::OnDifficultyChanged() {
   difficultyStringEvent.Refresh();
-  const Color color = DifficultyColor(UsableDifficulty(settings->difficulty));
+  const Difficulty difficulty = UsableDifficulty(settings->difficulty);
+  const Color color = DifficultyColor(difficulty);
   playButton->SetColor(color);
   difficultyMark->SetColor(color);
+  playDifficultyText->BindText(kDifficultyCaptionKey,
+                               {std::to_string(static_cast<int>(difficulty))});
 }
 
 void MainState::OnGameTimerEnabledChanged() {
@@ -410,6 +414,22 @@ void MainState::OnPlayButtonClicked() {
     if (messagePanel) messagePanel->ShowNotice(kNoWordsKey);
     return;
   }
+  // A game dealt on this phone first asks who is at the table; its Deal comes back to
+  // StartDealtGame.
+  if (settings->dealRoles) {
+    GoTo("PlayersState");
+    return;
+  }
+  pickedMayor_.reset();
+  StartAfterVolumeCheck();
+}
+
+void MainState::StartDealtGame(std::optional<int> pickedMayor) {
+  pickedMayor_ = pickedMayor;
+  StartAfterVolumeCheck();
+}
+
+void MainState::StartAfterVolumeCheck() {
   withoutNarration_ = false;
   if (NativeAudioManager::GetSystemVolume(device) != 0.0f) {
     StartWhenNarrationReady();
@@ -505,15 +525,17 @@ Routine MainState::LoadGame() {
       }
     }
   }
-  // Dealing on this phone: the remembered names, the Mayor at random (the pass-the-phone round
-  // shows each player their card).
+  // Dealing on this phone: the names from the players screen and its Mayor, or one at random
+  // (the game's pass-the-phone round shows each player their card).
   if (settings->dealRoles) {
     Localization* strings = localization;
     records_->session.DealCards(
-        TableNames(settings->playerNames, settings->playerCount, [strings](int seat) {
-          const std::string number = std::to_string(seat);
-          return strings ? strings->GetString("deal_player_name", {number}) : number;
-        }));
+        TableNames(settings->playerNames, settings->playerCount,
+                   [strings](int seat) {
+                     const std::string number = std::to_string(seat);
+                     return strings ? strings->GetString("deal_player_name", {number}) : number;
+                   }),
+        pickedMayor_);
     if (tableRoom && tableRoom->HasPlayers() && records_->session.deal.IsDealt()) {
       TableMoment dealt;
       dealt.phase = TableMoment::Phase::Deal;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ class MainState : public State {
   Element* playerCountButtonText = nullptr;
   std::vector<TextBinding> playerCountStringEvents;
   Element* difficultyButtonText = nullptr;
-  Element* difficultyMark = nullptr;  // the difficulty's colour beside its name
+  Element* difficultyMark = nullptr;      // the difficulty's colour beside its name
+  Element* playDifficultyText = nullptr;  // Play names the difficulty its colour shows
   TextBinding difficultyStringEvent;
   Element* gameTimerButton = nullptr;
   std::array<std::string, 2> gameTimerButtonSprites;  // 0 timer off, 1 timer on
@@ -90,6 +92,7 @@ class MainState : public State {
   // Shown instead of starting when the enabled lists hold no usable word of the difficulty.
   static constexpr const char* kNoWordsKey = "main_no_words";
   static constexpr const char* kPlayNeedsKey = "main_play_needs";
+  static constexpr const char* kDifficultyCaptionKey = "main_difficulty";  // a level in words
   static constexpr const char* kVoiceMissingKey = "narrator_voice_missing";
   static constexpr const char* kNarrationLoadingKey = "narration_loading";
   static constexpr const char* kNarrationProgressKey = "main_narration_progress";
@@ -124,6 +127,9 @@ class MainState : public State {
   void OnInvitePhonesButtonClicked() { GoTo("InvitePhonesState"); }
   void OnLogoHold() { GoTo("EasterEggState"); }
   void OnPlayButtonClicked();
+  // The players screen's Deal: the game starts as Play would, dealt with that Mayor (none: one at
+  // random).
+  void StartDealtGame(std::optional<int> pickedMayor);
 
   void SpawnRoles();
   void SelectPresetRoles();
@@ -156,11 +162,13 @@ class MainState : public State {
   void SetSelected(int position, bool selected);
   // Before the game loads: the one message about a missing device voice, and the wait for a
   // narration pack that is still downloading.
+  void StartAfterVolumeCheck();
   void StartWhenNarrationReady();
   Routine WaitForNarration();
   void StartLoadGame();
   Routine LoadGame();
-  bool withoutNarration_ = false;  // the user chose to play without the pack
+  bool withoutNarration_ = false;   // the user chose to play without the pack
+  std::optional<int> pickedMayor_;  // the seat the players screen made the Mayor
   bool PackSpeaks() const;
   // What to say about the pack: its percentage (0..99) while it downloads, kPackOffline or
   // kPackServerError when it did not arrive, -1 once it is there.

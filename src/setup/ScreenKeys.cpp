@@ -10,6 +10,8 @@ std::vector<std::string> AllScreenKeys() {
           "narrator_voice_missing", "narration_loading", "button_play_without_narration",
           "main_narration_progress", "narration_unavailable_offline", "deal_player_name",
           "narration_unavailable_server", "menu_logo",
+          // Players of a game dealt on this phone.
+          "deal_players_title", "deal_mayor", "deal_mayor_random", "deal_mayor_hint", "deal_start",
           // Shared buttons and the message panel.
           "button_back", "button_main", "button_ok", "button_cancel", "button_close",
           // Settings hub and other settings.
@@ -17,7 +19,7 @@ std::vector<std::string> AllScreenKeys() {
           "settings_wordlists", "settings_other", "settings_learn_more", "edition_classic",
           "edition_base", "edition_deluxe", "change_edition_message", "other_title",
           "other_difficulty", "other_mayor_choice", "other_random_sayings", "other_deluxe_options",
-          "other_language", "other_reset_chosen", "ConfirmResetChosen",
+          "other_language", "other_reset_chosen", "ConfirmResetChosen", "other_deal_roles",
           // Audio and timers.
           "audio_title", "audio_narration", "audio_narration_volume", "audio_background",
           "audio_background_volume", "audio_daytime_music", "audio_daytime_music_volume",

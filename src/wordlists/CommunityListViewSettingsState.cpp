@@ -5,6 +5,7 @@
 
 #include "frame/FiniteStateMachine.h"
 #include "model/wordlists/CustomListsDatastore.h"
+#include "wordlists/CommunityCategoryName.h"
 
 namespace hg {
 
@@ -58,7 +59,8 @@ void CommunityListViewSettingsState::UpdateView() {
     useInGames.ShowUnstored();
   listNameText->SetText(d.listname);
   authorText->BindText("community_list_author", {d.authname});
-  // Display names from the service's metadata where it has them; the raw values otherwise.
+  // Display names from the service's metadata (a category's in the interface's language) where
+  // it has them; the raw values otherwise.
   std::string language = d.Language, category = d.category;
   if (meta) {
     auto it = std::find(meta->locales.begin(), meta->locales.end(), d.Language);
@@ -66,7 +68,7 @@ void CommunityListViewSettingsState::UpdateView() {
     if (it != meta->locales.end() && k < meta->languages.size()) language = meta->languages[k];
     int c = 0;
     if (ParseInt(d.category, &c) && c > 0 && static_cast<size_t>(c) < meta->categories.size())
-      category = meta->categories[c];
+      category = CommunityCategoryName(*categoryText->tree(), *meta, c);
   }
   languageText->BindText("community_list_language", {language});
   categoryText->BindText("community_list_category", {category});
@@ -76,7 +78,7 @@ void CommunityListViewSettingsState::UpdateView() {
 
 void CommunityListViewSettingsState::OnPreviewWordsButtonClicked() {
   if (!wordListData) return;
-  previewText->SetText(FirstCharacters(wordListData->wordlist, kPreviewCharacters) + "...");
+  previewText->SetText(PreviewWords(wordListData->wordlist, kPreviewCharacters));
   previewText->SetActive(true);
   previewButton->SetActive(false);
 }

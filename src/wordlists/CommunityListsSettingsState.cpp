@@ -6,6 +6,7 @@
 #include "frame/FiniteStateMachine.h"
 #include "net/DeploymentConfig.h"
 #include "platform/Log.h"
+#include "wordlists/CommunityCategoryName.h"
 #include "wordlists/CommunityListViewSettingsState.h"
 #include "wordlists/WordListWidgets.h"
 
@@ -51,7 +52,7 @@ std::string CommunityListsSettingsState::LanguageFilterString() const {
 std::string CommunityListsSettingsState::CategoryFilterString() const {
   if (!meta || categoryFilter < 0 || categoryFilter >= static_cast<int>(meta->categories.size()))
     return "";
-  return meta->categories[categoryFilter];
+  return CommunityCategoryName(*filterStringEvent->tree(), *meta, categoryFilter);
 }
 
 std::string CommunityListsSettingsState::DifficultyFilterString() const {

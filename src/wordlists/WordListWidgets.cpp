@@ -2,6 +2,9 @@
 #include "wordlists/WordListWidgets.h"
 
 #include <charconv>
+#include <vector>
+
+#include "model/wordlists/WordRule.h"
 
 namespace hg {
 
@@ -38,6 +41,35 @@ std::string FirstCharacters(const std::string& text, size_t maxChars) {
     ++chars;
   }
   return text;
+}
+
+std::string PreviewWords(const std::string& wordlist, size_t maxChars) {
+  static const char* const kMore = "\u2026";
+  std::vector<std::string> words;
+  size_t start = 0;
+  while (start <= wordlist.size()) {
+    size_t end = wordlist.find_first_of(",\n", start);
+    if (end == std::string::npos) end = wordlist.size();
+    const size_t first = wordlist.find_first_not_of(" \t\r", start);
+    if (first < end) {
+      const size_t last = wordlist.find_last_not_of(" \t\r", end - 1);
+      words.push_back(wordlist.substr(first, last - first + 1));
+    }
+    start = end + 1;
+  }
+  std::string preview;
+  size_t length = 0;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const size_t added = Utf8Length(words[i]) + (i ? 2 : 0);
+    if (length + added > maxChars) {
+      if (i == 0) return FirstCharacters(words[0], maxChars) + kMore;
+      return preview + kMore;
+    }
+    if (i) preview += ", ";
+    preview += words[i];
+    length += added;
+  }
+  return preview;
 }
 
 }  // namespace hg

@@ -34,5 +34,10 @@ class WordListScreensLayout : public Component {
 bool ParseInt(const std::string& text, int* out);
 // The first `maxChars` characters of a UTF-8 text (never cutting a character in two).
 std::string FirstCharacters(const std::string& text, size_t maxChars);
+// A preview of a list's words (split at commas and line feeds, trimmed, blanks skipped): whole
+// words joined by ", " so that a line breaks between words, as many as fit in `maxChars`
+// characters, and "…" at the end only when words were left out. A first word longer than the
+// whole preview is cut.
+std::string PreviewWords(const std::string& wordlist, size_t maxChars);
 
 }  // namespace hg

@@ -60,7 +60,10 @@ std::string Category(const std::string& locale, const std::string& n) {
   static const std::map<std::string, std::string> polish = {
       {"1", "one"},   {"2", "few"},   {"3", "few"},  {"5", "many"},
       {"11", "many"}, {"21", "many"}, {"22", "few"}, {"25", "many"}};
-  if (locale == "pl") return polish.at(n);
+  if (locale == "pl") {
+    auto it = polish.find(n);
+    return it == polish.end() ? "" : it->second;  // "" names no form: the check fails
+  }
   return n == "1" ? "one" : "other";
 }
 
@@ -221,15 +224,25 @@ TEST(Plurals, EveryCountIsSaidInItsLanguagesForm) {
         const std::string category = Category(code, n);
         const std::string text = FormatMessage(message->second, m.args(n), code);
         auto form = forms->second.find(category);
-        ASSERT_NE(form, forms->second.end()) << code << " " << m.key << ": no " << category;
+        ASSERT_NE(form, forms->second.end())
+            << code << " " << m.key << ": no form for " << n << " (" << category << ")";
         EXPECT_TRUE(SaysCount(text, n, form->second))
             << code << ": \"" << m.key << "\" at " << n << " reads \"" << text << "\", expected \""
             << n << " " << form->second << "\"";
       }
     }
-    const std::string halfMinute =
-        FormatMessage(table.at("timers_game_timer"), {"1", "0", "3", "true"}, code);
-    EXPECT_NE(halfMinute.find(kHalfMinute.at(code)), std::string::npos)
+    // A locale without the day length or its expected half minute fails here, naming what is
+    // missing, rather than ending the whole check with an exception.
+    auto dayLength = table.find("timers_game_timer");
+    auto expectedHalf = kHalfMinute.find(code);
+    if (dayLength == table.end() || expectedHalf == kHalfMinute.end()) {
+      ADD_FAILURE() << code << ": no "
+                    << (dayLength == table.end() ? "\"timers_game_timer\""
+                                                 : "expected half-minute text");
+      continue;
+    }
+    const std::string halfMinute = FormatMessage(dayLength->second, {"1", "0", "3", "true"}, code);
+    EXPECT_NE(halfMinute.find(expectedHalf->second), std::string::npos)
         << code << ": half a minute of speed words reads \"" << halfMinute << "\"";
     EXPECT_EQ(halfMinute.find("0:30"), std::string::npos) << code << ": " << halfMinute;
   }

@@ -195,6 +195,14 @@ std::vector<ArgumentCase> ArgumentCases() {
   };
   for (const std::string& key : VillageHuntKeys())
     cases.push_back({"everyone_find_" + key, {bools}});
+  // Every category of the community seed has its own name (entry 0, the "all" filter, is never
+  // shown by name); an id the tables do not know shows the service's text.
+  const json seed = ReadJson(ContentDir() / "community" / "seed.json");
+  std::vector<std::string> categories;
+  if (seed.is_object() && seed.contains("meta") && seed["meta"].contains("categories"))
+    for (size_t id = 1; id < seed["meta"]["categories"].size(); ++id)
+      categories.push_back(std::to_string(id));
+  cases.push_back({"community_category", {categories, {"Service text"}}, {0}});
   return cases;
 }
 

@@ -112,17 +112,29 @@ forEachEngine((env) => {
     // Open the second German hard list.
     const pick = wanted.find((l) => l.listname === names[1]);
     const [full] = await bridge(env.server.url, `rm=display&id=${encodeURIComponent(pick.dhuid)}`);
-    await shown(page, 'communityListContent').getByRole('button', { name: pick.listname, exact: true }).click();
+    // The list's button by its name (the button also says the list's difficulty).
+    await shown(page, 'communityListContent').find('.list-name', { text: pick.listname }).first().click();
     await shown(page, 'communityListViewSettingsPanel').waitFor({ timeout: 20000 });
     assert.equal(await shown(page, 'listViewNameText').textContent(), pick.listname);
     assert.equal(await shown(page, 'listViewLanguageText').textContent(), `Language: ${meta[1][german + 1]}`);
     assert.equal(await shown(page, 'listViewDifficultyText').textContent(), 'Difficulty: Hard');
+    // The category in the interface's language, not the service's one text for every language.
+    const category = new RegExp(`\\b${pick.category} \\{([^}]*)\\}`).exec(strings.community_category)[1];
+    assert.notEqual(category, meta[2][Number(pick.category)]);
+    assert.equal(await shown(page, 'listViewCategoryText').textContent(), `Category: ${category}`);
     const words = full.wordlist.split(/[,\n]/);
     assert.equal(await shown(page, 'listViewWordCountText').textContent(), `${words.length} words`);
     assert.equal(await shown(page, 'previewText').count(), 0, 'no preview before it is asked for');
     await shown(page, 'previewButton').click();
     await shown(page, 'previewText').waitFor();
-    assert.equal(await shown(page, 'previewText').textContent(), full.wordlist.slice(0, 255) + '...');
+    // Whole words of the list, in its order, and "…" only when some were left out.
+    const preview = await shown(page, 'previewText').textContent();
+    const more = preview.endsWith('\u2026');
+    const previewed = (more ? preview.slice(0, -1) : preview).split(', ');
+    const trimmed = words.map((w) => w.trim()).filter(Boolean);
+    assert.deepEqual(previewed, trimmed.slice(0, previewed.length));
+    assert.equal(more, previewed.length < trimmed.length);
+    assert.ok([...preview].length <= 256);
     assert.equal(await shown(page, 'previewButton').count(), 0);
 
     // Saved with its switch on: in play, and the message says so.
@@ -218,6 +230,16 @@ forEachEngine((env) => {
       fs.writeFileSync(addition, JSON.stringify({ listname: 'Added last', authname: 'Ida', difficulty: '5',
         category: '2', Language: 'de', wordlist: 'eins,zwei,drei,vier,fuenf' }));
       listsCommand(catalogueDb.db, 'add', addition);
+      // The server takes the command's changes into its catalogue on a later poll of the store, and
+      // a slow rebuild may have read the lists between the two commands: the app's next visit can
+      // only show both once the server's own reply has them.
+      const deadline = Date.now() + 30000;
+      for (;;) {
+        const now = await bridge(big.url, 'rm=search');
+        if (now.some((l) => l.listname === 'Added last') && !now.some((l) => l.dhuid === gone.dhuid)) break;
+        assert.ok(Date.now() < deadline, 'the server never served both changes of the lists command');
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
       await shown(page, 'backButton').click();
       await shown(page, 'communityListsButton').click();
       await page.waitForFunction((name) => window.hushgrove.logs.some((l) => l.text === 'dhuids to destroy: 1') &&

@@ -8,7 +8,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { forEachEngine, ROOT, openApp, coreLog, pageErrors, shown, screenshot, mainScreen, started } = require('./harness');
-const { clickFirstShown } = require('./play');
+const { clickFirstShown, dealAndPass } = require('./play');
 const { poll } = require('./drivers/page');
 
 const strings = JSON.parse(fs.readFileSync(path.join(ROOT, 'content/strings/en.json'), 'utf8'));
@@ -42,6 +42,7 @@ forEachEngine((env) => {
       randomWordNotes: 0, randomCongrats: 0, randomFail: 0,
     });
     await shown(page, 'playButton').click({ timeout: 60000 });
+    await dealAndPass(page, PLAYERS.length);
     // The deal answers the Mayor's card: the Mayor only picks the word.
     await clickFirstShown(page, 'magicWordChoicesPanel');
 

@@ -1,6 +1,7 @@
-// The layout audit: every screen a table sees, at the phone, landscape and tablet sizes, in English,
-// German and the locale with the longest texts, checked by layout-checks.js (placement, fit, words,
-// overlap, icons, contrast, target size) and by axe-core (no serious or critical violation).
+// The layout audit: every screen a table sees (a dealt game's too), at the phone, landscape and
+// tablet sizes, in English, German and the locale with the longest texts, checked by
+// layout-checks.js (placement, fit, words, overlap, icons, contrast, target size) and by axe-core
+// (no serious or critical violation).
 // Screenshots of the matrix go to test-artifacts/layout/<locale>/, the findings of a locale to
 // test-artifacts/layout/findings-<locale>.txt. One browser (Chromium), one page per
 // locale: the screens are reached by tapping, each is checked at every size by resizing the page,
@@ -290,7 +291,8 @@ async function auditGames(page, locale, findings) {
 }
 
 // A four-player game the phone deals and counts (stored settings): the timer settings with the
-// token counts, the day's token buttons, who was pointed at, and the end with every role.
+// token counts, the players screen, the phone handed round, the day's token buttons, who was
+// pointed at, and the end with every role.
 async function auditDealtGame(page, locale, findings) {
   await run(page, () => {
     const write = () => {
@@ -312,7 +314,22 @@ async function auditDealtGame(page, locale, findings) {
   await visit(page, 'timersEditButton', 'timersSettingsPanel', locale, 'timers-tokens', findings);
   await back(page, 'timersSettingsPanel', 'settingsPanel');
   await back(page, 'settingsPanel', 'mainPanel');
-  await tap(page, 'playButton');
+  // The players screen, then the phone handed round: the long name's turn is checked with its
+  // card held up and without.
+  await visit(page, 'playButton', 'playersPanel', locale, 'players', findings);
+  await tap(page, 'dealButton');
+  for (let seat = 0; seat < 4; seat++) {
+    await waitShown(page, 'passHoldButton');
+    if (seat === 1) await auditScreen(page, locale, 'pass', findings);
+    await shown(page, 'passHoldButton').evaluate((el) => {
+      el.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, pointerId: 11, isPrimary: true }));
+      return true;
+    });
+    await waitShown(page, 'passCard');
+    if (seat === 1) await auditScreen(page, locale, 'pass-card', findings);
+    await run(page, () => window.dispatchEvent(new PointerEvent('pointerup', { bubbles: true, pointerId: 11 })));
+    await tap(page, 'passNextButton');
+  }
   await waitShown(page, 'magicWordChoicesPanel', 120000);
   await shown(page, 'magicWordChoicesPanel').locator('button:visible').first().click();
   await holdWhen(page, () => [...document.querySelectorAll('[data-name="answerTokenButtons"] button')].some((e) => e.offsetParent));

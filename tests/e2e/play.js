@@ -58,6 +58,25 @@ async function playToTheEnd(page, { screenshots = true, afterWord = null, pause 
   return seen;
 }
 
+// A dealt game from its players screen: Deal, then the phone goes round the `players`: each holds
+// their card up (a finger's press on the hold button), lets go and taps Next; the night follows.
+async function dealAndPass(page, players) {
+  await shown(page, 'dealButton').click({ timeout: 60000 });
+  for (let seat = 0; seat < players; seat++) {
+    await shown(page, 'passHoldButton').waitFor({ timeout: 60000 });
+    await shown(page, 'passHoldButton').evaluate((el) => {
+      el.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, pointerId: 11, isPrimary: true }));
+      return true;
+    });
+    await shown(page, 'passCard').waitFor({ timeout: 10000 });
+    await page.evaluate(() => {
+      window.dispatchEvent(new PointerEvent('pointerup', { bubbles: true, pointerId: 11, isPrimary: true }));
+      return true;
+    });
+    await shown(page, 'passNextButton').click({ timeout: 10000 });
+  }
+}
+
 // Starts recording in the page how long each caption stays on screen (and when the player
 // tapped), for captionsShown. A MutationObserver sees each change as the page draws it.
 function recordCaptions(page) {
@@ -93,4 +112,4 @@ async function captionsShown(page) {
     .map((c) => ({ name: c.name, text: c.text, ms: c.until - c.since, since: c.since, until: c.until }));
 }
 
-module.exports = { clickFirstShown, playToTheEnd, recordCaptions, captionsShown };
+module.exports = { clickFirstShown, playToTheEnd, dealAndPass, recordCaptions, captionsShown };

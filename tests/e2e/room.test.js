@@ -82,6 +82,7 @@ forEachEngine((env) => {
     await poll(async () => (await shown(host, 'inviteJoinedTitle').text()).includes('5'), { what: 'five phones joined' });
     await shown(host, 'backButton').click();
     await shown(host, 'playButton').click({ timeout: 20000 });
+    await shown(host, 'dealButton').click({ timeout: 20000 });
 
     // The deal: each phone shows its card only while it is held.
     const roleOf = [];

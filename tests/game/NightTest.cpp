@@ -7,6 +7,7 @@
 #include "model/Session.h"
 #include "night/Game.h"
 #include "night/GamePanel.h"
+#include "presentation/DifficultyColors.h"
 #include "presentation/PartialWord.h"
 
 namespace hg::test {
@@ -417,8 +418,8 @@ TEST(Mayor, CandidatesAreColouredByDifficultyOnlyWhenAskedFor) {
     run.Start();
     ASSERT_TRUE(run.StepUntil([&] { return !run.Of("candidates").empty(); }, 60));
     ASSERT_TRUE(run.StepUntil([&] { return run.app().IsShown("textLabel"); }, 10));
-    const Color green{0, 1, 0, 1};
-    EXPECT_EQ(run.app().FindShown("textLabel")->color() == green, coloured);
+    const Color easy = DifficultyColor(Difficulty::Easy);
+    EXPECT_EQ(run.app().FindShown("textLabel")->color() == easy, coloured);
   }
 }
 

@@ -27,13 +27,17 @@ TEST(PhonesTest, EachPhoneShowsOnlyWhatItsPlayerMaySeeAndTheSharedScreenNone) {
   GameRun run(Scenario(kPhones));
   run.Start();
   // The shared screen, sampled every frame of the night.
-  bool sharedShowedWord = false, sharedShowedLetters = false, sharedShowedChoices = false;
+  bool sharedShowedWord = false, sharedShowedLetters = false, sharedShowedChoices = false,
+       sharedShowedCard = false;
   ASSERT_TRUE(run.StepUntil([&] {
+    // The players look on their own phones: the shared one is not passed round.
+    sharedShowedCard = sharedShowedCard || run.app().IsShown("passPanel");
     sharedShowedWord = sharedShowedWord || run.app().IsShown("magicWordTextLeft");
     sharedShowedLetters = sharedShowedLetters || run.app().IsShown("partialWord");
     sharedShowedChoices = sharedShowedChoices || run.app().IsShown("magicWordChoicesPanel");
     return run.Pushed("DayState");
   })) << run.error;
+  EXPECT_FALSE(sharedShowedCard);
   EXPECT_FALSE(sharedShowedWord);
   EXPECT_FALSE(sharedShowedLetters);
   EXPECT_FALSE(sharedShowedChoices);

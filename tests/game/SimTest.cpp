@@ -77,6 +77,9 @@ TEST(Scenarios, BadFieldsAreNamed) {
       {R"({"deal": {"mayor": -1}})", "deal.mayor: must be at least 0"},
       {R"({"deal": {"mayor": true}})", "deal.mayor: must be a whole number"},
       {R"({"deal": {"seed": "7"}})", "deal.seed: must be a whole number"},
+      {R"({"actions": {"DealState": {"peek": 1}}})", "actions.DealState.peek: unknown field"},
+      {R"({"actions": {"DealState": {"look": "long"}}})",
+       "actions.DealState.look: must be a number of seconds"},
   };
   for (const Case& c : cases) {
     sim::Scenario s;
@@ -172,6 +175,29 @@ TEST(Simulator, ADealtMayorTapsNoCardAndTheNightUsesTheDeal) {
     const Session& session = run.session();
     ASSERT_NE(session.mayorsSecretRole, nullptr) << c.deal;
     EXPECT_EQ(RoleName(session.mayorsSecretRole->role), roles[seat]) << c.deal;
+  }
+}
+
+// The phone goes round the table in seat order before the night: each player holds up the card
+// the deal gave them, only the Mayor's says so, and the night starts once the last has looked.
+TEST(Simulator, EveryPlayerLooksAtTheirOwnCardInTurnBeforeTheNight) {
+  for (const char* look : {"", R"(, "actions": {"DealState": {"look": 3, "after": 1}})"}) {
+    GameRun run(Scenario(
+        std::string(R"({"deal": {"players": ["Anna", "Ben", "Cleo"], "mayor": "Ben", "seed": 3})") +
+        look + "}"));
+    ASSERT_EQ(run.Play(), 0) << look << ": " << run.error;
+    const json deal = run.Of("deal").at(0);
+    const std::vector<json> looks = run.Of("look");
+    ASSERT_EQ(looks.size(), 3u) << look;
+    for (size_t seat = 0; seat < 3; ++seat) {
+      EXPECT_EQ(looks[seat]["player"], deal["players"][seat]) << look;
+      EXPECT_EQ(looks[seat]["role"], deal["roles"][seat]) << look;
+      EXPECT_EQ(looks[seat]["mayor"], seat == 1) << look;
+    }
+    EXPECT_LT(run.TimeOf("look", "player", "Cleo"), run.TimeOf("state", "name", "NightState"))
+        << look;
+    const std::vector<std::string> before = run.NarrationIn("DealState");
+    EXPECT_EQ(before, std::vector<std::string>{"deal_everyone_seen"}) << look;
   }
 }
 

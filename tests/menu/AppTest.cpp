@@ -179,10 +179,11 @@ TEST_F(AppTest, TheScreenKeysCoverTheLayoutAndTheScreens) {
     };
     visit(app.ui().root());
   };
-  for (const char* screen : {"MainState", "MainSettingsState", "AudioSettingsState",
-                             "TimersSettingsState", "OtherSettingsState", "DifficultySettingsState",
-                             "MayorChoiceSettingsState", "RandomSayingsSettingsState",
-                             "DeluxeOptionsSettingsState", "HelpState", "EasterEggState"}) {
+  for (const char* screen :
+       {"MainState", "MainSettingsState", "AudioSettingsState", "TimersSettingsState",
+        "OtherSettingsState", "DifficultySettingsState", "MayorChoiceSettingsState",
+        "RandomSayingsSettingsState", "DeluxeOptionsSettingsState", "PlayersState", "HelpState",
+        "EasterEggState"}) {
     Show(screen);
     collect();
   }

@@ -6,6 +6,7 @@
 #include "app/Hushgrove.h"
 #include "model/Session.h"
 #include "model/wordlists/CustomListsDatastore.h"
+#include "presentation/DifficultyColors.h"
 
 namespace hg {
 namespace {
@@ -271,15 +272,19 @@ TEST_F(MainScreenTest, DifficultyCyclesAndColoursPlayAndSpeedWordsHalveTheDay) {
   StartToMain();
   struct Case {
     const char* caption;
-    Color color;
+    Difficulty difficulty;
   };
-  for (const Case& c :
-       {Case{"main_difficulty(1)", {1, 1, 0, 1}}, Case{"main_difficulty(2)", {1, 0, 0, 1}},
-        Case{"main_difficulty(3)", {1, 0, 1, 1}}, Case{"main_difficulty(0)", {0, 1, 0, 1}}}) {
+  for (const Case& c : {Case{"main_difficulty(1)", Difficulty::Medium},
+                        Case{"main_difficulty(2)", Difficulty::Hard},
+                        Case{"main_difficulty(3)", Difficulty::Ridiculous},
+                        Case{"main_difficulty(0)", Difficulty::Easy}}) {
     app.Tap("difficultyButton");
     EXPECT_EQ(Caption("difficultyButtonText"), c.caption);
-    EXPECT_EQ(app.Find("playButton")->color(), c.color);
-    EXPECT_EQ(app.Find("difficultyMark")->color(), c.color) << "the mark beside the name too";
+    EXPECT_EQ(Caption("playDifficultyText"), c.caption)
+        << "Play says in words what its colour shows";
+    EXPECT_EQ(app.Find("playButton")->color(), DifficultyColor(c.difficulty));
+    EXPECT_EQ(app.Find("difficultyMark")->color(), DifficultyColor(c.difficulty))
+        << "the mark beside the name too";
   }
   settings().SetGameTimer(5);
   EXPECT_EQ(Caption("gameTimerButtonText"), "main_game_timer(true,5,5,3,false)");

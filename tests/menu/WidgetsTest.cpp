@@ -2,11 +2,15 @@
 // the message panel's actions, the loading pulse and the background logo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/Hushgrove.h"
 #include "backends/headless/HeadlessApp.h"
 #include "frame/Bootstrapper.h"
 #include "presentation/Background.h"
 #include "presentation/CheckmarkButton.h"
+#include "presentation/DifficultyColors.h"
 #include "presentation/HoldTimeButton.h"
 #include "presentation/LoadingIndicator.h"
 #include "presentation/LongClickButton.h"
@@ -102,6 +106,35 @@ TEST_F(WidgetsTest, ToggleKeepsColourAndSwitchesImageAndOpacity) {
   EXPECT_EQ(toggle.button->color(), (Color{1, 0, 0, 1}));
   EXPECT_TRUE(toggle.IsOn());
   EXPECT_EQ(toggle.button->checked(), 1);
+}
+
+// WCAG's contrast of two opaque colours.
+double Contrast(const Color& a, const Color& b) {
+  auto luminance = [](const Color& c) {
+    auto lin = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The difficulty colours are text on the Mayor's dark word buttons and fills under Play's dark
+// text: both ways they read at 4.5:1, and none is a pure screen primary.
+TEST(DifficultyColorsTest, ReadAsTextOnDarkAndUnderDarkTextAndAreMuted) {
+  const Color wordButton = ColorFromRgb(0x0c121b), darkText = ColorFromRgb(0x111111);
+  for (Difficulty d :
+       {Difficulty::Easy, Difficulty::Medium, Difficulty::Hard, Difficulty::Ridiculous}) {
+    const Color c = DifficultyColor(d);
+    SCOPED_TRACE(static_cast<int>(d));
+    EXPECT_GE(Contrast(c, wordButton), 4.5);
+    EXPECT_GE(Contrast(c, darkText), 4.5);
+    for (float channel : {c.r, c.g, c.b}) {
+      EXPECT_GT(channel, 0.0f);
+      EXPECT_LT(channel, 1.0f);
+    }
+  }
 }
 
 TEST_F(WidgetsTest, CheckmarkDrawsOnlyWhenCheckedAndColoursMarkAndLabel) {

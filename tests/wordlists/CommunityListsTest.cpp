@@ -8,6 +8,7 @@
 #include "ScreenRig.h"
 #include "net/WordListsAPI.h"
 #include "wordlists/CommunityListsSettingsState.h"
+#include "wordlists/WordListWidgets.h"
 
 namespace hg::test {
 namespace {
@@ -35,8 +36,7 @@ class CommunityListsTest : public ScreenRig {
         return;
       }
       if (rm == "meta")
-        res.set_content(R"([["en","de"],["All","English","Deutsch"],["All","Animals","Food"]])",
-                        "application/json");
+        res.set_content(meta, "application/json");
       else if (rm == "search")
         res.set_content("[" + catalogue + "]", "application/json");
       else if (rm == "display")
@@ -86,6 +86,7 @@ class CommunityListsTest : public ScreenRig {
   }
 
   std::mutex mutex;
+  std::string meta = R"([["en","de"],["All","English","Deutsch"],["All","Animals","Food"]])";
   std::string catalogue;
   std::map<std::string, std::string> lists;
   std::map<std::string, int> counts;
@@ -226,13 +227,64 @@ TEST_F(CommunityListsTest, FiltersStepWrapAndApplyOnReturnWithoutAFetch) {
   EXPECT_EQ(Count("search"), 1);
 }
 
+// A category reads in the interface's language wherever it is shown; one the string tables do not
+// know by its id reads as the service wrote it.
+struct CategoryCase {
+  std::string locale;
+  int category;
+  std::string name;
+  std::string shown;  // the list view's and the filter's category text
+};
+
+void PrintTo(const CategoryCase& c, std::ostream* os) {
+  *os << c.locale << ", category " << c.category;
+}
+
+class CommunityCategoryTest : public CommunityListsTest,
+                              public ::testing::WithParamInterface<CategoryCase> {};
+
+TEST_P(CommunityCategoryTest, CategoryIsNamedInTheInterfacesLanguage) {
+  const CategoryCase& c = GetParam();
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    meta = R"([["en","de","pl"],["All","English","Deutsch","Polski"],)"
+           R"(["All / Alle","Animals / Tiere","Food / Essen","3","4","5","6","7","8","9","10",)"
+           R"("Space / Weltraum"]])";
+  }
+  const std::string record = Record("1", "Zoo", "3", std::to_string(c.category), "en", "cow");
+  SetCatalogue({record});
+  SetList("1", record);
+  app.localization.SetSelectedLocale(c.locale);
+  app.Step();
+  ASSERT_EQ(app.localization.SelectedLocale(), c.locale);
+  EnterCatalogue();
+
+  OpenList("Zoo");
+  EXPECT_EQ(app.TextOf("listViewCategoryText"), c.shown);
+  app.Tap("closeButton");
+  ASSERT_TRUE(app.Tap("filterButton"));
+  StepFilter("categoryFilterButton", c.category);
+  EXPECT_EQ(app.TextOf("categoryFilterText"), c.shown);
+  const std::string summary = app.TextOf("filterSummaryText");
+  EXPECT_NE(summary.find(": " + c.name), std::string::npos) << summary;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, CommunityCategoryTest,
+    ::testing::Values(CategoryCase{"en", 1, "Animals", "Category: Animals"},
+                      CategoryCase{"de", 1, "Tiere", "Kategorie: Tiere"},
+                      CategoryCase{"pl", 1, "Zwierzęta", "Kategoria: Zwierzęta"},
+                      CategoryCase{"pl", 2, "Jedzenie i picie", "Kategoria: Jedzenie i picie"},
+                      CategoryCase{"en", 11, "Space / Weltraum", "Category: Space / Weltraum"},
+                      CategoryCase{"de", 11, "Space / Weltraum", "Kategorie: Space / Weltraum"}));
+
 TEST_F(CommunityListsTest, ListViewShowsPreviewsAndSaves) {
   SetList("3", Record("3", "Snacks", "7", "2", "en", "chips\\npopcorn\\nnuts\\npretzel\\ncandy"));
   EnterCatalogue();
   OpenList("Snacks");
   EXPECT_EQ(app.TextOf("listViewNameText"), "Snacks");
   EXPECT_EQ(app.FindShown("listViewDifficultyText")->textArgs(), Names{"2"});
-  EXPECT_EQ(app.FindShown("listViewCategoryText")->textArgs(), Names{"Food"});
+  EXPECT_EQ(app.FindShown("listViewCategoryText")->textArgs(), Names{"Food and drink"});
   EXPECT_EQ(app.FindShown("listViewLanguageText")->textArgs(), Names{"English"});
   EXPECT_EQ(app.FindShown("listViewWordCountText")->textArgs(), Names{"5"});
   EXPECT_FALSE(app.IsShown("backButton"));
@@ -240,7 +292,7 @@ TEST_F(CommunityListsTest, ListViewShowsPreviewsAndSaves) {
   EXPECT_FALSE(app.IsShown("previewText"));
 
   app.Tap("previewButton");
-  EXPECT_EQ(app.TextOf("previewText"), "chips,popcorn,nuts,pretzel,candy...");
+  EXPECT_EQ(app.TextOf("previewText"), "chips, popcorn, nuts, pretzel, candy");
   EXPECT_FALSE(app.IsShown("previewButton"));
 
   app.Tap("saveToCustomListsButton");
@@ -308,6 +360,27 @@ TEST_F(CommunityListsTest, TheViewsSwitchPutsTheSavedListInPlayOrNot) {
   EXPECT_EQ(settings().enabledCustomLists, Names{"Snacks-2"});
 }
 
+// A preview breaks only between words and says "…" only when words are missing from it.
+TEST(PreviewWordsTest, WholeWordsAndAnEllipsisOnlyForWordsLeftOut) {
+  const struct {
+    const char* words;
+    size_t maxChars;
+    const char* preview;
+  } cases[] = {
+      {"cat,mouse,dog", 255, "cat, mouse, dog"},
+      {"chips\npopcorn\r\nnuts", 255, "chips, popcorn, nuts"},
+      {" cat , ,dog ,", 255, "cat, dog"},  // blanks and empty pieces
+      {"cat,mouse", 10, "cat, mouse"},     // exactly full: nothing left out
+      {"cat,mouse,dog", 12, "cat, mouse\u2026"},
+      {"cat,mouse,dog", 9, "cat\u2026"},       // never "cat, mo"
+      {"hippopotamus,cat", 5, "hippo\u2026"},  // a first word longer than the preview
+      {"\u017c\u00f3\u0142w,kot", 9, "\u017c\u00f3\u0142w, kot"},  // characters, not bytes
+      {"", 255, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PreviewWords(c.words, c.maxChars), c.preview) << c.words << " / " << c.maxChars;
+}
+
 TEST_F(CommunityListsTest, ListsThatCannotBeSavedAndShortPreviews) {
   const struct {
     const char* name;
@@ -315,9 +388,9 @@ TEST_F(CommunityListsTest, ListsThatCannotBeSavedAndShortPreviews) {
     const char* message;
     const char* preview;
   } cases[] = {
-      {"Four", "a,b,c,d", "community_list_validate_failed", "a,b,c,d..."},
-      {"X", "a,b,c,d,e", "community_list_validate_failed", "a,b,c,d,e..."},
-      {"Fine", "a,b,c,d,e", "community_list_save_success", "a,b,c,d,e..."},
+      {"Four", "a,b,c,d", "community_list_validate_failed", "a, b, c, d"},
+      {"X", "a,b,c,d,e", "community_list_validate_failed", "a, b, c, d, e"},
+      {"Fine", "a,b,c,d,e", "community_list_save_success", "a, b, c, d, e"},
   };
   for (const auto& c : cases) {
     SetList("1", Record("1", c.name, "3", "1", "en", c.words));

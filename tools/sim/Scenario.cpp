@@ -210,8 +210,17 @@ bool ReadPauses(Reader& r, const json& j, const std::string& path, std::vector<P
 
 bool ReadActions(Reader& r, const json& j, Scenario* s) {
   if (!r.Object(j, "actions",
-                {"MayorState", "DoppelgangerState", "WerewolfState", "DayState", "vote", "pause"}))
+                {"DealState", "MayorState", "DoppelgangerState", "WerewolfState", "DayState",
+                 "vote", "pause"}))
     return false;
+  if (j.contains("DealState")) {
+    const json& d = j["DealState"];
+    const std::string path = "actions.DealState";
+    if (!r.Object(d, path, {"look", "after"})) return false;
+    if (d.contains("look") && !r.Seconds(d["look"], path + ".look", &s->look.look)) return false;
+    if (d.contains("after") && !r.Seconds(d["after"], path + ".after", &s->look.after))
+      return false;
+  }
   if (j.contains("MayorState") &&
       !ReadRoleTap(r, j["MayorState"], "actions.MayorState", true, &s->mayor))
     return false;

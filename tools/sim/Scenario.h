@@ -16,6 +16,9 @@
 // on the phone (it turns settings.dealRoles on): "players" the names by seat (an empty one reads
 // "Player N"; as many as the player count when absent), "mayor" the picked Mayor by name or seat
 // (at random when absent), "seed" reseeds the random before the deal (the run's seed otherwise).
+// "actions": {"DealState": {"look": 1, "after": 0.5}}: in the pass-the-phone round of a dealt
+// game each player in turn holds the button for "look" seconds (1 when absent) to see their card,
+// lets go and taps Next; every player looks, with or without the action.
 // "tokens" taps the Mayor's answer-token buttons (settings.answerTokens on) in order: a kind by its
 // key, "times" taps of it (default 1), or one undo. "point" names who the table pointed at in a
 // dealt game once a hunt's vote is over ("skip" to point as without the phone), or {"role":
@@ -74,6 +77,11 @@ struct VoteAction {
   std::optional<Role> pointRole;     // the first player holding this card
 };
 
+struct LookAction {
+  float look = 1;  // seconds each player holds their card up
+  float after = kDefaultAfter;
+};
+
 struct PauseAction {
   float at = 0;
   float duration = 0;
@@ -102,6 +110,7 @@ struct Scenario {
   std::vector<VoteAction> votes;  // one per hunt, in order
   std::vector<PauseAction> pauses;
   std::optional<DealSetup> deal;
+  LookAction look;
 };
 
 // Reads a scenario; false with a one-line reason naming the bad field.

@@ -9,6 +9,7 @@
 #include "frame/Bootstrapper.h"
 #include "model/ChosenWords.h"
 #include "model/Session.h"
+#include "night/DealState.h"
 #include "night/DoppelgangerState.h"
 #include "night/Game.h"
 #include "night/GamePanel.h"
@@ -63,6 +64,9 @@ struct SimRunner::Impl {
        confirmed = false, dayPressed = false;
   int hunt = -1;
   bool huntShown = false, votePressed = false;
+  // The pass-the-phone round: 0 waits to hold, 1 holds the card up, 2 waits to tap Next.
+  int lookStep = 0;
+  double lookSince = -1;
   size_t tokenStep = 0;
   int tokenTaps = 0;  // of the current step
   double tokenSince = -1, pointSince = -1;
@@ -394,6 +398,46 @@ bool SimRunner::Drive(std::string* error) {
     }
   }
 
+  if (auto* deal = dynamic_cast<DealState*>(current)) {
+    const LookAction& a = scenario_.look;
+    UiTree* tree = &app_->ui();
+    auto queue = [&](Element* e, bool down) {
+      const int id = e->id();
+      app_->engine.QueueInput([tree, id, down] {
+        if (Element* x = tree->FindById(id)) down ? x->Press() : x->Release();
+      });
+    };
+    Element* hold = deal->passHoldButton;
+    if (s.lookStep == 0 && hold->AcceptsInput() && hold->onPress.Count() > 0) {
+      if (s.lookSince < 0) s.lookSince = now;
+      if (now - s.lookSince + 1e-6 >= a.after) {
+        queue(deal->passHoldButton, true);
+        s.lookStep = 1;
+        s.lookSince = -1;
+      }
+    } else if (s.lookStep == 1 && deal->passCard->ActiveInHierarchy()) {
+      if (s.lookSince < 0) {
+        s.lookSince = now;
+        // What the held-up card shows, as the screen shows it.
+        const RoleData* card = deal->passRoleCard->GetRoleData();
+        const int seat = deal->round().Current();
+        if (Event() && card && seat >= 0)
+          Emit("look",
+               Field("player",
+                     Text(app_->context.records.session.deal.players[static_cast<size_t>(seat)]
+                              .name)) +
+                   Field("role", Text(RoleName(card->role))) +
+                   Field("mayor", deal->passMayorText->ActiveInHierarchy() ? "true" : "false"));
+      }
+      if (now - s.lookSince + 1e-6 >= a.look) {
+        queue(deal->passHoldButton, false);
+        s.lookStep = 2;
+        s.lookSince = -1;
+      }
+    } else if (s.lookStep == 2 && press(deal->passNextButton, a.after, &s.lookSince)) {
+      s.lookStep = 0;
+    }
+  }
   if (auto* mayor = dynamic_cast<MayorState*>(current)) {
     if (!tapCard(*mayor, scenario_.mayor, "actions.MayorState.tap", &s.mayorTapSince,
                  &s.mayorTapped))

@@ -5,6 +5,7 @@
 #include "app/Hushgrove.h"
 #include "backends/headless/HeadlessApp.h"
 #include "frame/Bootstrapper.h"
+#include "presentation/DifficultyColors.h"
 
 namespace hg {
 namespace {
@@ -32,7 +33,8 @@ TEST_F(HushgroveTest, CountsOnlyTheListsOfTheLanguageAndResetsToItsDefaults) {
   root->settings.SetLanguageCode("de", root->builtinLists());
   EXPECT_EQ(root->BuiltinListsCount(), 2);
   EXPECT_EQ(root->settings.enabledBuiltinLists, (std::vector<std::string>{"A"}));
-  EXPECT_EQ(root->GetDifficultyColor(Difficulty::Ridiculous), (Color{1, 0, 1, 1}));
+  EXPECT_EQ(root->GetDifficultyColor(Difficulty::Ridiculous),
+            DifficultyColor(Difficulty::Ridiculous));
   EXPECT_EQ(root->GetLocalizedString("key", {"1"}).arguments.size(), 1u);
 }
 

@@ -158,6 +158,32 @@ TEST(DealTest, TheSwitchAndTheNamesAreStoredOnlyOnceUsed) {
   EXPECT_FALSE(Settings::Deserialize(R"({"playerNames":[1]})", &loaded));
 }
 
+// What a held-up card says of its team and of what it does, for every role a player can be dealt.
+TEST(DealTest, EachCardTellsItsTeamAndWhatItDoes) {
+  struct Case {
+    Role role;
+    const char* team;
+    const char* description;
+  };
+  const Case cases[] = {
+      {Role::Doppelganger, "dopp", "desc_doppelganger"},
+      {Role::Seer, "village", "desc_seer"},
+      {Role::FortuneTeller, "village", "desc_fortuneteller"},
+      {Role::Apprentice, "village", "desc_apprentice"},
+      {Role::Beholder, "village", "desc_beholder"},
+      {Role::Mason, "village", "desc_mason"},
+      {Role::Thing, "village", "desc_thing"},
+      {Role::Werewolf, "werewolf", "desc_werewolf"},
+      {Role::Minion, "werewolf", "desc_minion"},
+      {Role::MaleVillager, "village", "desc_malevillager"},
+      {Role::FemaleVillager, "village", "desc_femalevillager"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(CardTeam(c.role), c.team) << RoleName(c.role);
+    EXPECT_EQ(CardDescriptionKey(c.role), c.description);
+  }
+}
+
 // One player at a time, at most one card on screen, and a round taken up again shows nothing.
 TEST(DealTest, ThePassRoundShowsOnlyTheHeldCardOfThePlayerWhoseTurnItIs) {
   Random random(5);
