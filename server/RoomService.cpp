@@ -1,7 +1,9 @@
 // Rooms, their seats and the routing of messages between them. The registry's lock guards the
 // map of rooms and the per-address counts; each room's lock guards its members. A registry
 // lock is always taken before a room's. Messages to other connections are posted to their own
-// threads, so no lock is held while anything is written.
+// threads, so no lock is held while anything is written; the room's own notices (seat joined or
+// left, host back or away) are posted under its lock, so each recipient gets them in the order
+// the room changed.
 #include "RoomService.h"
 
 #include <boost/asio/co_spawn.hpp>
@@ -523,9 +525,11 @@ void RoomService::Remove(RoomConnection& connection, int seat, RoomClose close) 
     member = place.connection.lock();
     place = Room::Seat();
     host = room.host.lock();
+    // Under the room's lock, as every notice of the room: a join of the freed seat that follows
+    // cannot reach the host before this.
+    if (host) host->Send(Encode({{"type", "seat-left"}, {"seat", seat}, {"gone", true}}));
   }
   if (member) member->Close(close);
-  if (host) host->Send(Encode({{"type", "seat-left"}, {"seat", seat}, {"gone", true}}));
 }
 
 void RoomService::Forget(Room& room) {
@@ -574,8 +578,10 @@ void RoomService::OnGone(RoomConnection& connection) {
       if (auto host = room.host.lock()) told.push_back(std::move(host));
       text = Encode({{"type", "seat-left"}, {"seat", connection.seat}, {"gone", false}});
     }
+    // Posted before the lock is let go: a rejoin that replaces this connection (its seat-joined,
+    // or the host's return) is posted after this, so nobody is told "gone" after "back".
+    for (const auto& member : told) member->Send(text);
   }
-  for (const auto& member : told) member->Send(text);
 }
 
 void RoomService::Sweep() {

@@ -1432,13 +1432,17 @@
   // animation frame, sleeps on a timer until the frame is due, or sleeps until wake(): every call
   // into the core but the frame itself (input, answers, decoded clips, a voice's end) wakes it, as
   // does the page being shown again. A hidden page runs no frames, as with animation frames alone.
-  // A browser may hold animation frames back from a page it shows (throttled, or a window it
-  // thinks covered): a timer then runs the frame, so no frame waits on one alone. A frame that
+  // A browser may hold animation frames back from a page it shows (throttled, a window it thinks
+  // covered, or slow to start them after a rest): a timer then runs the frame, so no frame waits
+  // on one alone. A frame that
   // throws is reported and the loop goes on: one failed frame must not end the app.
-  const STAND_IN_MS = 100; // how long an asked-for animation frame may take before a timer stands in
+  const STAND_IN_MS = 20; // how long an asked-for animation frame may take before a timer stands in
   const frameLoop = { last: 0, hiddenAt: 0, wokenAt: 0, animation: 0, standIn: 0, sleep: 0, thrown: 0 };
 
-  function runFrame(now) {
+  // Frames are timed by performance.now() when they run, not by an animation frame's time stamp:
+  // that one may be older (Firefox's, after a rest) and would count time the page had not shown.
+  function runFrame() {
+    const now = performance.now();
     cancelAnimationFrame(frameLoop.animation);
     clearTimeout(frameLoop.standIn);
     clearTimeout(frameLoop.sleep);
@@ -1451,7 +1455,8 @@
       frameLoop.hiddenAt = 0;
     }
     // The part of the frame before the first call into the core since the last one.
-    const woken = frameLoop.wokenAt ? Math.min(Math.max(frameLoop.wokenAt - frameLoop.last, 0) / 1000, seconds) : seconds;
+    const woken = frameLoop.wokenAt
+      ? Math.min(Math.max(frameLoop.wokenAt - frameLoop.last, 0) / 1000, seconds) : seconds;
     frameLoop.wokenAt = 0;
     frameLoop.last = now;
     let due = 0;
@@ -1462,18 +1467,27 @@
       due = 0;
     }
     if (due === Infinity) return;
-    if (due > 0) frameLoop.sleep = setTimeout(requestFrame, due * 1000);
+    if (due > 0) frameLoop.sleep = setTimeout(frameDue, due * 1000);
     else requestFrame();
+  }
+
+  // A sleep's end runs its frame at once: an animation frame asked for after a rest may come late
+  // (about 100 ms in Firefox here), and that lateness would count towards what the frame shows
+  // before it is drawn.
+  function frameDue() {
+    frameLoop.sleep = 0;
+    if (document.hidden) requestFrame();
+    else runFrame();
   }
 
   function requestFrame() {
     clearTimeout(frameLoop.sleep);
     frameLoop.sleep = 0;
-    if (!frameLoop.animation) frameLoop.animation = requestAnimationFrame(runFrame);
+    if (!frameLoop.animation) frameLoop.animation = requestAnimationFrame(() => runFrame());
     if (frameLoop.standIn) return;
     frameLoop.standIn = setTimeout(() => {
       frameLoop.standIn = 0;
-      if (frameLoop.animation && !document.hidden) runFrame(performance.now());
+      if (frameLoop.animation && !document.hidden) runFrame();
     }, STAND_IN_MS);
   }
 

@@ -39,16 +39,19 @@ void AppHost::RunFrame(double seconds, double timeScale, bool waiting, double wo
   const bool idle = std::isinf(slept_);
   const double frame = std::clamp(seconds, 0.0, kMaxFrameSeconds + (idle ? 0 : slept_));
   const double before = woken >= 0 ? std::min(woken, frame) : frame;
-  // What the host slept through as told, up to the call that woke it, needs no fine steps (nothing
-  // was due in it) and came before the input: one step without the input runs it, so a tap that
+  // What the host slept through, up to the call that woke it, needs no fine steps (nothing was due
+  // before its end) and came before the input: one step without the input runs it, so a tap that
   // pauses the game counts the time before it, a tap that resumes it does not count the pause, and
-  // a tap just before a timer's end comes before that end. After a sleep without end the wake's
-  // frame is at least a frame long, as if frames had run all along.
-  const double quiet =
-      idle ? std::min(before, std::max(frame - kWakeFrameSeconds, 0.0)) : std::min(before, slept_);
+  // a tap just before a timer's end comes before that end. A sleep's lateness is in that step too:
+  // it passed before the frame could show anything. After a sleep without end the wake's frame is
+  // at least a frame long, as if frames had run all along.
+  const double quiet = idle         ? std::min(before, std::max(frame - kWakeFrameSeconds, 0.0))
+                       : slept_ > 0 ? before
+                                    : 0;
   slept_ = 0;
   const double scale = waiting ? 1 : timeScale;
   if (quiet > 0) Step(quiet * scale, false);
+  if (quiet >= frame && !engine.HasInput()) return;
   const double rest = frame - quiet;
   const double total = rest * scale;
   int steps = static_cast<int>(std::ceil(total / std::max(kMaxStepSeconds, rest)));

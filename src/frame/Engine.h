@@ -100,6 +100,7 @@ class Engine {
 
   // Input: queued by a backend, dispatched in step 3 of the next frame.
   void QueueInput(std::function<void()> event);
+  bool HasInput() const { return !input_.empty(); }
 
   // Quitting: OnQuit of every component, then everything is torn down.
   void Quit();

@@ -105,7 +105,9 @@ TEST_F(NextFrameDueTest, APollThatSuspendsAgainLetsTheLoopSleepUntilItsCountRuns
   const double due = Due();
   app.host.RunFrame(due, 1, false);
   EXPECT_TRUE(done);
-  // Its end moved the routine on, and the frame ran one more core frame after it: nothing left.
+  // Its end moved the routine on: one more frame, then nothing.
+  EXPECT_EQ(Due(), 0);
+  app.Step();
   EXPECT_EQ(Due(), kNoFrameDue);
 }
 
@@ -193,6 +195,24 @@ TEST_F(NextFrameDueTest, ATapJustBeforeATimerEndsComesBeforeTheEndInTheFrameThat
     EXPECT_TRUE(fired);
     EXPECT_EQ(sawTap, c.sawTap);
   }
+}
+
+Routine TwoWaits(bool* second) {
+  co_await WaitSeconds{1};
+  *second = true;
+  co_await WaitSeconds{1};
+}
+
+TEST_F(NextFrameDueTest, ALateWakeCountsItsLatenessBeforeWhatTheFrameStarts) {
+  bool second = false;
+  owner->StartRoutine(TwoWaits(&second));
+  app.Step();
+  const double due = Due();
+  app.host.RunFrame(due + 0.2, 1, false);  // the timer came 0.2 s late
+  ASSERT_TRUE(second);
+  app.Step();
+  // The second wait began with the frame: the lateness was before it.
+  EXPECT_NEAR(Due(), 1 - kFrame, 1e-4);
 }
 
 TEST_F(NextFrameDueTest, AHeldButtonIsDueWhenItsHoldIsLongEnough) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,10 +75,12 @@ class RoomTableFixture {
 
   // Lets every side read what arrived, `seconds` of frame time a round, until `done` holds;
   // false after `rounds` rounds.
+  // Over a real server (a `wait` between rounds) the rounds also last until `kRealWait` has
+  // passed: on a busy machine its answers may take longer than the rounds' own waits.
   bool PumpUntil(const std::function<bool()>& done, float seconds = 0.05f, int rounds = 400) {
-    for (int i = 0; i < rounds; ++i) {
-      host.Update(seconds);
-      for (auto& phone : phones) phone->player->Update(seconds);
+    const auto deadline = std::chrono::steady_clock::now() + kRealWait;
+    for (int i = 0; i < rounds || (wait_ && std::chrono::steady_clock::now() < deadline); ++i) {
+      Round(seconds);
       if (done()) return true;
       if (wait_) wait_();
     }
@@ -85,7 +88,10 @@ class RoomTableFixture {
   }
   // A few rounds: what was sent has arrived and been answered.
   void Settle(int rounds = 8) {
-    PumpUntil([] { return false; }, 0.0f, rounds);
+    for (int i = 0; i < rounds; ++i) {
+      Round(0.0f);
+      if (wait_) wait_();
+    }
   }
 
   // The room is open and every phone holds the player of its index among `names`.
@@ -107,6 +113,12 @@ class RoomTableFixture {
   std::vector<std::unique_ptr<Phone>> phones;
 
  private:
+  static constexpr std::chrono::seconds kRealWait{10};
+  void Round(float seconds) {
+    host.Update(seconds);
+    for (auto& phone : phones) phone->player->Update(seconds);
+  }
+
   std::function<void()> wait_;
 };
 
