@@ -14,8 +14,8 @@ namespace {
 
 TEST(QrCodeTest, ErrorCorrectionOfTheWorkedExample) {
   // "HELLO WORLD" at 1-M: its 16 data codewords and their 10 error correction codewords.
-  const std::vector<unsigned char> data = {32, 91, 11, 120, 209, 114, 220, 77,
-                                           67, 64, 236, 17, 236, 17, 236, 17};
+  const std::vector<unsigned char> data = {32, 91, 11,  120, 209, 114, 220, 77,
+                                           67, 64, 236, 17,  236, 17,  236, 17};
   const std::vector<unsigned char> ecc = {196, 35, 39, 119, 235, 215, 231, 226, 93, 23};
   EXPECT_EQ(QrErrorCorrection(data, 10), ecc);
 }
